@@ -1,0 +1,4 @@
+#include "pocket/app/position_bridge.h"
+
+void CreatePositionSourceRegistry() {}
+void DeletePositionSourceRegistry() {}

@@ -1,0 +1,102 @@
+// pSorvane: the glide computer. Runs in the SDL2 window, or headless when there is no
+// display or --headless is given.
+//
+//   option               meaning
+//   --device DIR         the device folder that plays the handheld's "\" (required)
+//   --run-seconds N      shut down cleanly after N seconds (a bounded demonstration run)
+//   --shot-every S       with --run-seconds: a screenshot every S seconds into the
+//                        --screenshots folder
+//   and the host options of host/host.h (--headless, --script, --screenshots, --scale).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gdi/surface.h"
+#include "host/host.h"
+#include "image/png_writer.h"
+#include "kernel/device_folder.h"
+#include "kernel/dynamic_library.h"
+#include "kernel/path_namespace.h"
+#include "pocket/app/veltar_app.h"
+#include "pocket/core/core_messages.h"
+#include "pocket/core/global_tools.h"
+#include "pocket/core/main_window.h"
+
+namespace {
+
+struct RunLimit {
+  int seconds = 0;
+  int shotEvery = 0;
+  std::filesystem::path folder;
+  int elapsed = 0;
+  int shots = 0;
+};
+RunLimit gRunLimit;
+
+int ShowCoreMessage(const CString& text, UINT type) {
+  return ::MessageBox(pgMainWnd, text, L"pocket*Sorvane", type);
+}
+
+void TakeScreenshot() {
+  char name[32];
+  std::snprintf(name, sizeof name, "screen-%03d.png", ++gRunLimit.shots);
+  const std::string path = (gRunLimit.folder / name).string();
+  if (!WritePngFile(platform::gdi::PixelsOf(platform::gdi::ScreenSurface()), path.c_str()))
+    std::fprintf(stderr, "pSorvane: cannot write %s\n", path.c_str());
+}
+
+// Once a second on the user-interface thread: screenshots, and the end of a bounded run.
+void RunLimitTimer(HWND, UINT, UINT_PTR, DWORD) {
+  ++gRunLimit.elapsed;
+  if (gRunLimit.shotEvery > 0 && gRunLimit.elapsed % gRunLimit.shotEvery == 0) TakeScreenshot();
+  if (gRunLimit.elapsed >= gRunLimit.seconds) {
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
+  }
+}
+
+// The running program's path in the device namespace: its own path when it lies inside the
+// device folder, else where the handheld keeps it.
+CString ProgramFilePath() {
+  wchar_t path[MAX_PATH] = {};
+  if (GetModuleFileName(nullptr, path, MAX_PATH) > 0 && path[0] == L'\\') return path;
+  return L"\\qv_Prog\\pSorvane.exe";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path device;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--device") device = argv[++i];
+    else if (option == "--run-seconds") gRunLimit.seconds = std::atoi(argv[++i]);
+    else if (option == "--shot-every") gRunLimit.shotEvery = std::atoi(argv[++i]);
+  }
+  if (device.empty()) {
+    std::fprintf(stderr, "usage: pSorvane --device DIR [--run-seconds N [--shot-every S]] [--headless] "
+                         "[--screenshots DIR] [--scale N]\n");
+    return 2;
+  }
+  platform::SetProcessNamespace(platform::PathNamespace::Pocket);
+  if (!platform::SetDeviceRoot(device)) {
+    std::fprintf(stderr, "pSorvane: %s is not a device folder\n", device.string().c_str());
+    return 2;
+  }
+  const platform::host::HostOptions options = platform::host::ParseHostOptions(argc, argv);
+  std::string error;
+  auto host = platform::host::Host::Start(options, &error);
+  if (!host) {
+    std::fprintf(stderr, "pSorvane: %s\n", error.c_str());
+    return 2;
+  }
+  gRunLimit.folder = options.screenshots;
+  if (gRunLimit.shotEvery > 0) std::filesystem::create_directories(gRunLimit.folder);
+  SetCoreMessageHandler(&ShowCoreMessage);
+  sgProgramFilePath = ProgramFilePath();
+
+  CVeltarapp theApp;
+  if (!theApp.InitInstance()) return theApp.ExitInstance();
+  if (gRunLimit.seconds > 0) ::SetTimer(nullptr, 0, 1000, &RunLimitTimer);
+  return theApp.Run();
+}

@@ -1,0 +1,40 @@
+// The application object, its frame and its (empty) document. The view, which carries
+// start-up and shut-down, is in veltar_view.h.
+#pragma once
+#include "mfc/framework.h"
+
+class CVeltarapp : public CWinApp {
+ public:
+  DECLARE_DYNAMIC(CVeltarapp)
+  // Raises the user-interface thread to highest priority, saves the five system colours it
+  // overrides and creates the global pens and brushes.
+  CVeltarapp();
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  BOOL PreTranslateMessage(MSG* msg) override { return CWinApp::PreTranslateMessage(msg); }
+
+ private:
+  COLORREF m_savedColours[5] = {};
+  HBRUSH m_buttonBrush = nullptr;
+};
+
+class CVeltarframe : public CFrameWnd {
+ public:
+  DECLARE_DYNCREATE(CVeltarframe)
+  // Creates the position-source registry; the destructor deletes it.
+  CVeltarframe();
+  ~CVeltarframe() override;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
+};
+
+class CVeltardoc : public CDocument {
+ public:
+  DECLARE_DYNCREATE(CVeltardoc)
+};
+
+// Copies the program and its files from the storage card it was started from into
+// \qv_Prog\ and tells the user how that went; the program then exits.
+void RunMemoryCardInstallation(CWnd* mainWindow);

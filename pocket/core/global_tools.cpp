@@ -1,0 +1,165 @@
+#include "pocket/core/global_tools.h"
+
+#include <cwchar>
+#include <numbers>
+
+#include "gdi/gdi_api.h"
+
+CPen gPenBlack1, gPenYellow11, gPenSilver1, gPenBlack1Map, gPenBlack3Glider, gPenWhite5, gPenSilver5,
+    gPenRed17, gPenWhite1, gPenGrey5, gPenMagenta5, gPenLightBlue3, gPenBlue3, gPenBlack2Fai,
+    gPenDotDarkGrey1, gPenBlue5, gPenLightYellow5, gPenWhite7, gPenBlack3Scale, gPenBlue7, gPenBlack2,
+    gPenWhite2, gPenYellow2, gPenBlack3, gPenGrey3, gPenTrackGreen, gPenTrackYellow, gPenTrackRed,
+    gPenTrackGrey, gPenNull;
+
+CBrush gBrushBlack, gBrushZoneGreen, gBrushBlue, gBrushLightGrey, gBrushDarkGrey, gBrushProfileGreen,
+    gBrushProfileRed, gBrushRed, gBrushYellow, gBrushGreen, gBrushWhite, gBrushGrey, gBrushProfileBlue,
+    gBrushWindBlue, gBrushWindGrey;
+
+CFont gInfoFont, gOverlayFont, gButtonFont, gTextFont, gThumbTitleFont, gThumbUnitFont, gThumbValueFont,
+    gMenuFonts[3], gFileListFont, gKeyboardFont, gBoldFont12, gBoldFont16, gBoldFont24;
+
+CPen gAirspaceClassPens[kAirspaceClassTools];
+CBrush gAirspaceClassBrushes[kAirspaceClassTools];
+CPen gAirspaceAlarmPens[5];
+CFont gMapLabelFonts[2][8];
+CFont gProfileLabelFonts[8];
+CBitmap gLockMarkerBitmap;
+
+COLORREF crDialogBackground = RGB(0xC0, 0xC0, 0xC0);
+
+CString sgLanguage;
+CString sgMessageText;
+CString sgMessageFormat;
+CString sgMessageFormat2;
+CString sgProgramFilePath;
+CString sgKeyboardText;
+CString gFlightComputerNames[3];
+CString gDeviceTypeNames[23];
+
+// The degrees-per-radian value is the single-precision one, as the gong angle is compared
+// with float angles.
+float fgGongAngle = 270.0f / static_cast<float>(180.0 / std::numbers::pi);
+
+int igScreenWidth = 240;
+int igScreenHeight = 320;
+
+namespace {
+
+struct PenSpec {
+  CPen* pen;
+  int style;
+  int width;
+  COLORREF colour;
+};
+
+struct BrushSpec {
+  CBrush* brush;
+  COLORREF colour;
+};
+
+struct FontSpec {
+  CFont* font;
+  int height;
+  int weight;
+};
+
+const PenSpec kPens[] = {
+    {&gPenBlack1, PS_SOLID, 1, 0x000000},       {&gPenYellow11, PS_SOLID, 11, 0x00FFFF},
+    {&gPenSilver1, PS_SOLID, 1, 0xC0C0C0},      {&gPenBlack1Map, PS_SOLID, 1, 0x000000},
+    {&gPenBlack3Glider, PS_SOLID, 3, 0x000000}, {&gPenWhite5, PS_SOLID, 5, 0xFFFFFF},
+    {&gPenSilver5, PS_SOLID, 5, 0xC0C0C0},      {&gPenRed17, PS_SOLID, 17, 0x0000FF},
+    {&gPenWhite1, PS_SOLID, 1, 0xFFFFFF},       {&gPenGrey5, PS_SOLID, 5, 0x808080},
+    {&gPenMagenta5, PS_SOLID, 5, 0xFF00FF},     {&gPenLightBlue3, PS_SOLID, 3, 0xFF8080},
+    {&gPenBlue3, PS_SOLID, 3, 0xFF0000},        {&gPenBlack2Fai, PS_SOLID, 2, 0x000000},
+    {&gPenDotDarkGrey1, PS_DOT, 1, 0x404040},   {&gPenBlue5, PS_SOLID, 5, 0xFF0000},
+    {&gPenLightYellow5, PS_SOLID, 5, 0x80F0F0}, {&gPenWhite7, PS_SOLID, 7, 0xFFFFFF},
+    {&gPenBlack3Scale, PS_SOLID, 3, 0x000000},  {&gPenBlue7, PS_SOLID, 7, 0xFF0000},
+    {&gPenBlack2, PS_SOLID, 2, 0x000000},       {&gPenWhite2, PS_SOLID, 2, 0xFFFFFF},
+    {&gPenYellow2, PS_SOLID, 2, 0x00FFFF},      {&gPenBlack3, PS_SOLID, 3, 0x000000},
+    {&gPenGrey3, PS_SOLID, 3, 0x808080},        {&gPenTrackGreen, PS_SOLID, 5, 0x00C000},
+    {&gPenTrackYellow, PS_SOLID, 5, 0x00F0F0},  {&gPenTrackRed, PS_SOLID, 5, 0x0000F0},
+    {&gPenTrackGrey, PS_SOLID, 5, 0x808080},    {&gPenNull, PS_NULL, 0, 0x000000},
+};
+
+const BrushSpec kBrushes[] = {
+    {&gBrushBlack, 0x000000},      {&gBrushZoneGreen, 0x00FF00},   {&gBrushBlue, 0xFF0000},
+    {&gBrushLightGrey, 0xC8C8C8},  {&gBrushDarkGrey, 0x606060},    {&gBrushProfileGreen, 0x00FF00},
+    {&gBrushProfileRed, 0x0000FF}, {&gBrushRed, 0x0000FF},         {&gBrushYellow, 0x00FFFF},
+    {&gBrushGreen, 0x00FF00},      {&gBrushWhite, 0xFFFFFF},       {&gBrushGrey, 0x808080},
+    {&gBrushProfileBlue, 0xFF0000}, {&gBrushWindBlue, 0xFF0000},   {&gBrushWindGrey, 0xC8C8C8},
+};
+
+const FontSpec kFonts[] = {
+    {&gInfoFont, 16, 700},      {&gOverlayFont, 18, 400},    {&gButtonFont, 20, 400},
+    {&gThumbValueFont, 17, 900}, {&gTextFont, 16, 400},      {&gThumbTitleFont, 15, 100},
+    {&gThumbUnitFont, 12, 400}, {&gMenuFonts[0], 12, 400},   {&gMenuFonts[1], 16, 400},
+    {&gMenuFonts[2], 20, 400},  {&gFileListFont, 16, 400},   {&gKeyboardFont, 30, 700},
+    {&gBoldFont12, 12, 700},    {&gBoldFont16, 16, 700},     {&gBoldFont24, 24, 700},
+};
+
+// Airspace class pens: width and colour per class slot 0..14 (slot 15 has none).
+const int kClassPenWidth[15] = {3, 3, 3, 3, 3, 2, 2, 2, 3, 2, 2, 2, 3, 2, 3};
+const COLORREF kClassPenColour[15] = {0xFFFF00, 0xFFFF00, 0x00FF00, 0x00FF00, 0x0000FF, 0, 0, 0x808000,
+                                      0,        0x8080FF, 0,        0xFF0000, 0x0000FF, 0, 0x00FFFF};
+
+void Release(CGdiObject& object) {
+  if (object.GetSafeHandle() != nullptr) object.DeleteObject();
+}
+
+}  // namespace
+
+void CreateGlobalPensAndBrushes() {
+  for (const PenSpec& spec : kPens) {
+    Release(*spec.pen);
+    spec.pen->CreatePen(spec.style, spec.width, spec.colour);
+  }
+  for (const BrushSpec& spec : kBrushes) {
+    Release(*spec.brush);
+    spec.brush->CreateSolidBrush(spec.colour);
+  }
+}
+
+BOOL CreateSimpleFont(CFont& font, int height, int weight, LPCTSTR face) {
+  Release(font);
+  LOGFONT description{};
+  description.lfHeight = height;
+  description.lfWeight = weight;
+  std::wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+  return font.CreateFontIndirect(&description);
+}
+
+void CreateFixedFonts() {
+  for (const FontSpec& spec : kFonts) CreateSimpleFont(*spec.font, spec.height, spec.weight, L"Tahoma");
+}
+
+void CreateAirspaceTools() {
+  for (int slot = 0; slot < kAirspaceClassTools; ++slot) {
+    Release(gAirspaceClassPens[slot]);
+    Release(gAirspaceClassBrushes[slot]);
+    if (slot < 15) gAirspaceClassPens[slot].CreatePen(PS_SOLID, kClassPenWidth[slot], kClassPenColour[slot]);
+  }
+  gAirspaceClassBrushes[5].CreateSolidBrush(0xE8E097);
+  gAirspaceClassBrushes[10].CreateSolidBrush(0x8080FF);
+  const COLORREF alarm[5] = {0x0000FF, 0x00FFFF, 0x00FF00, 0, 0xC0C0C0};
+  for (int i = 0; i < 5; ++i) {
+    Release(gAirspaceAlarmPens[i]);
+    if (i == 3) {
+      gAirspaceAlarmPens[i].CreatePen(PS_NULL, 0, 0);
+    } else {
+      gAirspaceAlarmPens[i].CreatePen(PS_SOLID, 5, alarm[i]);
+    }
+  }
+}
+
+void DeleteGlobalTools() {
+  for (const PenSpec& spec : kPens) Release(*spec.pen);
+  for (const BrushSpec& spec : kBrushes) Release(*spec.brush);
+  for (const FontSpec& spec : kFonts) Release(*spec.font);
+  for (CPen& pen : gAirspaceClassPens) Release(pen);
+  for (CBrush& brush : gAirspaceClassBrushes) Release(brush);
+  for (CPen& pen : gAirspaceAlarmPens) Release(pen);
+  for (auto& row : gMapLabelFonts)
+    for (CFont& font : row) Release(font);
+  for (CFont& font : gProfileLabelFonts) Release(font);
+  Release(gLockMarkerBitmap);
+}

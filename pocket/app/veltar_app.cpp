@@ -70,3 +70,8 @@ void CVeltarframe::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   ShowWindow(SW_SHOW);
   SHFullScreen(m_hWnd, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON | SHFS_HIDESTARTICON);
 }
+
+void CVeltarframe::OnDestroy() {
+  CFrameWnd::OnDestroy();
+  ::PostQuitMessage(0);
+}

@@ -28,6 +28,8 @@ class CVeltarframe : public CFrameWnd {
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
+  // The frame is the main window: its end ends the message loop.
+  void OnDestroy() override;
 };
 
 class CVeltardoc : public CDocument {

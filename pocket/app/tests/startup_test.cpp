@@ -1,0 +1,112 @@
+#include "app_fixture.h"
+
+#include "kernel/registry.h"
+#include "pocket/app/global_objects.h"
+#include "pocket/core/ini_file.h"
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, StartUpAndShutDownLogInOrderAndSaveTheSettings) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(bogGlobalObjectsCreated);
+  EXPECT_TRUE(bogThreadsStarted);
+  EXPECT_EQ(igStartupCountdown, 5);
+  EXPECT_EQ(igPauseCount, 0);
+  Shutdown();
+  EXPECT_FALSE(bogThreadsStarted);
+  EXPECT_TRUE(LinesInOrder(LogText(), {"---\r\n", "I: Starting pocket*Sorvane V4.00c on ", "I: Model='",
+                                       "I: OS-Version: ", "I: File executed=\\qv_Prog\\pSorvane.exe\r\n",
+                                       "I: Main directories: Program=\\qv_Prog\\; Data=\\qv_Data\\\r\n",
+                                       "I: Possible qv_Data-paths on mem cards = 0.\r\n",
+                                       "I: Possible qv_Data-paths = 1.\r\n",
+                                       "I: NMEA logging impossible: No memory card available or unsufficient free memory.\r\n",
+                                       "I: Terminating pocket*Sorvane V4.00c on ", "---\r\n"}));
+  EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "pSorvane.ini.txt"));
+  EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "Mem.txt"));
+}
+
+TEST_F(AppTest, QuitThatSavedAlreadyIsNotSavedAgainAtShutDown) {
+  ASSERT_TRUE(Start());
+  bogQuitSaved = TRUE;
+  Shutdown();
+  EXPECT_FALSE(fs::exists(root_ / "qv_Prog" / "pSorvane.ini.txt"));
+}
+
+TEST_F(AppTest, StoppingTheThreadsTwiceIsHarmless) {
+  ASSERT_TRUE(Start());
+  StopWorkerThreads();  // as the end-of-flight save does
+  EXPECT_FALSE(bogThreadsStarted);
+  StopWorkerThreads();
+  Shutdown();  // stops them a third time
+  EXPECT_TRUE(LinesInOrder(LogText(), {"I: Terminating pocket*Sorvane"}));
+}
+
+TEST_F(AppTest, WithoutSettingsFileTheOldVersionDefaultsApply) {
+  igCircleMode = 0;
+  igWindSource = 0;
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(sVersion, L"V0.00");
+  EXPECT_EQ(igCircleMode, 47);
+  EXPECT_EQ(igWindSource, 129);
+  const BOOL expected[5] = {TRUE, FALSE, TRUE, TRUE, TRUE};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(gOptimisationActive[i], expected[i]) << i;
+}
+
+TEST_F(AppTest, SettingsOfThisVersionKeepTheirOptionsAndAskNothing) {
+  ASSERT_TRUE(Start());
+  igCircleMode = 5;
+  igWindSource = 1;
+  Shutdown();  // writes the settings file of this version
+  ResetSettingsDefaults();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(sVersion, L"V4.00c");
+  EXPECT_EQ(igCircleMode, 5);
+  EXPECT_EQ(igWindSource, 1);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AppTest, InfraredBeamingIsSwitchedOffWhileRunningAndRestoredAfter) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Obex", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                           &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD on = 1;
+  RegSetValueEx(key, L"IsEnabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+  auto read = [&] {
+    DWORD value = 99, size = sizeof value, type = 0;
+    RegQueryValueEx(key, L"IsEnabled", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
+    return value;
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(read(), 0u);
+  EXPECT_EQ(igSavedIrState, 1);
+  Shutdown();
+  EXPECT_EQ(read(), 1u);
+  RegCloseKey(key);
+  EXPECT_TRUE(LinesInOrder(LogText(), {"I: Automatic IR 1 saved before it was switched off.\r\n"}));
+}
+
+TEST_F(AppTest, MapStyleDefaultsAndScreenGeometryChecks) {
+  uint32_t row[8] = {};
+  SetMapStyleDefaults(row);
+  EXPECT_EQ(row[0], 0xFBu);
+  EXPECT_EQ(row[1], 0x7FBu);
+  EXPECT_EQ(row[7], 0x2FFF2u);
+  // A glider position outside the inner box goes back to the centre; the profile screen
+  // always starts at its own origin.
+  gGliderScreenX[0] = 10;
+  gGliderScreenY[0] = 160;
+  gGliderScreenX[1] = 100;
+  gGliderScreenY[1] = 200;
+  ValidateScreenGeometry();
+  EXPECT_EQ(gGliderScreenX[0], 120);
+  EXPECT_EQ(gGliderScreenY[0], 160);
+  EXPECT_EQ(gGliderScreenX[1], 100);
+  EXPECT_EQ(gGliderScreenY[1], 200);
+  EXPECT_EQ(gMapOriginX[2], 0);
+  EXPECT_EQ(gMapOriginY[2], 320);
+}
+
+}  // namespace
+}  // namespace apptest

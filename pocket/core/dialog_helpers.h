@@ -4,6 +4,8 @@
 
 #include "base/wintypes.h"
 #include "gdi/cdc.h"
+#include "base/cstring.h"
+#include "ui/shell.h"
 #include "ui/window_api.h"
 
 // Moves the dialog (size kept, top of the z-order) so that its client area is centred on
@@ -14,3 +16,27 @@ void CenterOnScreen(HWND dialog);
 // Background and text colour of an arrival-height label; `state` is the waypoint kind
 // (low byte), `value` the arrival height compared with the arrival warning altitude.
 void SetStateColors(CDC* dc, unsigned state, float value);
+
+// Every dialog shows itself full screen when it becomes active: the shell's bars hidden,
+// the dialog's command bar hidden, the dialog moved over the whole screen.
+void EnterFullScreen(HWND dialog, HWND commandBar);
+// The command bar and the input-panel button shown again; the task bar stays hidden.
+void LeaveFullScreen(HWND dialog, HWND commandBar);
+// The dialog-initialisation record of the full-screen routine (mask and flags set at
+// start-up; the window is filled in per call).
+extern SHINITDLGINFO gFullScreenInit;
+
+// The on-screen keyboard's preset: text, layout (0..3) and selection (start -1: none, the
+// caret goes to the end of the text).
+struct KeyboardPreset {
+  CString text;
+  int mode = 0;
+  int selectionStart = -1;
+  int selectionEnd = 0;
+};
+extern KeyboardPreset gKeyboardPreset;
+void SetKeyboardInput(const CString& text, int mode);
+
+// A black frame with a blue bar for the fraction done (0..1; anything else counts as 0) and
+// the percentage in white on the bar when it fits.
+void DrawPercentBar(CDC* dc, const RECT& rect, float fraction);

@@ -1,9 +1,12 @@
 // Centring a dialog on its frame's screen area, and the arrival label colours on a DC.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gdi/gdi_api.h"
 #include "gdi/surface.h"
 #include "pocket/core/dialog_helpers.h"
+#include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 
 namespace {
@@ -74,6 +77,71 @@ TEST(SetStateColors, PaintsTheLabelColoursOfTheArrivalHeight) {
   SelectObject(dc.m_hDC, old);
   DeleteObject(bitmap);
   fgArrivalMargin = margin;
+}
+
+}  // namespace
+
+namespace {
+
+// Draws the bar into a fresh 100 x 30 picture cleared to grey.
+struct BarPicture {
+  explicit BarPicture(float fraction, int width = 100) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap = platform::gdi::CreateDib24(width, 30);
+    old = SelectObject(dc.GetSafeHdc(), bitmap);
+    dc.FillSolidRect(0, 0, width, 30, 0x808080);
+    CreateFixedFonts();
+    DrawPercentBar(&dc, RECT{0, 0, width, 30}, fraction);
+  }
+  ~BarPicture() {
+    SelectObject(dc.GetSafeHdc(), old);
+    DeleteObject(bitmap);
+  }
+  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+  // Pixels of the colour inside the bar's rows.
+  int Count(COLORREF colour, int width) {
+    int n = 0;
+    for (int y = 3; y < 27; ++y)
+      for (int x = 0; x < width; ++x) n += At(x, y) == colour;
+    return n;
+  }
+  CDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+};
+
+TEST(DrawPercentBar, FrameBarAndPercentageText) {
+  struct Case {
+    float fraction;
+    int barPixels;  // blue or white pixels in the bar
+    bool text;
+  } cases[] = {
+      {1.0f, 94 * 24, true},   // full inner width, "100 %" fits
+      {0.5f, 47 * 24, true},
+      {1.5f, 0, false},        // out of range counts as 0: no bar, no text
+      {-0.2f, 0, false},
+      {std::numeric_limits<float>::quiet_NaN(), 0, false},
+      {0.1f, 9 * 24, false},   // a bar of 9 pixels is too narrow for its text
+  };
+  for (const Case& c : cases) {
+    BarPicture picture(c.fraction);
+    EXPECT_EQ(picture.At(0, 0), 0x000000u) << c.fraction;  // the frame is black
+    EXPECT_EQ(picture.At(99, 29), 0x000000u);
+    const int blue = picture.Count(0xFF0000, 100);
+    const int white = picture.Count(0xFFFFFF, 100);
+    EXPECT_EQ(blue + white, c.barPixels) << c.fraction;
+    EXPECT_EQ(white > 0, c.text) << c.fraction;
+  }
+}
+
+TEST(KeyboardPreset, SettingTheTextForgetsTheSelection) {
+  gKeyboardPreset.selectionStart = 2;
+  gKeyboardPreset.selectionEnd = 5;
+  SetKeyboardInput(L"EDDM", 1);
+  EXPECT_EQ(gKeyboardPreset.text, L"EDDM");
+  EXPECT_EQ(gKeyboardPreset.mode, 1);
+  EXPECT_EQ(gKeyboardPreset.selectionStart, -1);
+  EXPECT_EQ(gKeyboardPreset.selectionEnd, 0);
 }
 
 }  // namespace

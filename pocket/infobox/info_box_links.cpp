@@ -1,0 +1,109 @@
+#include "info_box_links.h"
+
+#include "pocket/flight/polar.h"
+#include "pocket/flight/task.h"
+#include "pocket/map/display.h"
+#include "thumb_kinds.h"
+#include "thumb_texts.h"
+#include "thumbs.h"
+
+const int gThumbVisibility[30][4] = {
+    {1, 1, 1, 1}, {0, 0, 1, 0},  // the true airspeed only in competition mode
+    {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+    {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+    {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+    {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+};
+
+namespace {
+
+CThumb* Box(int type) { return pgDisplay ? pgDisplay->apThumbs[type] : nullptr; }
+
+class CInfoBoxLinks : public CDisplayLinks {
+ public:
+  void CreateThumbs(HDC screen, CThumb* boxes[kDisplayThumbs]) override {
+    for (int t = 0; t < kThumbTypeCount; ++t) boxes[t] = CreateThumb(t, screen);
+  }
+
+  void DeleteThumbs(CThumb* boxes[kDisplayThumbs]) override {
+    for (int t = 0; t < kThumbTypeCount; ++t) {
+      delete boxes[t];
+      boxes[t] = nullptr;
+    }
+    // The layouts must not keep pointers to the deleted boxes.
+    for (CThumbs& layout : gThumbs)
+      for (ThumbPlacement& p : layout.aPlacement) p.pThumb = nullptr;
+  }
+
+  void SetDefaultThumbLayout(CThumb* const boxes[kDisplayThumbs]) override { ::SetDefaultThumbLayout(boxes); }
+
+  void ApplyThumbVisibility(int mode) override {
+    const int m = mode >= 0 && mode < 4 ? mode : 0;
+    for (CThumbs& layout : gThumbs) {
+      for (int t = 0; t < kThumbTypeCount; ++t) layout.HideThumb(t, gThumbVisibility[t][m] == 0);
+      layout.Layout();
+    }
+  }
+
+  void HideThumbAllLayouts(int type) override {
+    for (CThumbs& layout : gThumbs) layout.HideThumb(type, TRUE);
+  }
+
+  void SetThumbsMode(int state) override {
+    static const ThumbType kBefore[] = {ThumbTimeGPS, ThumbAlt, ThumbGS, ThumbTrack, ThumbTC};
+    static const ThumbType kAfter[] = {ThumbAverager, ThumbLD,       ThumbTAS,       ThumbQNH,     ThumbWindGraphic,
+                                       ThumbWindNumeric, ThumbGoal,  ThumbGoal2,     ThumbNextWP,  ThumbAltRadar,
+                                       ThumbAltBaro,  ThumbAltGPS,   ThumbStartGate, ThumbQuennet, ThumbFlarm,
+                                       ThumbVOR,      ThumbETA};
+    for (ThumbType t : kBefore)
+      if (CThumb* box = Box(t)) box->SetState(state);
+    // The course the polar's reachability uses is stale as well.
+    if (pgPolar) pgPolar->fCurrentCourse = -1;
+    for (ThumbType t : kAfter)
+      if (CThumb* box = Box(t)) box->SetState(state);
+  }
+
+  void RedrawThumbs() override {
+    static const ThumbType kOrder[] = {
+        ThumbAlt,     ThumbTimeGPS,     ThumbGS,          ThumbTrack,     ThumbOptiTriangle, ThumbOptiOLCjojo,
+        ThumbOptiDMStJojo, ThumbOptiOLCliga, ThumbAverager, ThumbLD,      ThumbTAS,          ThumbQNH,
+        ThumbWindGraphic, ThumbWindNumeric, ThumbGoal,    ThumbGoal2,     ThumbNextWP,       ThumbMC,
+        ThumbNearestAS, ThumbAltRadar,  ThumbAltBaro,     ThumbAltGPS,    ThumbStartGate,    ThumbQuennet,
+        ThumbFlarm,   ThumbVOR,         ThumbETA};
+    for (ThumbType t : kOrder)
+      if (CThumb* box = Box(t)) box->Update();
+  }
+
+  void SetTargetCaptions(int task) override {
+    // Task 0 holds the active task.
+    const int n = task < 0 ? 0 : task;
+    CString taskName, pointName;
+    if (pgTasks && CTasks::Valid(n)) {
+      const STask& t = pgTasks->tasks[n];
+      taskName = t.name;
+      if (t.current >= 0 && t.current < t.count && t.current < STask::kMaxPoints)
+        pointName = t.points[t.current].waypoint.name;
+    }
+    const bool named = !taskName.IsEmpty();
+    const CString bear = named ? pointName : ThumbText(kTextBear, L"Bear");
+    const CString next = named ? pointName : ThumbText(kTextNextWp, L"Next WP");
+    const CString goal = named ? taskName : ThumbText(kTextFinalGlide, L"Final glide");
+    if (CThumb* box = Box(ThumbNextWP)) box->SetTitle(next.GetString());
+    if (CThumb* box = Box(ThumbTC)) box->SetTitle(bear.GetString());
+    if (CThumb* box = Box(ThumbGoal)) box->SetTitle(goal.GetString());
+    if (CThumb* box = Box(ThumbGoal2)) box->SetTitle(goal.GetString());
+  }
+
+  void PaintThumbs(CDC& dc, int layout, BOOL middleShown, int dragged) override {
+    if (layout < 0 || layout >= kThumbLayoutCount) return;
+    CThumbs& thumbs = gThumbs[layout];
+    thumbs.Paint(&dc, middleShown, dragged);
+  }
+};
+
+}  // namespace
+
+void InstallInfoBoxLinks() {
+  static CInfoBoxLinks links;
+  SetDisplayLinks(&links);
+}

@@ -1,0 +1,3 @@
+#include "paint_lock.h"
+
+CCriticalSection gPaintLock;

@@ -1,0 +1,3 @@
+#include "picture_surface.h"
+
+DibSurface gPictureSurface;

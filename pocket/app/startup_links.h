@@ -3,6 +3,7 @@
 // sequence reads in one place.
 #pragma once
 #include "base/cstring.h"
+#include "gdi/gdi_types.h"
 
 class CWnd;
 
@@ -19,7 +20,7 @@ void InvalidateAllTiles();
 void SetDisplayGoalSlot(int slot);
 // Creates the display objects of CreateGlobalObjects (display, tiles, picture surface) and
 // deletes them again.
-void CreateDisplayObjects(CWnd* view);
+void CreateDisplayObjects(HDC screen);
 void DeleteDisplayObjects();
 
 // The modeless start-up window; null when it could not be created.

@@ -78,7 +78,7 @@ int CVeltarview::OnCreate(LPCREATESTRUCT cs) {
   ReadSystemInfo();
   crDialogBackground = ::GetSysColor(COLOR_SCROLLBAR);
   CreateGlobalObjects(&dc, sgProgramFilePath);
-  CreateDisplayObjects(this);
+  CreateDisplayObjects(m_pClientDC->GetSafeHdc());
   const CString loaded = pgIniFile != nullptr ? pgIniFile->Load(0) : CString();
   if (sVersion.Compare(L"V3.60") < 0) {
     igCircleMode = 47;

@@ -2,6 +2,8 @@
 
 #include "kernel/registry.h"
 #include "pocket/app/global_objects.h"
+#include "base/ticks_time.h"
+#include "pocket/core/device_identity.h"
 #include "pocket/core/ini_file.h"
 
 namespace apptest {
@@ -11,7 +13,6 @@ TEST_F(AppTest, StartUpAndShutDownLogInOrderAndSaveTheSettings) {
   ASSERT_TRUE(Start());
   EXPECT_TRUE(bogGlobalObjectsCreated);
   EXPECT_TRUE(bogThreadsStarted);
-  EXPECT_EQ(igStartupCountdown, 5);
   EXPECT_EQ(igPauseCount, 0);
   Shutdown();
   EXPECT_FALSE(bogThreadsStarted);
@@ -24,6 +25,23 @@ TEST_F(AppTest, StartUpAndShutDownLogInOrderAndSaveTheSettings) {
                                        "I: Terminating pocket*Sorvane V4.00c on ", "---\r\n"}));
   EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "pSorvane.ini.txt"));
   EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "Mem.txt"));
+}
+
+TEST_F(AppTest, PaintThreadTriggersTheDeferredStartUpOnce) {
+  ASSERT_TRUE(Start());
+  // Every tick read moves the clock 9 s on, so the start-up window's minimum time is over
+  // at once and the test does not wait for it.
+  static std::atomic<DWORD> clock{0};
+  platform::SetTickSourceForTest([] { return clock.fetch_add(9000); });
+  for (int i = 0; i < 500 && !bogStartupDataLoaded; ++i) {
+    host_->RunPending();
+    Sleep(10);
+  }
+  platform::SetTickSourceForTest({});
+  ASSERT_TRUE(bogStartupDataLoaded);
+  EXPECT_EQ(igStartupCountdown, 0);
+  EXPECT_EQ(igPauseCount, 0);  // the loading bracket is closed again
+  EXPECT_NE(gDeviceId, L"Not_yet_acquired");
 }
 
 TEST_F(AppTest, QuitThatSavedAlreadyIsNotSavedAgainAtShutDown) {

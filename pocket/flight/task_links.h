@@ -64,7 +64,8 @@ class CTaskLinks {
   // Ends a drag of a point label.
   virtual void EndLabelDrag() {}
   // Keeps an AAT target inside its area (moves lat/lon to the nearest point of the area).
-  virtual void ClampToAatArea(const STaskPoint& /*point*/, float& /*lat*/, float& /*lon*/) {}
+  // The default does it with the zone geometry (sector_geometry.cpp).
+  virtual void ClampToAatArea(const STaskPoint& point, float& lat, float& lon);
   virtual void WaitCursor(bool /*on*/) {}
 
   // Goals: the display forgets its goal slot (keeping it as the previous one), and the

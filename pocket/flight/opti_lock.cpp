@@ -1,0 +1,3 @@
+#include "opti_lock.h"
+
+CCriticalSection gOptiLock;

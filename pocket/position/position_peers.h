@@ -4,6 +4,7 @@
 // can be driven from a test, and so the lower layer never includes the map or the boxes.
 // The application installs the implementation that forwards to the real objects.
 #pragma once
+#include "base/cstring.h"
 #include "base/wintypes.h"
 
 inline constexpr int kFlarmProjections = 4;  // one per map zoom projection
@@ -21,6 +22,21 @@ class IPositionPeers {
   virtual float GetQnh() = 0;      // hPa
   virtual void SetQnh(float hPa) = 0;
   virtual void SetFlightDate(int day, int month, int year) = 0;
+  // The first fix of a flight, while the store is empty.
+  virtual void AddFirstFix(int time, double lat, double lon, short baroAltitude, short gpsAltitude) = 0;
+  // Every later fix; ground speed and track -1, vario FLT_MAX ask the store to derive them.
+  // 0: rejected as an impossible jump; 1: handled.
+  virtual int AddFix(int time, double lat, double lon, short baroAltitude, short gpsAltitude, float groundSpeed,
+                     float track, float averager, float vario) = 0;
+  // Forgets everything derived from the flight so far (optimisations, fix store, track
+  // tiles, wind, thermals, task completion); the caller holds the position-source lock.
+  virtual void ResetFlightData() = 0;
+  // The replay reader disarms the gear-down advice at every (re)start, and re-optimises
+  // the five optimisation rows when it goes.
+  virtual void DisarmGearWarning() = 0;
+  virtual void ReoptimiseAll() = 0;
+  // Reachability of the landing fields after a step that produced a fix.
+  virtual void UpdateReachable() = 0;
 
   // Wind and polar.
   virtual void AddWindSample(float speedKmh, float directionRad) = 0;
@@ -39,6 +55,12 @@ class IPositionPeers {
   virtual void SetThumbValue(PeerThumb thumb, double value) = 0;
   virtual void SetFlarmThumbField(int field, float value) = 0;
   virtual void RefreshTimeThumb() = 0;
+  // The position boxes' state: -2 values, 0 "not connected", 1 "not receiving".
+  virtual void SetThumbsMode(int mode) = 0;
+  // The time box shows its "PDA" title once the instrument's packet stream is seen.
+  virtual void ShowPdaTitle() = 0;
+  // The altitude box's caption: "GPS" or "barom.".
+  virtual void SetAltitudeTitle(const CString& title) = 0;
 
   // Map projections: pixel of a position, and the pixels per radian in x and y.
   virtual void LatLonToPixel(int projection, double lat, double lon, double& x, double& y) = 0;
@@ -54,6 +76,12 @@ class CNullPositionPeers : public IPositionPeers {
   float GetQnh() override { return 1013.25f; }
   void SetQnh(float) override {}
   void SetFlightDate(int, int, int) override {}
+  void AddFirstFix(int, double, double, short, short) override {}
+  int AddFix(int, double, double, short, short, float, float, float, float) override { return 1; }
+  void ResetFlightData() override {}
+  void DisarmGearWarning() override {}
+  void ReoptimiseAll() override {}
+  void UpdateReachable() override {}
   void AddWindSample(float, float) override {}
   void SetPolarFromCoefficients(double, double, double) override {}
   void SetInstrumentPolarTime(int) override {}
@@ -68,6 +96,14 @@ class CNullPositionPeers : public IPositionPeers {
   void SetThumbValue(PeerThumb, double) override {}
   void SetFlarmThumbField(int, float) override {}
   void RefreshTimeThumb() override {}
+  void SetThumbsMode(int) override {}
+  void ShowPdaTitle() override {}
+  void SetAltitudeTitle(const CString&) override {}
   void LatLonToPixel(int, double, double, double& x, double& y) override { x = y = 0; }
   void PixelsPerRadian(int, double& fx, double& fy) override { fx = fy = 0; }
 };
+
+// The peers start-up installs for the whole position input (the replay reader, the flight
+// data reset of the dialogs, threads made without their own); null: nothing there.
+extern IPositionPeers* pgPositionPeers;
+IPositionPeers& InstalledPositionPeers();

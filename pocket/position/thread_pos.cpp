@@ -1,15 +1,20 @@
 #include "thread_pos.h"
 
 #include "pocket/core/settings_vars.h"
+#include "thread_serial.h"
 
-namespace {
+CThreadPos* pgThreadPos = nullptr;
+IPositionPeers* pgPositionPeers = nullptr;
 
-CNullPositionPeers gNoPeers;
+IPositionPeers& InstalledPositionPeers() {
+  static CNullPositionPeers noPeers;
+  return pgPositionPeers != nullptr ? *pgPositionPeers : noPeers;
+}
 
-}  // namespace
+CThreadPos::CThreadPos(IPositionPeers* peers, CFlarm* flarm) : CThreadPos(nullptr, nullptr, peers, flarm) {}
 
-CThreadPos::CThreadPos(IPositionPeers* peers, CFlarm* flarm)
-    : m_peers(peers != nullptr ? peers : &gNoPeers), m_flarm(flarm) {
+CThreadPos::CThreadPos(CWnd* owner, HDC hdc, IPositionPeers* peers, CFlarm* flarm)
+    : CThreadGDI(owner, hdc), m_peers(peers != nullptr ? peers : &InstalledPositionPeers()), m_flarm(flarm) {
   ResetInput();
 }
 
@@ -18,6 +23,15 @@ void CThreadPos::ResetInput() {
   m_extractor.Reset();
   m_sync.Reset();
   m_record.Reset();
+  m_lastFixTime = 0;
+  m_nextStepTick = 0;
+}
+
+CString CThreadPos::GetMonitorText() {
+  CMutex* mutex = pgPortMutex;
+  CSingleLock lock(mutex);
+  if (mutex != nullptr && !lock.Lock(200)) return CString();
+  return m_ring.GetMonitorText();
 }
 
 CString CThreadPos::GetNextSentence() {

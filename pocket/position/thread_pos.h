@@ -1,11 +1,13 @@
-// The position thread's input side: the receive ring, the sentence and packet extraction,
-// the group learning and every sentence parser. The thread's step (watchdog, sources,
-// pacing) drives these members; each one works without a thread, under the locks its
-// comment names.
+// The position thread: every 200 ms its step watches the serial thread, starts and stops
+// the position sources that the program asks for, and, paced by the replay speed, turns
+// the receive ring or the replayed IGC file into fixes for the fix store. The input side
+// (ring, extraction, group learning, parsers) works without a thread, under the locks its
+// comment names, so tests and tools drive it directly.
 #pragma once
 #include <string>
 
 #include "base/cstring.h"
+#include "pocket/core/thread_gdi.h"
 #include "flarm.h"
 #include "group_sync.h"
 #include "nmea_fields.h"
@@ -38,13 +40,54 @@ extern double gInstrumentPolarA;
 extern double gInstrumentPolarB;
 extern double gInstrumentPolarC;
 
-class CThreadPos {
- public:
-  // Peers and table are not owned; null peers do nothing, a null table is pgFlarm.
-  explicit CThreadPos(IPositionPeers* peers = nullptr, CFlarm* flarm = nullptr);
+class CIgcFile;
+class CSerialComm;
 
-  // Clears the ring and its positions, the protocol, the extractor, the group learning and
-  // the position record.
+// Command posted to the main window when the serial thread has gone quiet.
+inline constexpr UINT kCmdRestartThreadSerial = 32836;
+// The watchdog's limits: a serial step, and data on an open port.
+inline constexpr DWORD kSerialStepTimeoutMs = 5000;
+inline constexpr DWORD kSerialDataTimeoutMs = 10000;
+inline constexpr DWORD kPosStepMs = 200;
+// Seconds without a fix before the link state says so; the Cambridge switch is resent
+// at every multiple of kCambridgeResendS.
+inline constexpr int kFixGapS = 4;
+inline constexpr int kCambridgeResendS = 8;
+
+class CThreadPos : public CThreadGDI {
+ public:
+  // Peers and table are not owned; null peers are the installed ones (or nothing), a null
+  // table is pgFlarm.
+  explicit CThreadPos(IPositionPeers* peers = nullptr, CFlarm* flarm = nullptr);
+  // As a worker thread (StartWorkerThread): owner view and its device context.
+  CThreadPos(CWnd* owner, HDC hdc, IPositionPeers* peers = nullptr, CFlarm* flarm = nullptr);
+  // Stops the sources this thread runs.
+  ~CThreadPos() override;
+
+  BOOL InitInstance() override;
+  // Watchdog, source changes, paced processing, then a 200 ms pause.
+  void SingleStep() override;
+
+  // Posts the serial-thread restart when the serial step or its data have been missing too
+  // long (not during a replay, a pause or the test file); TRUE when it posted.
+  BOOL CheckSerialWatchdog();
+  // Next step tick = last step tick + the pause of igReplaySpeed.
+  void ScheduleNextStep();
+  // The pause of a replay speed 0..9, ms (0 for 9: every step).
+  static DWORD PauseOfSpeed(int speed);
+  // Processes one active source; `produced` is set when a fix went to the fix store.
+  void ProcessSource(int kind, BOOL& produced);
+  BOOL StartSource(int kind);
+  BOOL StopSource(int kind);
+  // The test file ended: play it again from its start.
+  void RestartSerialSource();
+  // The replay starts again at the first record of its file.
+  void RewindReplay();
+  void OnDataResumed();
+  void UpdateAltitudeSourceLabel();
+
+  // Clears the ring and its positions, the protocol, the extractor, the group learning,
+  // the position record, the last fix time and the next step tick.
   void ResetInput();
 
   // Serial reader side (pgPortMutex held): appends a block; TRUE when it revealed the
@@ -58,7 +101,9 @@ class CThreadPos {
   CString GetNextPacket() { return m_ring.GetNextPacket(); }
   int FindPacketStart(const CString& marker) const { return m_ring.FindPacketStart(marker); }
   int FindNextPacketStart() const { return m_ring.FindNextPacketStart(); }
-  CString GetMonitorText() { return m_ring.GetMonitorText(); }
+  // The GPS dialog's live view, from the user-interface thread: takes pgPortMutex itself
+  // (at most 200 ms; nothing when it stays taken).
+  CString GetMonitorText();
 
   // Hands one extracted sentence or packet to its parser and keeps the record's altitude
   // validity; TRUE when it completed the group of one second (the record then holds a
@@ -88,6 +133,13 @@ class CThreadPos {
   BOOL boProcessFlarmLAA(const CString& text);
 
   PositionRecord& Record() { return m_record; }
+  IPositionPeers& Peers() { return *m_peers; }
+  CIgcFile* ReplayReader() { return m_pIgc; }
+  int LastFixTime() const { return m_lastFixTime; }
+  BOOL AltitudeCaptionIsGps() const { return m_altCaptionGps; }
+
+  // Longest port read seen, ms (-1 none yet); kept by the serial reader.
+  int tiMaxReadFileWait = -1;
   int SyncMode() const { return m_sync.Mode(); }
   int Protocol() const { return m_ring.iProtocol; }
   void SetTestFileMode(BOOL on) { m_testFileMode = on; }
@@ -101,8 +153,24 @@ class CThreadPos {
   CFlarm& Flarm() { return m_flarm != nullptr ? *m_flarm : *pgFlarm; }
   BOOL HasFlarm() const { return m_flarm != nullptr || pgFlarm != nullptr; }
 
+  void ProcessSerial(BOOL& produced);
+  void ProcessReplay(BOOL& produced);
+  // Takes the next sentence or packet under pgPortMutex (200 ms at most); FALSE for none.
+  BOOL TakeSentence(CString& text);
+  void HandOverFix(CSerialComm& comm);
+  void CheckFixGap(CSerialComm& comm);
+  // Empties the FLARM table under its mutex; logs when the mutex stays taken.
+  void ResetFlarm(const wchar_t* where);
+  void ResetFlightDataAll();
+
   IPositionPeers* m_peers;
   CFlarm* m_flarm;
+  CIgcFile* m_pIgc = nullptr;     // the replay reader while the replay source runs
+  BOOL m_startedSerial = FALSE;   // this thread started the serial source
+  int m_lastFixTime = 0;          // local s of day of the last accepted fix
+  DWORD m_lastStepTick = 0;
+  DWORD m_nextStepTick = 0;
+  BOOL m_altCaptionGps = TRUE;    // the altitude box was last captioned "GPS"
   CReceiveRing m_ring;
   CSentenceExtractor m_extractor;
   CGroupSync m_sync;
@@ -112,3 +180,5 @@ class CThreadPos {
   PositionRecord m_record;
   BOOL m_testFileMode = FALSE;
 };
+
+extern CThreadPos* pgThreadPos;

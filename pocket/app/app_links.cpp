@@ -2,6 +2,12 @@
 
 #include "pocket/app/startup_links.h"
 #include "pocket/flight/navdata_links.h"
+#include "pocket/flight/opti_links.h"
+#include "pocket/flight/task.h"
+#include "pocket/infobox/thumb.h"
+#include "pocket/infobox/thumb_type.h"
+#include "pocket/map/display.h"
+#include "pocket/position/flarm.h"
 #include "pocket/map/alt_radar.h"
 #include "pocket/map/projections.h"
 
@@ -29,8 +35,46 @@ class CAppNavDataLinks : public CNavDataLinks {
 
 CAppNavDataLinks gAppNavDataLinks;
 
+CThumb* Box(int thumbType) {
+  return pgDisplay != nullptr ? pgDisplay->GetThumb(static_cast<ThumbType>(thumbType)) : nullptr;
+}
+
+// The optimisation thread's FLARM announcements and the boxes it publishes to. Called under
+// gOptiLock: nothing here waits for another lock.
+class CAppOptiLinks : public COptiLinks {
+ public:
+  void AnnounceFlarmTraffic() override {
+    if (pgFlarm != nullptr) pgFlarm->AnnounceTraffic();
+  }
+  int BoxState(int thumbType) override {
+    CThumb* box = Box(thumbType);
+    return box != nullptr ? box->GetState() : 0;
+  }
+  void SetBoxState(int thumbType, int state) override {
+    if (CThumb* box = Box(thumbType)) box->SetState(state);
+  }
+  void SetBoxValue(int thumbType, float value) override {
+    if (CThumb* box = Box(thumbType)) box->SetValue(value);
+  }
+  void SetBoxInt(int thumbType, int value) override {
+    if (CThumb* box = Box(thumbType)) box->SetInt(value);
+  }
+  void RefreshBox(int thumbType) override {
+    if (CThumb* box = Box(thumbType)) box->Refresh();
+  }
+  int TaskTargetPoint() override {
+    if (pgTasks == nullptr || pgTasks->tasks[pgTasks->iCurrent].count <= 0) return -1;
+    return pgTasks->tasks[pgTasks->iCurrent].current;
+  }
+};
+
+CAppOptiLinks gAppOptiLinks;
+
 }  // namespace
 
-void InstallApplicationLinks() { SetNavDataLinks(&gAppNavDataLinks); }
+void InstallApplicationLinks() {
+  SetNavDataLinks(&gAppNavDataLinks);
+  SetOptiLinks(&gAppOptiLinks);
+}
 
 void SetStartupCountWindow(void* window) { gAppNavDataLinks.m_startupWindow = window; }

@@ -18,9 +18,11 @@
 #include "pocket/flight/airspace_warnings.h"
 #include "pocket/flight/fai_area.h"
 #include "pocket/flight/final_glide.h"
+#include "pocket/flight/optimizations.h"
 #include "pocket/flight/polar.h"
 #include "pocket/flight/polar_table.h"
 #include "pocket/flight/task.h"
+#include "pocket/flight/task_completion.h"
 #include "pocket/flight/thermal_hotspot.h"
 #include "pocket/flight/thermal_store.h"
 #include "pocket/flight/wind_store.h"
@@ -29,6 +31,7 @@
 #include "pocket/map/projections.h"
 #include "pocket/position/flarm.h"
 #include "pocket/position/nmea_log.h"
+#include "pocket/position/thread_serial.h"
 #include "ui/string_table.h"
 
 namespace {
@@ -148,8 +151,10 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
     if (!error.IsEmpty()) WriteLogLine(L"%s\r\n", (LPCTSTR)error);
     FindMapFiles();
   }
+  pgTaskCompletion = new CTaskCompletion();
   gProjections.Load(FALSE);
   pgTasks = new CTasks();
+  pgOptimizations = new COptimizations();
   pgFaiArea = new CFaiArea();
   igPolarTypeCount = 115;
   pgPolar = new CPolar();
@@ -199,6 +204,8 @@ void CreateLateGlobalObjects(CDC* /*dc*/) {
 
 void DeleteGlobalObjects() {
   DeleteAndClear(pgTasks);
+  DeleteAndClear(pgOptimizations);
+  DeleteAndClear(pgTaskCompletion);
   DeleteAndClear(pgFaiArea);
   DeleteGlobalTools();
   DeleteAndClear(pgPolar);
@@ -211,6 +218,7 @@ void DeleteGlobalObjects() {
   DeleteAndClear(pgAltRadar);
   DeleteAndClear(pgThermal);
   DeleteAndClear(pgFlarm);
+  DeletePortMutex();
 }
 
 void ValidateScreenGeometry() {

@@ -1,4 +1,12 @@
 #include "pocket/app/position_bridge.h"
 
-void CreatePositionSourceRegistry() {}
-void DeletePositionSourceRegistry() {}
+#include "pocket/position/pos_source.h"
+
+void CreatePositionSourceRegistry() {
+  if (pgPosSource == nullptr) pgPosSource = new CPosSource();
+}
+
+void DeletePositionSourceRegistry() {
+  delete pgPosSource;
+  pgPosSource = nullptr;
+}

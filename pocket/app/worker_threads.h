@@ -8,11 +8,11 @@ class CWnd;
 // All five were started by StartWorkerThreads.
 extern BOOL bogThreadsStarted;
 
-BOOL StartSerialThread(CWnd* view, HDC hdc);
+// The serial and optimisation threads' starters are StartSerialThread
+// (pocket/position/thread_serial.h) and StartOptiThread (pocket/flight/thread_opti.h).
 BOOL Start2DThread(CWnd* view, HDC hdc);
 BOOL StartPosThread(CWnd* view, HDC hdc);
 BOOL StartTilesThread(CWnd* view, HDC hdc);
-BOOL StartOptiThread(CWnd* view, HDC hdc);
 
 // Serial, paint, position, tile, optimisation; nothing when already started. When one
 // fails, those already running are stopped again, so no thread outlives the objects it

@@ -185,7 +185,9 @@ void ResetSettingsDefaults(BOOL englishUnits) {
   bogGearCheckWithChecklist = FALSE;
   bogGearCheck = FALSE;
   bogAirspaceGpsAlt = FALSE;
-  for (BOOL& o : gOptimisationActive) o = FALSE;
+  // Contest rows: OLC yo-yo and the AAT row (which also drives the task checker) on.
+  const BOOL rows[5] = {TRUE, FALSE, FALSE, FALSE, TRUE};
+  for (int i = 0; i < 5; ++i) gOptimisationActive[i] = rows[i];
   igCircleDisplay = 0;
   fgClimbAnnounceAngle = 4.712389f;  // 270 degrees, with sound
   fgClimbDisplayRange = 6.0f;

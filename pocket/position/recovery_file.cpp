@@ -1,0 +1,88 @@
+// Writing the recovery file: header, B records and the G records.
+#include "recovery_file.h"
+
+#include <cwchar>
+#include <vector>
+
+#include "fix_index_users.h"
+#include "fixes.h"
+#include "flight_date.h"
+#include "igc_records.h"
+#include "igc_security.h"
+#include "pocket/core/device_identity.h"
+#include "pocket/core/geodesy.h"
+#include "pocket/core/settings_vars.h"
+#include "pocket/flight/task.h"
+#include "pocket/flight/wind_store.h"
+
+CRecoveryFile* pgRecoveryFile = nullptr;
+
+namespace {
+constexpr double kMinBMovementKm = 0.008;
+
+// A declaration text ends at its terminating 0, or at the end of its 40 characters.
+CString DeclarationText(const wchar_t (&text)[40]) { return CString(text, int(wcsnlen(text, 40))); }
+}  // namespace
+
+CRecoveryFile::CRecoveryFile(const CString& path) : CLineFile(path), pFixes(&gFixes) {}
+
+BOOL CRecoveryFile::WriteLineLocked(const CString& line) {
+  CSingleLock lock(&m_lock, TRUE);
+  return WriteLine(line);
+}
+
+void CRecoveryFile::WriteHeader() {
+  int day = 1, month = 1, year = 1970;
+  FlightDateParts(pFixes->tFlightDate, day, month, year);
+  IgcDeclaration declaration{DeclarationText(gDeclaration.pilot), DeclarationText(gDeclaration.gliderType),
+                             DeclarationText(gDeclaration.callSign)};
+  std::vector<IgcTaskPoint> points;
+  if (pgTasks && CTasks::Valid(pgTasks->iCurrent)) {
+    const STask& task = pgTasks->tasks[pgTasks->iCurrent];
+    if (task.count >= 2)
+      for (int i = 0; i < task.count && i < STask::kMaxPoints; ++i)
+        points.push_back({task.points[i].waypoint.name, task.points[i].waypoint.latitude,
+                          task.points[i].waypoint.longitude});
+  }
+  for (const CString& line : IgcHeaderLines(GetIgcLoggerId(), day, month, year, declaration, points))
+    WriteLineLocked(line);
+}
+
+void CRecoveryFile::StartRecording(const int32_t& t, const double& lat, const double& lon, const int16_t& baro,
+                                   const int16_t& gps) {
+  WriteHeader();
+  // The last B record of an earlier flight must not swallow this flight's first record.
+  dLastBLat = dLastBLon = 0;
+  const float zero = 0;
+  const int32_t noWind = 0;
+  WriteBRecord(t, lat, lon, baro, gps, zero, zero, noWind);
+  FixIndexUsers().ClearRoutes();
+  FixIndexUsers().ResetTaskCompletion();
+}
+
+void CRecoveryFile::WriteBRecord(const int32_t& t, const double& lat, const double& lon, const int16_t& baro,
+                                 const int16_t& gps, const float& climbAvg, const float& vario,
+                                 const int32_t& newWind) {
+  if (GreatCircleDistance(dLastBLat, dLastBLon, lat, lon) <= kMinBMovementKm) return;
+  IgcWind wind{0, 0};
+  if (newWind != 0 && pgWind) wind = IgcWind{pgWind->fCurSpeed, pgWind->fCurDirection};
+  WriteLineLocked(IgcRecordB(t, lat, lon, baro, gps, climbAvg, vario, newWind != 0 ? &wind : nullptr));
+  dLastBLat = lat;
+  dLastBLon = lon;
+}
+
+BOOL CRecoveryFile::AppendGRecords() {
+  std::vector<std::string> digests;
+  if (!ComputeIgcDigests(GetPath(), digests)) return FALSE;
+  CSingleLock lock(&m_lock, TRUE);
+  if (!Open(kModeWrite | kModeNoTruncate, TRUE)) return FALSE;
+  SeekToEnd();
+  BOOL written = TRUE;
+  for (const std::string& digest : digests) {
+    CString line(L"G");
+    for (char c : digest) line += wchar_t(c);
+    written = WriteLine(line) && written;
+  }
+  Close();
+  return written;
+}

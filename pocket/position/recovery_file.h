@@ -1,0 +1,57 @@
+// The recovery file Rec.txt: the flight's IGC records, written line by line while it is
+// flown and flushed after every line, so that a crash loses at most the line in hand. At
+// the next start an interrupted flight is read back into the fix store; at QUIT the file is
+// completed with its L and G records and moved to its IGC name (igc_save.h).
+//
+// Lines are 8-bit text with CR LF; the record layouts are in igc_records.h.
+#pragma once
+#include <cstdint>
+
+#include "base/cstring.h"
+#include "kernel/sync_classes.h"
+#include "pocket/core/line_file.h"
+
+class CFixes;
+
+class CRecoveryFile : public CLineFile {
+ public:
+  static constexpr UINT kOpenMode = 0x3002;  // read/write, create, never truncate
+
+  explicit CRecoveryFile(const CString& path);
+
+  void WriteHeader();
+  // Header, the first B record (climbs 0, no wind) and a fresh start of the optimisation
+  // and the task check. A new flight measures its first B record from nowhere.
+  void StartRecording(const int32_t& t, const double& lat, const double& lon, const int16_t& baro,
+                      const int16_t& gps);
+  // One B record, unless the glider moved 0.008 km or less since the last one.
+  void WriteBRecord(const int32_t& t, const double& lat, const double& lon, const int16_t& baro,
+                    const int16_t& gps, const float& climbAvg, const float& vario, const int32_t& newWind);
+  // The file must be closed. FALSE when it could not be read (no G records then) or the
+  // records could not be written.
+  BOOL AppendGRecords();
+  // Offers an interrupted flight back; the number of lines read.
+  int Recover();
+
+  // Held by every write and by the QUIT handling, so a B record never interleaves with the
+  // flight test, the emptying or the completion of the file.
+  CCriticalSection& FileLock() { return m_lock; }
+
+  // The fix store read for the date and refilled by Recover; gFixes unless a test sets one.
+  CFixes* pFixes;
+  double dLastBLat = 0, dLastBLon = 0;
+
+ private:
+  BOOL WriteLineLocked(const CString& line);
+  BOOL TakeRecoveredLine(const CString& line, int32_t& lastTime, bool& first);
+  void DropPartialLastLine();
+
+  CCriticalSection m_lock;
+};
+
+extern CRecoveryFile* pgRecoveryFile;
+
+// Start-up: opens (creating when missing) the recovery file in the program folder as
+// pgRecoveryFile, and offers an interrupted flight back into the fix store. Result: the
+// number of lines read back (0 when there was nothing or the pilot declined).
+int RecoverInterruptedFlight();

@@ -1,0 +1,165 @@
+// Reading an interrupted flight back from the recovery file at start-up.
+//
+// Only B records are read back (layout in igc_records.h), at most one per 4 s of flight
+// time except those with a wind part, which are always taken. A line that is cut short
+// or damaged is logged and skipped; every intact record around it is restored.
+#include <cwctype>
+
+#include "fixes.h"
+#include "igc_records.h"
+#include "kernel/sync_classes.h"
+#include "pocket/core/data_folders.h"
+#include "pocket/core/file_helpers.h"
+#include "pocket/core/log_file.h"
+#include "pocket/core/number_helpers.h"
+#include "pocket/core/text_format.h"
+#include "pocket/core/text_parse.h"
+#include "pocket/flight/wind_store.h"
+#include "recorder_links.h"
+#include "recovery_file.h"
+#include "ui/window_api.h"
+
+namespace {
+constexpr int kMinRecoveredLength = 38;
+constexpr int kMinTimeStep = 4;
+constexpr int kCountEvery = 100;
+constexpr int kLoggedChars = 80;
+const wchar_t kRecoverQuestion[] = L"Airborne?\r\n\r\n(Recover flight made so far NOW?)";
+
+bool Digits(const CString& line, int first, int count) {
+  for (int i = first; i < first + count; ++i)
+    if (!std::iswdigit(wint_t(line.GetAt(i)))) return false;
+  return true;
+}
+
+// "%05d" of a value from -9999 to 99999.
+bool AltitudeField(const CString& line, int first) {
+  return (line.GetAt(first) == L'-' || std::iswdigit(wint_t(line.GetAt(first)))) && Digits(line, first + 1, 4);
+}
+
+// What a B record must hold to be read back: a time of day, two IGC coordinates, two
+// altitudes and the average climb; the climb rate and the wind part when long enough.
+bool IntactRecord(const CString& line) {
+  const int length = line.GetLength();
+  if (!Digits(line, 1, 6) || line.Mid(1, 2) > L"23" || line.Mid(3, 2) > L"59" || line.Mid(5, 2) > L"59")
+    return false;
+  const wchar_t ns = line.GetAt(14), ew = line.GetAt(23);
+  if (!Digits(line, 7, 7) || (ns != L'N' && ns != L'S') || !Digits(line, 15, 8) || (ew != L'E' && ew != L'W'))
+    return false;
+  // Degrees on the earth, minutes below 60.
+  if (line.Mid(7, 2) > L"90" || line.Mid(9, 2) > L"59" || line.Mid(15, 3) > L"180" || line.Mid(18, 2) > L"59")
+    return false;
+  if (!AltitudeField(line, 25) || !AltitudeField(line, 30) || !Digits(line, 35, 3)) return false;
+  if (length >= kIgcBLength && !Digits(line, 38, 3)) return false;
+  if (length == kIgcBWindLength && !Digits(line, 41, 6)) return false;
+  return true;
+}
+
+// A log line shows the record as far as it is printable.
+CString Printable(const CString& line) {
+  CString text;
+  for (int i = 0; i < line.GetLength() && i < kLoggedChars; ++i) {
+    const wchar_t c = line.GetAt(i);
+    text += (c < 0x20 || c == 0x7f) ? L'?' : c;
+  }
+  return text;
+}
+}  // namespace
+
+BOOL CRecoveryFile::TakeRecoveredLine(const CString& line, int32_t& lastTime, bool& first) {
+  if (line.IsEmpty() || line.GetAt(0) != L'B') return FALSE;
+  if (line.GetLength() < kMinRecoveredLength) {
+    WriteLogLine(L"E: Rec.txt record too short: %s\r\n", Printable(line).GetString());
+    return FALSE;
+  }
+  if (!IntactRecord(line)) {
+    WriteLogLine(L"E: Rec.txt record damaged: %s\r\n", Printable(line).GetString());
+    return FALSE;
+  }
+  const int32_t t = ParseHhmmss(line.Mid(1, 6));
+  const int32_t compared = t < lastTime ? t + 86400 : t;
+  const bool withWind = line.GetLength() == kIgcBWindLength;
+  if (!withWind && !first && compared < lastTime + kMinTimeStep) return FALSE;
+  const double lat = ParseIgcCoordinate(line.Mid(7, 8));
+  const double lon = ParseIgcCoordinate(line.Mid(15, 9));
+  const int16_t baro = StringToShort(line.Mid(25, 5));
+  const int16_t gps = StringToShort(line.Mid(30, 5));
+  const int16_t climb10 = int16_t(StringToShort(line.Mid(35, 3)) - 500);
+  const int16_t vario10 =
+      line.GetLength() >= kIgcBLength ? int16_t(StringToShort(line.Mid(38, 3)) - 500) : climb10;
+  if (first) {
+    pFixes->AddFirstFix(t, lat, lon, baro, gps);
+    first = false;
+  } else {
+    pFixes->AddRecoveredFix(&t, &lat, &lon, &baro, &gps, &climb10, &vario10);
+  }
+  lastTime = t;
+  if (withWind && pgWind) {
+    const float speed = float(StringToShort(line.Mid(41, 3))) * 0.1f;
+    const float direction = float(double(StringToShort(line.Mid(44, 3))) / kRadToDeg);
+    pgWind->AddSample(speed, direction);
+  }
+  return TRUE;
+}
+
+// A crash can leave half a line at the end. It is not read back, and the continuing flight
+// must not append its records to it, so it is cut off at the last complete line.
+void CRecoveryFile::DropPartialLastLine() {
+  const long length = GetLength();
+  if (length <= 0) return;
+  constexpr long kTail = 4096;
+  const long from = length > kTail ? length - kTail : 0;
+  char tail[kTail];
+  if (m_file.SeekNT(LONG(from), 0) != from) return;
+  const int got = m_file.ReadNT(tail, UINT(length - from));
+  if (got != int(length - from)) return;
+  int end = got;
+  while (end > 0 && tail[end - 1] != '\n' && tail[end - 1] != '\r') --end;
+  if (end < got && (end > 0 || from == 0)) SetLength(from + end);
+  SeekToEnd();
+  // Cut between CR and LF: the line was read back, so it is completed.
+  if (end > 0 && tail[end - 1] == '\r') WriteBytes("\n", 1);
+}
+
+int CRecoveryFile::Recover() {
+  CRecorderLinks& links = RecorderLinks();
+  int lines = 0;
+  const bool hadContent = GetLength() > 0;
+  if (hadContent) {
+    SeekToBegin();
+    // In test mode too the pilot decides: the file may hold a real flight.
+    if (links.AskYesNo(CString(kRecoverQuestion)) != IDYES) {
+      SetLength(0);
+    } else {
+      links.ResetFlightData();
+      pFixes->Reset();
+      int32_t lastTime = 0;
+      bool first = true;
+      while (GetState() == kLineOpen || GetState() == kLineReading) {
+        const CString line = ReadLine();
+        if (GetState() == kLineEof) break;  // a last line without its line end is not used
+        if (line.IsEmpty()) continue;       // damage; what follows may still be intact
+        if (++lines % kCountEvery == 0) links.ShowStartupCount(lines);
+        TakeRecoveredLine(line, lastTime, first);
+      }
+      links.ShowStartupCount(lines);
+      WriteLogLine(L"I: Just recovered %d fixes.\r\n", lines);
+      pFixes->iSoaringEnd = pFixes->iLastFix;
+      if (pgWind) pgWind->UpdateCurrentWind();
+      DropPartialLastLine();
+    }
+  }
+  links.SelectSerialSource(hadContent);
+  return lines;
+}
+
+int RecoverInterruptedFlight() {
+  if (!pgRecoveryFile) {
+    pgRecoveryFile = new CRecoveryFile(sgProgramFolder + L"Rec.txt");
+    if (!pgRecoveryFile->Open(CRecoveryFile::kOpenMode, TRUE)) {
+      WriteLogLine(L"E: Rec.txt cannot be opened: the flight is not recorded\r\n");
+      return 0;
+    }
+  }
+  return pgRecoveryFile->Recover();
+}

@@ -1,0 +1,216 @@
+#include <cfloat>
+
+#include "fix_store_fixture.h"
+#include "pocket/flight/wind_store.h"
+
+namespace {
+using fixtest::FixStoreTest;
+using fixtest::kLon;
+using fixtest::LatAt;
+using postest::Narrow;
+
+// A B record as the recorder writes it, for hand-made recovery files.
+std::string B(const std::string& hhmmss, int i, const std::string& tail = "0051000520523488") {
+  char lat[16];
+  const int thousandths = 30000 + 10 * i;
+  std::snprintf(lat, sizeof lat, "48%05dN", thousandths);
+  return "B" + hhmmss + lat + "01115000EA" + tail;
+}
+
+class RecoveryTest : public FixStoreTest {
+ protected:
+  void WriteRec(const std::string& bytes) {
+    rec_->Close();
+    std::ofstream(scratch_ / "qv_Prog" / "Rec.txt", std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_TRUE(rec_->Open(CRecoveryFile::kOpenMode, TRUE));
+  }
+  // Recovers into a fresh store, answering Yes.
+  int RecoverYes() {
+    recorder_.answers = {IDYES};
+    fixes_->Reset();
+    return rec_->Recover();
+  }
+  // The times of day the recovery should take from complete B lines: one every >= 4 s,
+  // wind lines always.
+  static std::vector<int32_t> ExpectedTimes(const std::vector<std::string>& lines) {
+    std::vector<int32_t> times;
+    int32_t last = 0;
+    bool first = true;
+    for (const std::string& l : lines) {
+      if (l.size() < 38 || l[0] != 'B') continue;
+      const int32_t t = std::stoi(l.substr(1, 2)) * 3600 + std::stoi(l.substr(3, 2)) * 60 + std::stoi(l.substr(5, 2));
+      const int32_t compared = t < last ? t + 86400 : t;
+      if (l.size() != 47 && !first && compared < last + 4) continue;
+      times.push_back(t);
+      last = t;
+      first = false;
+    }
+    return times;
+  }
+  std::vector<int32_t> StoredTimesOfDay() const {
+    std::vector<int32_t> times;
+    for (int i = 0; i <= fixes_->iLastFix; ++i) times.push_back((fixes_->lTimeFirst + fixes_->lTime[i]) % 86400);
+    return times;
+  }
+};
+
+TEST_F(RecoveryTest, InterruptedFlightComesBackEveryFourSeconds) {
+  Fly(40);
+  const std::string file = RecText();
+  const auto lines = Lines(file);
+  ASSERT_EQ(lines.size(), 8u + 35u);
+  const int read = RecoverYes();
+  EXPECT_EQ(read, int(lines.size()));
+  EXPECT_EQ(recorder_.resets, 1);
+  EXPECT_TRUE(recorder_.keptRecovered);
+  EXPECT_EQ(StoredTimesOfDay(), ExpectedTimes(lines));
+  EXPECT_EQ(fixes_->iLastFix, 8);  // 10:00:05, :09, ... :37
+  EXPECT_NEAR(fixes_->dLat[1], LatAt(9), 1e-9);
+  EXPECT_EQ(fixes_->shAltBaro[1], 518);
+  EXPECT_EQ(fixes_->shAltGps[1], 528);
+  EXPECT_EQ(fixes_->iSoaringEnd, fixes_->iLastFix);
+  EXPECT_NE(LogText().find("I: Just recovered 43 fixes.\r\n"), std::string::npos);
+  // Recording continues behind the recovered records, without a second header.
+  const float climb = 0;
+  const int32_t no = 0;
+  rec_->WriteBRecord(36100, LatAt(100), kLon, 700, 700, climb, climb, no);
+  const std::string after = RecText();
+  EXPECT_EQ(after.substr(0, file.size()), file);
+  EXPECT_EQ(Lines(after).back().substr(0, 7), "B100140");
+}
+
+TEST_F(RecoveryTest, BothClimbFieldsComeBackAsWritten) {
+  WriteRec(B("100000", 0) + "\r\n" + B("100004", 1, "0051000520523488") + "\r\n");
+  RecoverYes();
+  ASSERT_EQ(fixes_->iLastFix, 1);
+  EXPECT_EQ(fixes_->shClimbAvg10[1], 23);
+  EXPECT_EQ(fixes_->shVario10[1], -12);
+}
+
+TEST_F(RecoveryTest, CrashAtAnyByteLosesAtMostTheLineInHand) {
+  Fly(30);
+  const std::string full = RecText();
+  const size_t lineStart = full.find("\r\nB100010") + 2;
+  struct Case {
+    const char* what;
+    size_t cut;
+  } cases[] = {
+      {"inside the header", 30},
+      {"just after a line end", lineStart},
+      {"inside a B record", lineStart + 20},
+      {"between CR and LF", lineStart - 1},
+      {"last byte missing", full.size() - 1},
+      {"whole file", full.size()},
+  };
+  int next = 200;
+  for (const Case& c : cases) {
+    next += 50;  // far enough from the last B record of every round
+    const std::string part = full.substr(0, c.cut);
+    WriteRec(part);
+    std::vector<std::string> complete = Lines(part.substr(0, part.find_last_of("\r\n") + 1));
+    if (part.find_last_of("\r\n") == std::string::npos) complete.clear();
+    RecoverYes();
+    EXPECT_EQ(StoredTimesOfDay().size(), ExpectedTimes(complete).size()) << c.what;
+    if (fixes_->iLastFix >= 0) {
+      EXPECT_EQ(StoredTimesOfDay(), ExpectedTimes(complete)) << c.what;
+    }
+    // The next record starts on a line of its own.
+    const float climb = 0;
+    const int32_t no = 0;
+    rec_->WriteBRecord(37000, LatAt(next), kLon, 700, 700, climb, climb, no);
+    const auto lines = Lines(RecText());
+    EXPECT_EQ(lines.back().substr(0, 7), "B101640") << c.what;
+    EXPECT_EQ(lines.back().size(), 41u) << c.what;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (!lines[i].empty() && lines[i][0] == 'B') {
+        EXPECT_EQ(lines[i].size(), 41u) << c.what << " line " << i;
+      }
+    }
+  }
+}
+
+TEST_F(RecoveryTest, MidnightRollOver) {
+  WriteRec(B("235958", 0) + "\r\n" + B("235959", 1) + "\r\n" + B("000002", 2) + "\r\n" + B("000005", 3) + "\r\n" +
+           B("000006", 4) + "\r\n");
+  RecoverYes();
+  ASSERT_EQ(fixes_->iLastFix, 2);
+  EXPECT_EQ(fixes_->lTime[1], 4);
+  EXPECT_EQ(fixes_->lTime[2], 8);
+  EXPECT_EQ(fixes_->lDayOffset, 86400);
+  EXPECT_NE(LogText().find("Time went across midnight"), std::string::npos);
+}
+
+TEST_F(RecoveryTest, DamagedLinesAreSkippedAndTheRestRestored) {
+  std::string bytes = "AXQZABC\r\nHFDTE311209\r\n";
+  bytes += B("100000", 0) + "\r\n";
+  bytes += "B10000\r\n";                                      // too short
+  bytes += B("1x0004", 1) + "\r\n";                           // time damaged
+  bytes += std::string(60, '\0') + "\r\n";                    // zeros left by a crash
+  bytes += "\r\n\r\n";                                        // empty lines
+  bytes += "B1000084830020N01115000EA005100052052348x\r\n";   // climb rate damaged
+  bytes += "B1000124830030N0111500?EA0051000520523488\r\n";   // longitude damaged
+  bytes += B("100016", 4) + "\r\n";
+  bytes += "LXJV pocket*Sorvane V4.00c; IGC file stored 12-31-2009 18:30:00\r\nGABCDEF\r\n";
+  bytes += B("100020", 5) + "\r\n";
+  WriteRec(bytes);
+  RecoverYes();
+  EXPECT_EQ(StoredTimesOfDay(), (std::vector<int32_t>{36000, 36016, 36020}));
+  const std::string log = LogText();
+  EXPECT_NE(log.find("E: Rec.txt record too short: B10000\r\n"), std::string::npos);
+  EXPECT_NE(log.find("E: Rec.txt record damaged: B1x0004"), std::string::npos);
+}
+
+TEST_F(RecoveryTest, WindRecordsAreAlwaysTaken) {
+  CWind wind;
+  wind.SetFixSource(fixes_.get());
+  CWind* saved = pgWind;
+  pgWind = &wind;
+  WriteRec(B("100000", 0) + "\r\n" + B("100001", 1, "0051000520523488225090") + "\r\n" + B("100002", 2) + "\r\n");
+  RecoverYes();
+  pgWind = saved;
+  EXPECT_EQ(StoredTimesOfDay(), (std::vector<int32_t>{36000, 36001}));
+}
+
+TEST_F(RecoveryTest, DeclinedRecoveryEmptiesTheFile) {
+  Fly(10);
+  recorder_.answers = {IDNO};
+  fixes_->Reset();
+  EXPECT_EQ(rec_->Recover(), 0);
+  EXPECT_TRUE(RecText().empty());
+  EXPECT_EQ(fixes_->iLastFix, -1);
+  EXPECT_EQ(recorder_.selections, 1);
+  EXPECT_TRUE(recorder_.keptRecovered);
+}
+
+TEST_F(RecoveryTest, EmptyFileAsksNothing) {
+  EXPECT_EQ(rec_->Recover(), 0);
+  EXPECT_TRUE(recorder_.asked.empty());
+  EXPECT_EQ(recorder_.selections, 1);
+  EXPECT_FALSE(recorder_.keptRecovered);
+}
+
+TEST_F(RecoveryTest, TestModeStillAsksBeforeEmptying) {
+  std::ofstream(scratch_ / "NMEA.txt") << "$GPRMC\r\n";
+  Fly(10);
+  const int read = RecoverYes();
+  EXPECT_EQ(recorder_.asked.size(), 1u);
+  EXPECT_GT(read, 0);
+  EXPECT_GE(fixes_->iLastFix, 0);
+}
+
+TEST_F(RecoveryTest, StartUpOpensTheProgramFolderFile) {
+  std::ofstream(scratch_ / "qv_Prog" / "Rec.txt", std::ios::binary | std::ios::app) << B("100000", 0) << "\r\n";
+  recorder_.answers = {IDYES};
+  CRecoveryFile* saved = pgRecoveryFile;
+  pgRecoveryFile = nullptr;
+  rec_->Close();  // the start-up opens its own
+  gFixes.Reset();
+  EXPECT_EQ(RecoverInterruptedFlight(), 1);
+  EXPECT_EQ(gFixes.iLastFix, 0);
+  pgRecoveryFile->Close();
+  delete pgRecoveryFile;
+  pgRecoveryFile = saved;
+  gFixes.Reset();
+}
+
+}  // namespace

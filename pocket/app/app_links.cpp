@@ -1,5 +1,6 @@
 #include "pocket/app/app_links.h"
 
+#include "pocket/app/position_links.h"
 #include "pocket/app/startup_links.h"
 #include "pocket/flight/navdata_links.h"
 #include "pocket/flight/opti_links.h"
@@ -74,7 +75,10 @@ CAppOptiLinks gAppOptiLinks;
 
 void InstallApplicationLinks() {
   SetNavDataLinks(&gAppNavDataLinks);
+  InstallPositionLinks();
   SetOptiLinks(&gAppOptiLinks);
 }
 
 void SetStartupCountWindow(void* window) { gAppNavDataLinks.m_startupWindow = window; }
+
+void* StartupCountWindow() { return gAppNavDataLinks.m_startupWindow; }

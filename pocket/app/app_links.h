@@ -5,3 +5,4 @@
 void InstallApplicationLinks();
 // The start-up window that receives the loading counters (null: none).
 void SetStartupCountWindow(void* window);
+void* StartupCountWindow();

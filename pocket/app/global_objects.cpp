@@ -31,6 +31,7 @@
 #include "pocket/map/projections.h"
 #include "pocket/position/flarm.h"
 #include "pocket/position/nmea_log.h"
+#include "pocket/position/recovery_file.h"
 #include "pocket/position/thread_serial.h"
 #include "ui/string_table.h"
 
@@ -118,6 +119,9 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   for (const CString& folder : {sgProgramFolder, sgDataFolder})
     if (!PathExists(folder, TRUE)) CreateDirectory(folder, nullptr);
 
+  // The recovery file is kept open for the whole run; every B record is flushed at once.
+  pgRecoveryFile = new CRecoveryFile(sgProgramFolder + L"Rec.txt");
+  if (!pgRecoveryFile->Open(CRecoveryFile::kOpenMode, TRUE)) DeleteAndClear(pgRecoveryFile);
   pgLogFile = new CLogFile(sgProgramFolder + L"Log.txt");
   if (!pgLogFile->Open(0x3001, TRUE)) DeleteAndClear(pgLogFile);
   WriteLogLine(L"---\r\n");
@@ -218,6 +222,8 @@ void DeleteGlobalObjects() {
   DeleteAndClear(pgAltRadar);
   DeleteAndClear(pgThermal);
   DeleteAndClear(pgFlarm);
+  if (pgRecoveryFile != nullptr) pgRecoveryFile->Close();
+  DeleteAndClear(pgRecoveryFile);
   DeletePortMutex();
 }
 

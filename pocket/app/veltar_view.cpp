@@ -2,12 +2,16 @@
 
 #include "base/ticks_time.h"
 #include "kernel/registry.h"
-#include "pocket/app/global_objects.h"
 #include "pocket/app/app_links.h"
+#include "pocket/app/global_objects.h"
+#include "pocket/app/menu_entries.h"
+#include "pocket/app/position_links.h"
 #include "pocket/app/startup_links.h"
 #include "pocket/app/view_commands.h"
 #include "pocket/app/worker_threads.h"
+#include "pocket/core/action_assignment.h"
 #include "pocket/core/app_commands.h"
+#include "pocket/core/checklist.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/data_folders.h"
 #include "pocket/core/device_identity.h"
@@ -30,6 +34,7 @@
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
 #include "pocket/map/map_files.h"
+#include "pocket/position/recovery_file.h"
 
 IMPLEMENT_DYNCREATE(CVeltarview, CView)
 
@@ -79,6 +84,9 @@ int CVeltarview::OnCreate(LPCREATESTRUCT cs) {
   crDialogBackground = ::GetSysColor(COLOR_SCROLLBAR);
   CreateGlobalObjects(&dc, sgProgramFilePath);
   CreateDisplayObjects(m_pClientDC->GetSafeHdc());
+  BuildMainMenu();
+  pgChecklist = new CChecklist();
+  SetDefaultAssignments(TRUE, TRUE, TRUE, FALSE, gSystemInfo.sModel == L"hx4700");
   const CString loaded = pgIniFile != nullptr ? pgIniFile->Load(0) : CString();
   if (sVersion.Compare(L"V3.60") < 0) {
     igCircleMode = 47;
@@ -111,6 +119,7 @@ int CVeltarview::OnCreate(LPCREATESTRUCT cs) {
   }
   SwitchInfraredOff();
   SwitchBtAutoconnect(0);
+  GrabHardwareKeys();
   ResumeWorkers();
   ShowMacCreadyBox();
   return 0;
@@ -131,7 +140,7 @@ void CVeltarview::OnLoadData() {
     gWaypoint.SortAndMerge();
     gAirspace.Load(L"airspace.txt");
     gAirspace.AddMaxAltitudeAirspace(gMaxAltitude);
-    RecoverInterruptedFlight(window);
+    RecoverInterruptedFlight();
     SetStartupCountWindow(nullptr);
     // The window stays at least 8 s, so the pilot can read what was loaded.
     const DWORD elapsed = GetTickCount() - start;
@@ -151,6 +160,7 @@ void CVeltarview::OnLoadData() {
   }
   if (!bogInstallMode) CheckTerrainData();
   OfferStartupChecklist();
+  StartStartupReplay();
 }
 
 BOOL CVeltarview::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -175,6 +185,8 @@ void CVeltarview::OnDestroy() {
   }
   DeleteDisplayObjects();
   DeleteGlobalObjects();
+  delete pgChecklist;
+  pgChecklist = nullptr;
   delete m_pClientDC;
   m_pClientDC = nullptr;
   WriteLogLine(L"I: Terminating pocket*Sorvane %s on %s (%.3f).\r\n", kProgramVersion, (LPCTSTR)FormatLocalDate(),

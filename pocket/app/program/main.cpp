@@ -6,6 +6,7 @@
 //   --run-seconds N      shut down cleanly after N seconds (a bounded demonstration run)
 //   --shot-every S       with --run-seconds: a screenshot every S seconds into the
 //                        --screenshots folder
+//   --replay PATH        replays that IGC file (a device path) once the data are loaded
 //   and the host options of host/host.h (--headless, --script, --screenshots, --scale).
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "kernel/device_folder.h"
 #include "kernel/dynamic_library.h"
 #include "kernel/path_namespace.h"
+#include "pocket/app/position_links.h"
 #include "pocket/app/veltar_app.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/global_tools.h"
@@ -36,6 +38,15 @@ RunLimit gRunLimit;
 
 int ShowCoreMessage(const CString& text, UINT type) {
   return ::MessageBox(pgMainWnd, text, L"pocket*Sorvane", type);
+}
+
+// A bounded run without a window has nobody to answer: every message is printed and gets
+// the answer that does nothing on the pilot's behalf (OK, or No to a question).
+int PrintCoreMessage(const CString& text, UINT type) {
+  std::string narrow;
+  for (wchar_t c : text.Str()) narrow.push_back(c == L'\r' ? ' ' : c < 128 ? static_cast<char>(c) : '?');
+  std::printf("pSorvane: message: %s\n", narrow.c_str());
+  return type == kMbYesNo ? kIdNo : kIdOk;
 }
 
 void TakeScreenshot() {
@@ -67,14 +78,16 @@ CString ProgramFilePath() {
 
 int main(int argc, char** argv) {
   std::filesystem::path device;
+  std::string replay;
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string option = argv[i];
     if (option == "--device") device = argv[++i];
     else if (option == "--run-seconds") gRunLimit.seconds = std::atoi(argv[++i]);
     else if (option == "--shot-every") gRunLimit.shotEvery = std::atoi(argv[++i]);
+    else if (option == "--replay") replay = argv[++i];
   }
   if (device.empty()) {
-    std::fprintf(stderr, "usage: pSorvane --device DIR [--run-seconds N [--shot-every S]] [--headless] "
+    std::fprintf(stderr, "usage: pSorvane --device DIR [--replay PATH] [--run-seconds N [--shot-every S]] [--headless] "
                          "[--screenshots DIR] [--scale N]\n");
     return 2;
   }
@@ -92,8 +105,9 @@ int main(int argc, char** argv) {
   }
   gRunLimit.folder = options.screenshots;
   if (gRunLimit.shotEvery > 0) std::filesystem::create_directories(gRunLimit.folder);
-  SetCoreMessageHandler(&ShowCoreMessage);
+  SetCoreMessageHandler(host->IsHeadless() && gRunLimit.seconds > 0 ? &PrintCoreMessage : &ShowCoreMessage);
   sgProgramFilePath = ProgramFilePath();
+  sgStartupReplay = CString(std::wstring(replay.begin(), replay.end()).c_str());
 
   CVeltarapp theApp;
   if (!theApp.InitInstance()) return theApp.ExitInstance();

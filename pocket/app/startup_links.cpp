@@ -83,6 +83,8 @@ void* CreateStartupWindow(CWnd* view) {
     delete window;
     return nullptr;
   }
+  // The loading that follows keeps the user-interface thread busy: paint the window now.
+  window->UpdateWindow();
   return window;
 }
 

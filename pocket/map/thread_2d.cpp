@@ -6,6 +6,7 @@
 #include "pocket/core/app_commands.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/startup_state.h"
+#include "mfc/framework.h"
 #include "ui/window_api.h"
 
 volatile BOOL bogThread2DRunning = FALSE;
@@ -32,6 +33,18 @@ void CThread2D::SingleStep() {
   SleepStep(kPaintPeriodMs);
 }
 
+// The frame is drawn straight into the view's device context, which does not clip away
+// the windows above the view: while a dialog or message box is in front, drawing would
+// paint over it, so the frame waits until the program's own window is in front again.
+bool CThread2D::CoveredByAnotherWindow() const {
+  HWND view = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  HWND front = GetForegroundWindow();
+  if (view == nullptr || front == nullptr) return false;
+  HWND root = view;
+  while (HWND parent = GetParent(root)) root = parent;
+  return front != root;
+}
+
 void CThread2D::StepOnce() {
   CSingleLock paint(&gPaintLock, TRUE);
 
@@ -45,7 +58,7 @@ void CThread2D::StepOnce() {
       igStartupCountdown = 0;
   }
 
-  if (!pgDisplay || !m_dc.m_hDC) return;
+  if (!pgDisplay || !m_dc.m_hDC || CoveredByAnotherWindow()) return;
   CSingleLock lock(&pgDisplay->mtxDisplay);
   if (lock.Lock(kDisplayLockMs) && lock.IsLocked()) {
     pgDisplay->Paint(m_dc);

@@ -22,6 +22,8 @@ class CThread2D : public CThreadGDI {
 
   // One step without its sleep (the counters and the frame); SingleStep adds the sleep.
   void StepOnce();
+  // TRUE while a window other than the program's own is in front.
+  bool CoveredByAnotherWindow() const;
 
   int iTileRetryCount = 0;
   int iTileRetryColumn = 0;

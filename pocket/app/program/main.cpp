@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/ticks_time.h"
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "image/png_writer.h"
@@ -31,7 +32,8 @@ struct RunLimit {
   int seconds = 0;
   int shotEvery = 0;
   std::filesystem::path folder;
-  int elapsed = 0;
+  DWORD start = 0;     // tick count when the program started
+  int nextShot = 0;    // seconds since the start at which the next screenshot is due
   int shots = 0;
 };
 RunLimit gRunLimit;
@@ -58,10 +60,15 @@ void TakeScreenshot() {
 }
 
 // Once a second on the user-interface thread: screenshots, and the end of a bounded run.
+// The time is read from the clock, because the thread may be busy (loading the data) when a
+// tick falls due.
 void RunLimitTimer(HWND, UINT, UINT_PTR, DWORD) {
-  ++gRunLimit.elapsed;
-  if (gRunLimit.shotEvery > 0 && gRunLimit.elapsed % gRunLimit.shotEvery == 0) TakeScreenshot();
-  if (gRunLimit.elapsed >= gRunLimit.seconds) {
+  const int elapsed = static_cast<int>((GetTickCount() - gRunLimit.start) / 1000);
+  if (gRunLimit.shotEvery > 0 && elapsed >= gRunLimit.nextShot) {
+    TakeScreenshot();
+    gRunLimit.nextShot = elapsed + gRunLimit.shotEvery;
+  }
+  if (elapsed >= gRunLimit.seconds) {
     if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
   }
 }
@@ -77,6 +84,7 @@ CString ProgramFilePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // messages of a headless run appear as they come
   std::filesystem::path device;
   std::string replay;
   for (int i = 1; i + 1 < argc; ++i) {
@@ -111,6 +119,8 @@ int main(int argc, char** argv) {
 
   CVeltarapp theApp;
   if (!theApp.InitInstance()) return theApp.ExitInstance();
+  gRunLimit.start = GetTickCount();
+  gRunLimit.nextShot = gRunLimit.shotEvery;
   if (gRunLimit.seconds > 0) ::SetTimer(nullptr, 0, 1000, &RunLimitTimer);
   return theApp.Run();
 }

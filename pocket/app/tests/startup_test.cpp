@@ -9,6 +9,18 @@
 namespace apptest {
 namespace {
 
+// Runs the deferred start-up at once: every tick read moves the clock 9 s on, so the
+// start-up window's minimum time is over without waiting for it.
+void RunDeferredStartUp(platform::host::HeadlessHost& host) {
+  static std::atomic<DWORD> clock{0};
+  platform::SetTickSourceForTest([] { return clock.fetch_add(9000); });
+  for (int i = 0; i < 500 && !bogStartupDataLoaded; ++i) {
+    host.RunPending();
+    Sleep(10);
+  }
+  platform::SetTickSourceForTest({});
+}
+
 TEST_F(AppTest, StartUpAndShutDownLogInOrderAndSaveTheSettings) {
   ASSERT_TRUE(Start());
   EXPECT_TRUE(bogGlobalObjectsCreated);
@@ -29,15 +41,7 @@ TEST_F(AppTest, StartUpAndShutDownLogInOrderAndSaveTheSettings) {
 
 TEST_F(AppTest, PaintThreadTriggersTheDeferredStartUpOnce) {
   ASSERT_TRUE(Start());
-  // Every tick read moves the clock 9 s on, so the start-up window's minimum time is over
-  // at once and the test does not wait for it.
-  static std::atomic<DWORD> clock{0};
-  platform::SetTickSourceForTest([] { return clock.fetch_add(9000); });
-  for (int i = 0; i < 500 && !bogStartupDataLoaded; ++i) {
-    host_->RunPending();
-    Sleep(10);
-  }
-  platform::SetTickSourceForTest({});
+  RunDeferredStartUp(*host_);
   ASSERT_TRUE(bogStartupDataLoaded);
   EXPECT_EQ(igStartupCountdown, 0);
   EXPECT_EQ(igPauseCount, 0);  // the loading bracket is closed again
@@ -82,6 +86,29 @@ TEST_F(AppTest, SettingsOfThisVersionKeepTheirOptionsAndAskNothing) {
   EXPECT_EQ(igCircleMode, 5);
   EXPECT_EQ(igWindSource, 1);
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(AppTest, SettingsOfAnOlderVersionAskForTheNewDefaultsAfterLoading) {
+  ASSERT_TRUE(Start());
+  igCircleMode = 5;
+  Shutdown();
+  // The same settings, as an older version wrote them.
+  std::string text = ReadText(root_ / "qv_Prog" / "pSorvane.ini.txt");
+  const size_t at = text.find("sVersion=V4.00c");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 15, "sVersion=V3.90");
+  WriteText(root_ / "qv_Prog" / "pSorvane.ini.txt", text);
+  ResetSettingsDefaults();
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(sVersion, L"V3.90");
+  EXPECT_EQ(igCircleMode, 5);  // not older than V3.60: no old-version defaults
+  Messages().clear();
+  RunDeferredStartUp(*host_);
+  ASSERT_TRUE(bogStartupDataLoaded);
+  bool asked = false;
+  for (const std::wstring& m : Messages())
+    asked |= m.find(L"Previous version = V3.90") != std::wstring::npos && m.find(L"Current version = V4.00c") != std::wstring::npos;
+  EXPECT_TRUE(asked);
 }
 
 TEST_F(AppTest, InfraredBeamingIsSwitchedOffWhileRunningAndRestoredAfter) {

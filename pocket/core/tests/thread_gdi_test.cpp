@@ -84,3 +84,23 @@ TEST(ThreadGdi, PauseCounterNestsAndNeverGoesNegative) {
 }
 
 }  // namespace
+
+namespace {
+
+// A thread whose creation fails: its stop event is gone before the thread is made.
+class UnstartableThread : public CThreadGDI {
+ public:
+  UnstartableThread(CWnd* owner, HDC hdc) : CThreadGDI(owner, hdc) {
+    CloseHandle(m_hStopEvent);
+    m_hStopEvent = nullptr;
+  }
+  void SingleStep() override {}
+};
+
+TEST(ThreadGdi, AThreadThatCannotStartLeavesNoPointerBehind) {
+  UnstartableThread* thread = reinterpret_cast<UnstartableThread*>(0x1);  // a stale value
+  EXPECT_FALSE(StartWorkerThread(thread, nullptr, nullptr));
+  EXPECT_EQ(thread, nullptr);
+}
+
+}  // namespace

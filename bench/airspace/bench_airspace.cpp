@@ -21,6 +21,7 @@
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/waypoint_store.h"
+#include "bench/common/openair_coordinate.h"
 
 namespace {
 
@@ -34,21 +35,6 @@ class AltitudeLinks : public CNavDataLinks {
     return true;
   }
 };
-
-std::string Coordinate(double lat, double lon) {
-  char text[64];
-  auto dms = [](double v, int& d, int& m, int& s) {
-    const int total = int(v * 3600 + 0.5);
-    d = total / 3600;
-    m = total / 60 % 60;
-    s = total % 60;
-  };
-  int d1, m1, s1, d2, m2, s2;
-  dms(lat, d1, m1, s1);
-  dms(lon, d2, m2, s2);
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d N %03d:%02d:%02d E", d1, m1, s1, d2, m2, s2);
-  return text;
-}
 
 // Airspaces over 45-55 N, 5-15 E: polygons, circles and polygons with arcs.
 std::string MakeOpenAir(int count) {

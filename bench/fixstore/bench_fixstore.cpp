@@ -32,26 +32,12 @@
 #include "pocket/position/fixes.h"
 #include "pocket/position/flarm.h"
 #include "pocket/position/recovery_file.h"
+#include "bench/common/openair_coordinate.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr double kRad = 3.141592653589793 / 180.0;
-
-std::string Coordinate(double lat, double lon) {
-  char text[64];
-  auto dms = [](double v, int& d, int& m, int& s) {
-    const int total = int(v * 3600 + 0.5);
-    d = total / 3600;
-    m = total / 60 % 60;
-    s = total % 60;
-  };
-  int d1, m1, s1, d2, m2, s2;
-  dms(lat, d1, m1, s1);
-  dms(lon, d2, m2, s2);
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d N %03d:%02d:%02d E", d1, m1, s1, d2, m2, s2);
-  return text;
-}
 
 // 1,000 circles and polygons over 47-49 N, 10-12 E, around the flight.
 std::string MakeOpenAir(int count) {

@@ -7,6 +7,10 @@
 class CVeltarview : public CView {
  public:
   DECLARE_DYNCREATE(CVeltarview)
+  // Nothing to restore yet (infra-red, Bluetooth port); no key counted.
+  CVeltarview();
+  // Gives the hardware keys back to the shell.
+  ~CVeltarview() override;
   void OnDraw(CDC* dc) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -16,10 +20,56 @@ class CVeltarview : public CView {
 
   CDC* ClientDC() const { return m_pClientDC; }
 
+  // The tap-and-hold notification: the context menu of task editing or of the profile.
+  void OnContextMenu();
+
+  // Where the last context menu opened or the last quick tap was (client pixels).
+  POINT LongPressPoint() const { return m_longPress; }
+
+  // Takes the hardware keys 193..207 from the shell for this view (start-up).
+  void GrabHardwareKeys();
+
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnDestroy() override;
+  // Hardware keys: arrows act at once, other keys are counted (1, 2 or 3 presses within
+  // 400 ms) and act when the key window ends (OnTimer).
+  void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+  // A grabbed hardware key arrives as a hot key; it counts as that key's release.
+  void OnHotKey(UINT id, UINT modifiers, UINT key) override;
+  void OnTimer(UINT_PTR id) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
 
  private:
+  void ReleaseHardwareKeys();
+  void EndStylus();
+  void HandleRelease(int x, int y);
+
   CDC* m_pClientDC = nullptr;
+
+  // Input state.
+  POINT m_lastStylus{0, 0};
+  POINT m_longPress{0, 0};
+  BOOL m_stylusDown = FALSE;
+  POINT m_press{0, 0};
+  POINT m_previousDrag{0, 0};
+  UINT_PTR m_keyTimer = 0;
+  short m_keyCount = 0;
+  int m_lastKey = 0;
+  int m_tapTolerance = 5;
+  BOOL m_rotationDrag = FALSE;
+  DWORD m_dragEndTick = 0;
+  DWORD m_pressTick = 0;
+  // The drag state the display keeps natively (map, task label, info box).
+  BOOL m_mapDragged = FALSE;
+  BOOL m_labelDragStarted = FALSE;
+  BOOL m_thumbDragStarted = FALSE;
+  int m_draggedThumb = -1;
+  int m_grabbedLabel = -1;
+  // Tap-and-hold: recognised by the view while the stylus rests; the release that follows
+  // a recognised hold does nothing else.
+  BOOL m_holdRecognised = FALSE;
+  HWND m_hotKeyWindow = nullptr;
 };

@@ -1,23 +1,88 @@
 #include "pocket/app/view_commands.h"
 
+#include "pocket/app/flight_marks.h"
+#include "pocket/app/menu_entries.h"
+#include "pocket/app/serial_handover.h"
+#include "pocket/app/task_context_commands.h"
+#include "pocket/app/view_links.h"
+#include "pocket/app/veltar_view.h"
 #include "pocket/core/app_commands.h"
+#include "pocket/core/checklist.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/main_window.h"
+#include "pocket/core/settings_vars.h"
+#include "pocket/core/thread_gdi.h"
+#include "pocket/dialogs/dlg_checklist.h"
+#include "pocket/flight/airspace_warnings.h"
+#include "pocket/map/display.h"
 
-BOOL HandlePostedCommand(UINT id) {
+namespace {
+
+// The fix at the profile column of the long press, -1 for none.
+int FixAtLongPress(const CVeltarview* view) {
+  return view != nullptr ? ProfileFixAt(ViewLinks().ProfileTimeAt(view->LongPressPoint().x)) : -1;
+}
+
+// The profile's commands change the flight marks (flight_marks.h takes their locks).
+BOOL RunProfileCommand(UINT id, const CVeltarview* view) {
   switch (id) {
-    case kCommandAirspaceAlarmDialog:
-    case kCommandRestartSerial:
-    case kCommandChecklist:
-      WriteLogLine(L"I: Command %u is not available in this version.\r\n", id);
+    case 32807:
+      ProfileSoaringBegins(FixAtLongPress(view));
+      return TRUE;
+    case 32810:
+      ProfileSoaringEnds(FixAtLongPress(view));
+      return TRUE;
+    case 32838:
+      ProfileSprintStart(FixAtLongPress(view));
+      return TRUE;
+    case 32826:
+      ProfileMarksReset();
       return TRUE;
     default:
       return FALSE;
   }
 }
 
+}  // namespace
+
+BOOL HandlePostedCommand(UINT id) {
+  switch (id) {
+    case kCommandAirspaceAlarmDialog: {
+      CPauseWorkers pause;
+      WriteLogLine(L"I: The airspace alarm dialog is not available in this version.\r\n");
+      return TRUE;
+    }
+    case kCommandRestartSerial: {
+      auto* view = dynamic_cast<CVeltarview*>(CWnd::FromHandlePermanent(pgMainWnd));
+      CDC* dc = view != nullptr ? view->ClientDC() : nullptr;
+      OnRestartThreadSerial(view, dc != nullptr ? dc->GetSafeHdc() : nullptr);
+      return TRUE;
+    }
+    case kCommandChecklist: {
+      CPauseWorkers pause;
+      MenuChecklist();
+      return TRUE;
+    }
+    case kCommandAppExit:
+      if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
+      return TRUE;
+    default: {
+      // The context menus' commands.
+      const auto* view = dynamic_cast<CVeltarview*>(CWnd::FromHandlePermanent(pgMainWnd));
+      const POINT longPress = view != nullptr ? view->LongPressPoint() : POINT{0, 0};
+      return RunProfileCommand(id, view) || RunTaskContextCommand(id, longPress);
+    }
+  }
+}
+
 void RecoverInterruptedFlight(void* /*startupWindow*/) {}
 
-void OfferStartupChecklist() {}
+void OfferStartupChecklist() {
+  if (bogChecklistAfterLogger || pgChecklist == nullptr) return;
+  if (pgChecklist->iPending != -2 || igChecklistAuto < -1) return;
+  pgChecklist->iPending = igChecklistAuto;
+  if (!bogChecklistOpen && pgMainWnd != nullptr) PostMessage(pgMainWnd, WM_COMMAND, kCommandChecklist, 0);
+}
 
 void CloseLogFiles() {
   CSingleLock lock(&gLogLock, TRUE);
@@ -27,4 +92,17 @@ void CloseLogFiles() {
     delete *file;
     *file = nullptr;
   }
+}
+
+int MenuLastAirspaceWarning() {
+  const int screen = ScreenIndex();
+  const bool taskEditing = pgDisplay != nullptr && pgDisplay->cTaskEditMode != 0;
+  if (taskEditing || screen == 2 || screen == 3) return 1;
+  // A negative number names the last alarm's airspace while its dialog is closed.
+  const int alarm = igAlarmAirspace;
+  if (alarm < 0) {
+    igAlarmAirspace = static_cast<int16_t>(-alarm);
+    if (pgMainWnd != nullptr) PostMessage(pgMainWnd, WM_COMMAND, kCommandAirspaceAlarmDialog, 0);
+  }
+  return 1;
 }

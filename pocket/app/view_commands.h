@@ -1,5 +1,6 @@
-// The commands the worker threads post to the view besides the deferred start-up, and the
-// pieces of start-up that belong to the flight recording and the checklists.
+// The commands the worker threads post to the view besides the deferred start-up, the
+// context-menu commands, and the pieces of start-up that belong to the flight recording
+// and the checklists.
 #pragma once
 #include "base/wintypes.h"
 
@@ -7,7 +8,11 @@
 BOOL HandlePostedCommand(UINT id);
 // Restores an interrupted flight from the recovery file, counting on the start-up window.
 void RecoverInterruptedFlight(void* startupWindow);
-// Posts the start-up checklist when the settings ask for one.
+// Start-up (deferred loading): the checklist the settings name, unless the automatic
+// checklist after the logger connection will show it; posted as command 32837.
 void OfferStartupChecklist();
+// Main-menu entry 32: the last airspace alarm's dialog again (as command 32833), on map
+// screens outside task editing.
+int MenuLastAirspaceWarning();
 // Closes and deletes LogNMEA.txt and Log.txt.
 void CloseLogFiles();

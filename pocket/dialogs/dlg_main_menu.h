@@ -1,0 +1,30 @@
+// The main menu: one of four pages of nine buttons, whose entries come from the action
+// assignment (rows 0, 2, 4 and 7). A button runs its entry directly (the workers are already
+// paused while the menu is open); "<<<" and ">>>" turn the page. The modal result is the
+// page to open next, negative to close.
+#pragma once
+#include "mfc/framework.h"
+
+class CDlgMainMenu : public CDialog {
+ public:
+  CDlgMainMenu();
+
+  // The page (0..3) shown by the next DoModal.
+  int m_page = 0;
+  // The dialog ended itself (a button, a page turn or cancel). A run ended from outside,
+  // as when the program quits under it, returns what the framework chose, which is no page.
+  BOOL m_ended = FALSE;
+
+  // The screen point at the centre of button n (0..8), for input scripts.
+  static POINT ButtonCentre(int n);
+
+  BOOL OnInitDialog() override;
+  void OnCancel() override { End(-1); }
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void RunButton(int n);
+  void End(int next);
+};

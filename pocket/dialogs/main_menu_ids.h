@@ -1,0 +1,16 @@
+// Template and control identifiers of the main menu and the checklist dialogs.
+#pragma once
+
+inline constexpr unsigned kIddMainMenu = 170;
+inline constexpr int IDC_MENU_BUTTON0 = 1200;  // the nine buttons: 1200..1208
+inline constexpr int IDC_MENU_PREVIOUS = 1210;  // "<<<"
+inline constexpr int IDC_MENU_NEXT = 1211;      // ">>>"
+
+inline constexpr unsigned kIddChecklist = 205;
+inline constexpr int IDC_CHECKLIST_ITEM = 1261;
+inline constexpr int IDC_CHECKLIST_LINK = 4;   // "..."
+inline constexpr int IDC_CHECKLIST_BACK = 5;
+inline constexpr int IDC_CHECKLIST_LATER = 3;
+
+inline constexpr unsigned kIddSelectChecklist = 172;
+inline constexpr int IDC_CHECKLIST_LIST = 1230;

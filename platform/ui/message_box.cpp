@@ -14,6 +14,7 @@ namespace {
 
 std::mutex gLock;
 std::deque<int> gAnswers;
+std::function<int(UINT, const std::wstring&)> gFallback;
 std::vector<ShownMessageBox> gShown;
 
 struct Box {
@@ -145,6 +146,11 @@ void PushMessageBoxAnswer(int answer) {
   gAnswers.push_back(answer);
 }
 
+void SetMessageBoxFallback(std::function<int(UINT, const std::wstring&)> answer) {
+  std::lock_guard<std::mutex> lock(gLock);
+  gFallback = std::move(answer);
+}
+
 void ClearMessageBoxAnswers() {
   std::lock_guard<std::mutex> lock(gLock);
   gAnswers.clear();
@@ -169,13 +175,18 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   static const DialogTemplate kTemplate{WS_POPUP | WS_BORDER | DS_MODALFRAME, 0, 0, 80, 40, L"", {}};
   if (owner) owner = TopLevelOf(owner);
   std::optional<int> scripted;
+  std::function<int(UINT, const std::wstring&)> fallback;
   {
     std::lock_guard<std::mutex> lock(gLock);
     if (!gAnswers.empty()) {
       scripted = gAnswers.front();
       gAnswers.pop_front();
+    } else {
+      fallback = gFallback;
     }
   }
+  // Called outside the lock: it may print or look at the shown boxes.
+  if (!scripted && fallback) scripted = fallback(type, box.text);
   int answer;
   if (scripted) {
     // Drawn as the user would have seen it, then answered at once.

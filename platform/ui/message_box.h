@@ -3,6 +3,7 @@
 // while an answer is queued is drawn, then ends at once with that answer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ namespace platform::ui {
 // Answers for the next message boxes, used in order.
 void PushMessageBoxAnswer(int answer);
 void ClearMessageBoxAnswers();
+
+// The answer for a box that finds no queued answer, from its type and text, for a program that runs
+// with nobody to answer (a bounded headless run); such a box is drawn and ends at once.
+// An empty function (the default) leaves the box to the user.
+void SetMessageBoxFallback(std::function<int(UINT type, const std::wstring& text)> answer);
 
 // Every message box shown since the last clear, with the answer it gave.
 struct ShownMessageBox {

@@ -7,6 +7,8 @@
 //   --shot-every S       with --run-seconds: a screenshot every S seconds into the
 //                        --screenshots folder
 //   --replay PATH        replays that IGC file (a device path) once the data are loaded
+//   --answer-yes         with --headless and --run-seconds: every question is answered Yes
+//                        (without it No), for example the offer to recover a flight
 //   and the host options of host/host.h (--headless, --script, --screenshots, --scale).
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/main_window.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -37,18 +40,39 @@ struct RunLimit {
   int shots = 0;
 };
 RunLimit gRunLimit;
+bool gAnswerYes = false;
 
 int ShowCoreMessage(const CString& text, UINT type) {
   return ::MessageBox(pgMainWnd, text, L"pocket*Sorvane", type);
 }
 
-// A bounded run without a window has nobody to answer: every message is printed and gets
-// the answer that does nothing on the pilot's behalf (OK, or No to a question).
-int PrintCoreMessage(const CString& text, UINT type) {
+void PrintMessage(const std::wstring& text) {
   std::string narrow;
-  for (wchar_t c : text.Str()) narrow.push_back(c == L'\r' ? ' ' : c < 128 ? static_cast<char>(c) : '?');
+  for (wchar_t c : text) narrow.push_back(c == L'\r' ? ' ' : c < 128 ? static_cast<char>(c) : '?');
   std::printf("pSorvane: message: %s\n", narrow.c_str());
-  return type == kMbYesNo ? kIdNo : kIdOk;
+}
+
+// A bounded run without a window has nobody to answer: every message is printed and gets
+// the answer that does nothing on the pilot's behalf (OK, or No to a question), or Yes to
+// a question with --answer-yes.
+int PrintCoreMessage(const CString& text, UINT type) {
+  PrintMessage(text.Str());
+  if (type == kMbYesNo) return gAnswerYes ? kIdYes : kIdNo;
+  return kIdOk;
+}
+
+// The same for the message boxes shown directly: a box left open would hold the program
+// in its modal loop past the end of the run.
+int AnswerMessageBox(UINT type, const std::wstring& text) {
+  PrintMessage(text);
+  switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return gAnswerYes ? IDYES : IDNO;
+    case MB_OKCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDIGNORE;
+    default: return IDOK;
+  }
 }
 
 void TakeScreenshot() {
@@ -87,16 +111,18 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // messages of a headless run appear as they come
   std::filesystem::path device;
   std::string replay;
-  for (int i = 1; i + 1 < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    if (option == "--answer-yes") gAnswerYes = true;
+    if (i + 1 >= argc) break;
     if (option == "--device") device = argv[++i];
     else if (option == "--run-seconds") gRunLimit.seconds = std::atoi(argv[++i]);
     else if (option == "--shot-every") gRunLimit.shotEvery = std::atoi(argv[++i]);
     else if (option == "--replay") replay = argv[++i];
   }
   if (device.empty()) {
-    std::fprintf(stderr, "usage: pSorvane --device DIR [--replay PATH] [--run-seconds N [--shot-every S]] [--headless] "
-                         "[--screenshots DIR] [--scale N]\n");
+    std::fprintf(stderr, "usage: pSorvane --device DIR [--replay PATH] [--run-seconds N [--shot-every S] [--answer-yes]] "
+                         "[--headless] [--screenshots DIR] [--scale N]\n");
     return 2;
   }
   platform::SetProcessNamespace(platform::PathNamespace::Pocket);
@@ -113,7 +139,9 @@ int main(int argc, char** argv) {
   }
   gRunLimit.folder = options.screenshots;
   if (gRunLimit.shotEvery > 0) std::filesystem::create_directories(gRunLimit.folder);
-  SetCoreMessageHandler(host->IsHeadless() && gRunLimit.seconds > 0 ? &PrintCoreMessage : &ShowCoreMessage);
+  const bool unattended = host->IsHeadless() && gRunLimit.seconds > 0;
+  SetCoreMessageHandler(unattended ? &PrintCoreMessage : &ShowCoreMessage);
+  if (unattended) platform::ui::SetMessageBoxFallback(&AnswerMessageBox);
   sgProgramFilePath = ProgramFilePath();
   sgStartupReplay = CString(std::wstring(replay.begin(), replay.end()).c_str());
 

@@ -3,7 +3,9 @@
 #include "pocket/app/app_links.h"
 #include "pocket/app/startup_links.h"
 #include "pocket/app/worker_threads.h"
+#include "pocket/core/checklist.h"
 #include "pocket/core/core_messages.h"
+#include "pocket/dialogs/dlg_checklist.h"
 #include "pocket/core/log_file.h"
 #include "pocket/flight/opti_fix_source.h"
 #include "pocket/flight/opti_lock.h"
@@ -212,6 +214,11 @@ class CAppFixStoreLinks : public CFixStoreLinks {
   bool GpsValid() override { return pgThreadPos != nullptr && pgThreadPos->Record().gpsAltitudeValid; }
   int RecordTimeOfDay() override { return pgThreadPos != nullptr ? pgThreadPos->Record().time : 0; }
   int PortStatus() override { return igPortStatus; }
+  int PendingChecklist() override { return pgChecklist != nullptr ? pgChecklist->iPending : -2; }
+  void SetPendingChecklist(int checklist) override {
+    if (pgChecklist != nullptr) pgChecklist->iPending = checklist;
+  }
+  bool ChecklistOpen() override { return bogChecklistOpen; }
   bool ReplayActive() override { return bogReplayActive; }
 
  private:

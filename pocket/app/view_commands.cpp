@@ -75,8 +75,6 @@ BOOL HandlePostedCommand(UINT id) {
   }
 }
 
-void RecoverInterruptedFlight(void* /*startupWindow*/) {}
-
 void OfferStartupChecklist() {
   if (bogChecklistAfterLogger || pgChecklist == nullptr) return;
   if (pgChecklist->iPending != -2 || igChecklistAuto < -1) return;

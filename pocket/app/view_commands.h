@@ -6,8 +6,6 @@
 
 // Runs a posted command; FALSE when the id is not one of them.
 BOOL HandlePostedCommand(UINT id);
-// Restores an interrupted flight from the recovery file, counting on the start-up window.
-void RecoverInterruptedFlight(void* startupWindow);
 // Start-up (deferred loading): the checklist the settings name, unless the automatic
 // checklist after the logger connection will show it; posted as command 32837.
 void OfferStartupChecklist();

@@ -2,6 +2,9 @@
 
 #include "base/ticks_time.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/settings_vars.h"
+#include "pocket/infobox/thumbs.h"
+#include "pocket/position/igc_save.h"
 #include "pocket/position/serial_comm.h"
 #include "pocket/position/thread_serial.h"
 
@@ -26,6 +29,32 @@ void CViewLinks::Wait(DWORD ms) { Sleep(ms); }
 
 // The corner squares are 64 pixels on the left and top, 63 on the right (x from 177) and at
 // the bottom (y from 257).
+void CViewLinks::SaveIgcFile() {
+  const IgcSaveResult result = ::SaveIgcFile();
+  if (result == IgcSaveResult::Failed) WriteLogLine(L"E: The flight could not be stored as an IGC file.\r\n");
+}
+
+namespace {
+
+// The info-box layout on the screen now.
+CThumbs& CurrentThumbs() {
+  const int layout = igThumbLayoutInUse >= 0 && igThumbLayoutInUse < kThumbLayoutCount ? igThumbLayoutInUse : 0;
+  return gThumbs[layout];
+}
+
+}  // namespace
+
+int CViewLinks::ThumbAt(int x, int y) {
+  const int placement = CurrentThumbs().HitTest(x, y);
+  return placement >= 0 ? CurrentThumbs().aPlacement[placement].iType : -1;
+}
+
+int CViewLinks::ThumbPlacementAt(int x, int y) { return CurrentThumbs().HitTest(x, y); }
+
+void CViewLinks::MoveThumb(int placement, int x, int y) { CurrentThumbs().MoveTo(placement, x, y); }
+
+void CViewLinks::DropThumb(int placement) { CurrentThumbs().Drop(placement); }
+
 int CViewLinks::HitCorner(int x, int y) {
   if (x < 64) return y < 64 ? 1 : y > 256 ? 3 : 0;
   if (x > 176) return y < 64 ? 2 : y > 256 ? 4 : 0;

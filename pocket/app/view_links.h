@@ -28,19 +28,19 @@ class CViewLinks {
   virtual void Wait(DWORD ms);
 
   // QUIT: the flight becomes an IGC file; this also stops the worker threads.
-  virtual void SaveIgcFile() {}
+  virtual void SaveIgcFile();
 
   // Display hit tests: corner 1 top left, 2 top right, 3 bottom left, 4 bottom right;
   // edge centre 1 top, 3 left, 5 right, 7 bottom; 0 none.
   virtual int HitCorner(int x, int y);
   virtual int HitEdgeCentre(int x, int y);
   // The kind (ThumbType) of the info box under the point, -1 none.
-  virtual int ThumbAt(int /*x*/, int /*y*/) { return -1; }
+  virtual int ThumbAt(int x, int y);
   // Info-box editing: the placement under the point (-1 none), dragging and dropping it,
   // and the scroll arrows of the middle column (TRUE when hit; they scroll themselves).
-  virtual int ThumbPlacementAt(int /*x*/, int /*y*/) { return -1; }
-  virtual void MoveThumb(int /*placement*/, int /*x*/, int /*y*/) {}
-  virtual void DropThumb(int /*placement*/) {}
+  virtual int ThumbPlacementAt(int x, int y);
+  virtual void MoveThumb(int placement, int x, int y);
+  virtual void DropThumb(int placement);
   virtual BOOL ThumbScrollArrows(int /*x*/, int /*y*/) { return FALSE; }
   // Task editing: the task-point label under the point (-1 none), dragging it, and the
   // point selected for the context menu.

@@ -1,6 +1,7 @@
 #include "dlg_reset_defaults.h"
 
 #include "dialog_ids.h"
+#include "pocket/core/action_assignment.h"
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/display.h"
 #include "pocket/map/projections.h"
@@ -50,8 +51,7 @@ void CDlgResetDefaults::OnOK() {
 }
 
 void CDlgResetDefaults::ApplyChoices() {
-  // The menu, key and corner boxes reset the action assignments; that belongs to the
-  // assignment module and is connected there.
+  if (m_menus || m_keys || m_corners) SetDefaultAssignments(m_menus, m_keys, m_corners, m_onlyIfEmpty, m_hx4700);
   if (m_thumbs) {
     if (pgDisplay)
       pgDisplay->SetDefaultThumbLayout();

@@ -17,6 +17,7 @@
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
 #include "pocket/flight/opti_lock.h"
+#include "recovery_file.h"
 
 CFixes gFixes;
 
@@ -45,6 +46,8 @@ CFixes::CFixes() {
 
 void CFixes::Reset() {
   ResetFlight();
+  // A new flight no longer goes on with a recovered one in the recovery file.
+  if (CRecoveryFile* recorder = pRecorder ? pRecorder : pgRecoveryFile) recorder->boContinuesRecovered = FALSE;
   sGearDownSound = sgProgramFolder + L"geardown.wav";
 }
 

@@ -252,7 +252,9 @@ void CFixes::RecordFix(int32_t t, double lat, double lon, int16_t baro, int16_t 
                        int32_t newWind) {
   CRecoveryFile* recorder = pRecorder ? pRecorder : pgRecoveryFile;
   if (!recorder) return;
-  if (iLastFix > 5)
+  // A recovered flight has its header already: it goes on with B records, however few of
+  // its fixes came back into the store.
+  if (iLastFix > 5 || (iLastFix == 5 && recorder->boContinuesRecovered))
     recorder->WriteBRecord(t, lat, lon, baro, gps, climbAvg, vario, newWind);
   else if (iLastFix == 5)
     recorder->StartRecording(t, lat, lon, baro, gps);

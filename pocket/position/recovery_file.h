@@ -40,6 +40,10 @@ class CRecoveryFile : public CLineFile {
   // The fix store read for the date and refilled by Recover; gFixes unless a test sets one.
   CFixes* pFixes;
   double dLastBLat = 0, dLastBLon = 0;
+  // TRUE while the file holds a recovered flight that the store goes on with: its header
+  // is written already, so the store's sixth fix continues it with a B record. A new flight
+  // of the store (its reset) ends this.
+  BOOL boContinuesRecovered = FALSE;
 
  private:
   BOOL WriteLineLocked(const CString& line);

@@ -144,6 +144,7 @@ int CRecoveryFile::Recover() {
       }
       links.ShowStartupCount(lines);
       WriteLogLine(L"I: Just recovered %d fixes.\r\n", lines);
+      boContinuesRecovered = pFixes->iLastFix >= 0;
       pFixes->iSoaringEnd = pFixes->iLastFix;
       if (pgWind) pgWind->UpdateCurrentWind();
       DropPartialLastLine();

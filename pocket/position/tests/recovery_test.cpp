@@ -79,6 +79,21 @@ TEST_F(RecoveryTest, InterruptedFlightComesBackEveryFourSeconds) {
   EXPECT_EQ(Lines(after).back().substr(0, 7), "B100140");
 }
 
+TEST_F(RecoveryTest, AShortRecoveredFlightGoesOnWithoutASecondHeader) {
+  Fly(12);  // fixes 5..11 are recorded: a header and seven B records
+  const std::string file = RecText();
+  RecoverYes();
+  ASSERT_LE(fixes_->iLastFix, 4);  // one fix per 4 s: fewer than six come back
+  // The flight goes on: the store reaches its sixth fix again.
+  for (int i = 20; i < 30; ++i) ASSERT_EQ(AddStep(i), 1) << i;
+  const std::string after = RecText();
+  EXPECT_EQ(after.substr(0, file.size()), file);
+  int headers = 0;
+  for (const std::string& line : Lines(after)) headers += line[0] == 'A';
+  EXPECT_EQ(headers, 1);
+  EXPECT_EQ(Lines(after).back().substr(0, 7), "B100029");
+}
+
 TEST_F(RecoveryTest, BothClimbFieldsComeBackAsWritten) {
   WriteRec(B("100000", 0) + "\r\n" + B("100004", 1, "0051000520523488") + "\r\n");
   RecoverYes();

@@ -6,6 +6,7 @@
 #include "gdi/surface.h"
 #include "host/headless.h"
 #include "mfc/framework.h"
+#include "pocket/core/action_assignment.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/dialogs/dialog_ids.h"
 #include "pocket/dialogs/dlg_progress.h"
@@ -95,6 +96,22 @@ TEST(ResetDefaults, InfoBoxesAndZoomFactorsComeBackAndTheTilesAreRebuilt) {
   EXPECT_EQ(GetZoomFactor(0, 7), 16.0);
   EXPECT_TRUE(tiles.aboRebuild[0] && tiles.aboRebuild[1] && tiles.aboRebuild[2]);
   pgTiles = nullptr;
+}
+
+TEST(ResetDefaults, TheMenuBoxPutsBackTheMenuPagesAndLeavesTheKeysAlone) {
+  ResetSettingsDefaults();
+  for (auto& row : gActionSlots)
+    for (ActionSlot& slot : row) slot = ActionSlot{-1, 0};
+  CDlgResetDefaults dialog;
+  dialog.m_menus = 1;
+  dialog.ApplyChoices();
+  int menuEntries = 0, keys = 0;
+  for (int page = 0; page < 4; ++page)
+    for (const ActionSlot& slot : gActionSlots[MenuPageRow(page)]) menuEntries += slot.action >= 0;
+  for (int row : {1, 3, 5})
+    for (const ActionSlot& slot : gActionSlots[row]) keys += slot.action >= 0;
+  EXPECT_GT(menuEntries, 0);
+  EXPECT_EQ(keys, 0);
 }
 
 TEST(ResetDefaults, OkReadsTheCheckBoxes) {

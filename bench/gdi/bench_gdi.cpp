@@ -144,7 +144,7 @@ class Frame {
   HFONT font_;
 };
 
-// The figure the issue asks for: one whole frame.
+// The figure that matters most: one whole frame.
 void BM_ReferenceFrame(benchmark::State& state) {
   Frame f;
   for (auto _ : state) {

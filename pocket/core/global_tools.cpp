@@ -45,25 +45,25 @@ int igScreenHeight = 320;
 
 namespace {
 
-struct PenSpec {
+struct PenEntry {
   CPen* pen;
   int style;
   int width;
   COLORREF colour;
 };
 
-struct BrushSpec {
+struct BrushEntry {
   CBrush* brush;
   COLORREF colour;
 };
 
-struct FontSpec {
+struct FontEntry {
   CFont* font;
   int height;
   int weight;
 };
 
-const PenSpec kPens[] = {
+const PenEntry kPens[] = {
     {&gPenBlack1, PS_SOLID, 1, 0x000000},       {&gPenYellow11, PS_SOLID, 11, 0x00FFFF},
     {&gPenSilver1, PS_SOLID, 1, 0xC0C0C0},      {&gPenBlack1Map, PS_SOLID, 1, 0x000000},
     {&gPenBlack3Glider, PS_SOLID, 3, 0x000000}, {&gPenWhite5, PS_SOLID, 5, 0xFFFFFF},
@@ -81,7 +81,7 @@ const PenSpec kPens[] = {
     {&gPenTrackGrey, PS_SOLID, 5, 0x808080},    {&gPenNull, PS_NULL, 0, 0x000000},
 };
 
-const BrushSpec kBrushes[] = {
+const BrushEntry kBrushes[] = {
     {&gBrushBlack, 0x000000},      {&gBrushZoneGreen, 0x00FF00},   {&gBrushBlue, 0xFF0000},
     {&gBrushLightGrey, 0xC8C8C8},  {&gBrushDarkGrey, 0x606060},    {&gBrushProfileGreen, 0x00FF00},
     {&gBrushProfileRed, 0x0000FF}, {&gBrushRed, 0x0000FF},         {&gBrushYellow, 0x00FFFF},
@@ -89,7 +89,7 @@ const BrushSpec kBrushes[] = {
     {&gBrushProfileBlue, 0xFF0000}, {&gBrushWindBlue, 0xFF0000},   {&gBrushWindGrey, 0xC8C8C8},
 };
 
-const FontSpec kFonts[] = {
+const FontEntry kFonts[] = {
     {&gInfoFont, 16, 700},      {&gOverlayFont, 18, 400},    {&gButtonFont, 20, 400},
     {&gThumbValueFont, 17, 900}, {&gTextFont, 16, 400},      {&gThumbTitleFont, 15, 100},
     {&gThumbUnitFont, 12, 400}, {&gMenuFonts[0], 12, 400},   {&gMenuFonts[1], 16, 400},
@@ -109,13 +109,13 @@ void Release(CGdiObject& object) {
 }  // namespace
 
 void CreateGlobalPensAndBrushes() {
-  for (const PenSpec& spec : kPens) {
-    Release(*spec.pen);
-    spec.pen->CreatePen(spec.style, spec.width, spec.colour);
+  for (const PenEntry& entry : kPens) {
+    Release(*entry.pen);
+    entry.pen->CreatePen(entry.style, entry.width, entry.colour);
   }
-  for (const BrushSpec& spec : kBrushes) {
-    Release(*spec.brush);
-    spec.brush->CreateSolidBrush(spec.colour);
+  for (const BrushEntry& entry : kBrushes) {
+    Release(*entry.brush);
+    entry.brush->CreateSolidBrush(entry.colour);
   }
 }
 
@@ -129,7 +129,7 @@ BOOL CreateSimpleFont(CFont& font, int height, int weight, LPCTSTR face) {
 }
 
 void CreateFixedFonts() {
-  for (const FontSpec& spec : kFonts) CreateSimpleFont(*spec.font, spec.height, spec.weight, L"Tahoma");
+  for (const FontEntry& entry : kFonts) CreateSimpleFont(*entry.font, entry.height, entry.weight, L"Tahoma");
 }
 
 void CreateAirspaceTools() {
@@ -152,9 +152,9 @@ void CreateAirspaceTools() {
 }
 
 void DeleteGlobalTools() {
-  for (const PenSpec& spec : kPens) Release(*spec.pen);
-  for (const BrushSpec& spec : kBrushes) Release(*spec.brush);
-  for (const FontSpec& spec : kFonts) Release(*spec.font);
+  for (const PenEntry& entry : kPens) Release(*entry.pen);
+  for (const BrushEntry& entry : kBrushes) Release(*entry.brush);
+  for (const FontEntry& entry : kFonts) Release(*entry.font);
   for (CPen& pen : gAirspaceClassPens) Release(pen);
   for (CBrush& brush : gAirspaceClassBrushes) Release(brush);
   for (CPen& pen : gAirspaceAlarmPens) Release(pen);

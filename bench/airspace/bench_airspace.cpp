@@ -22,6 +22,7 @@
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/waypoint_store.h"
 #include "bench/common/openair_coordinate.h"
+#include "bench/common/scratch_device.h"
 
 namespace {
 
@@ -79,18 +80,9 @@ std::string MakeTurnpoints(int count) {
   return text;
 }
 
-fs::path Folder() { return fs::temp_directory_path() / ("airspace_bench_" + std::to_string(getpid())); }
-
 const fs::path& Device() {
   static const fs::path root = [] {
-    const fs::path p = Folder();
-    std::atexit([] { fs::remove_all(Folder()); });
-    fs::create_directories(p / "qv_Prog");
-    fs::create_directories(p / "qv_Data");
-    std::ofstream(p / "device.conf") << "";
-    platform::SetProcessNamespace(platform::PathNamespace::Pocket);
-    platform::SetDeviceRoot(p);
-    InitDataFolders(L"\\qv_Prog");
+    const fs::path p = MakeScratchDevice("airspace_bench");
     std::ofstream(p / "qv_Data" / "turnpoint.txt", std::ios::binary) << MakeTurnpoints(10000);
     std::ofstream(p / "qv_Data" / "airspace.txt", std::ios::binary) << MakeOpenAir(CAirspace::kMaxFileAirspaces);
     return p;

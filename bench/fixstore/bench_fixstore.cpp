@@ -33,6 +33,7 @@
 #include "pocket/position/flarm.h"
 #include "pocket/position/recovery_file.h"
 #include "bench/common/openair_coordinate.h"
+#include "bench/common/scratch_device.h"
 
 namespace {
 
@@ -58,8 +59,6 @@ std::string MakeOpenAir(int count) {
   }
   return text;
 }
-
-fs::path Folder() { return fs::temp_directory_path() / ("fixstore_bench_" + std::to_string(getpid())); }
 
 // The glide computer's objects as start-up wires them, fed from the fix store.
 struct StoreLinks : CFixStoreLinks {
@@ -118,14 +117,7 @@ struct World {
   std::unique_ptr<CRecoveryFile> rec;
 
   World() {
-    const fs::path p = Folder();
-    std::atexit([] { fs::remove_all(Folder()); });
-    fs::create_directories(p / "qv_Prog");
-    fs::create_directories(p / "qv_Data");
-    std::ofstream(p / "device.conf") << "";
-    platform::SetProcessNamespace(platform::PathNamespace::Pocket);
-    platform::SetDeviceRoot(p);
-    InitDataFolders(L"\\qv_Prog");
+    const fs::path p = MakeScratchDevice("fixstore_bench");
     ResetSettingsDefaults();
     std::ofstream(p / "qv_Data" / "airspace.txt", std::ios::binary) << MakeOpenAir(1000);
 

@@ -39,7 +39,8 @@ void CThread2D::SingleStep() {
 bool CThread2D::CoveredByAnotherWindow() const {
   HWND view = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
   HWND front = GetForegroundWindow();
-  if (view == nullptr || front == nullptr) return false;
+  // A window in front that is gone or hidden covers nothing.
+  if (view == nullptr || front == nullptr || !IsWindow(front) || !IsWindowVisible(front)) return false;
   HWND root = view;
   while (HWND parent = GetParent(root)) root = parent;
   return front != root;

@@ -36,6 +36,7 @@ struct RunLimit {
   int shotEvery = 0;
   std::filesystem::path folder;
   DWORD start = 0;     // tick count when the program started
+  DWORD lastTick = 0;  // tick count of the previous timer call
   int nextShot = 0;    // seconds since the start at which the next screenshot is due
   int shots = 0;
 };
@@ -87,8 +88,12 @@ void TakeScreenshot() {
 // The time is read from the clock, because the thread may be busy (loading the data) when a
 // tick falls due.
 void RunLimitTimer(HWND, UINT, UINT_PTR, DWORD) {
-  const int elapsed = static_cast<int>((GetTickCount() - gRunLimit.start) / 1000);
-  if (gRunLimit.shotEvery > 0 && elapsed >= gRunLimit.nextShot) {
+  const DWORD now = GetTickCount();
+  const int elapsed = static_cast<int>((now - gRunLimit.start) / 1000);
+  // After a long busy spell the screen has not caught up yet: the picture waits a tick.
+  const bool screenSettled = now - gRunLimit.lastTick < 1500;
+  gRunLimit.lastTick = now;
+  if (gRunLimit.shotEvery > 0 && elapsed >= gRunLimit.nextShot && screenSettled) {
     TakeScreenshot();
     gRunLimit.nextShot = elapsed + gRunLimit.shotEvery;
   }
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
   CVeltarapp theApp;
   if (!theApp.InitInstance()) return theApp.ExitInstance();
   gRunLimit.start = GetTickCount();
+  gRunLimit.lastTick = gRunLimit.start;
   gRunLimit.nextShot = gRunLimit.shotEvery;
   if (gRunLimit.seconds > 0) ::SetTimer(nullptr, 0, 1000, &RunLimitTimer);
   return theApp.Run();

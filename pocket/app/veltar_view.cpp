@@ -169,7 +169,7 @@ BOOL CVeltarview::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnLoadData();
       return TRUE;
     default:
-      return HandlePostedCommand(LOWORD(wParam)) ? TRUE : CView::OnCommand(wParam, lParam);
+      return HandlePostedCommand(LOWORD(wParam), lParam) ? TRUE : CView::OnCommand(wParam, lParam);
   }
 }
 

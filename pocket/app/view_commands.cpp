@@ -8,12 +8,14 @@
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/app_commands.h"
 #include "pocket/core/checklist.h"
+#include "pocket/core/core_messages.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/thread_gdi.h"
 #include "pocket/dialogs/dlg_checklist.h"
 #include "pocket/flight/airspace_warnings.h"
+#include "pocket/flight/task_completion.h"
 #include "pocket/map/display.h"
 
 namespace {
@@ -45,8 +47,14 @@ BOOL RunProfileCommand(UINT id, const CVeltarview* view) {
 
 }  // namespace
 
-BOOL HandlePostedCommand(UINT id) {
+BOOL HandlePostedCommand(UINT id, LPARAM lParam) {
   switch (id) {
+    case kCommandOptiInternalError: {
+      // The optimisation thread cannot show it: it holds the optimisation lock.
+      CPauseWorkers pause;
+      CoreMessageBox(MinOptimizationErrorText(static_cast<int>(lParam)), kMbOk);
+      return TRUE;
+    }
     case kCommandAirspaceAlarmDialog: {
       CPauseWorkers pause;
       WriteLogLine(L"I: The airspace alarm dialog is not available in this version.\r\n");

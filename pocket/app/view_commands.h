@@ -5,7 +5,7 @@
 #include "base/wintypes.h"
 
 // Runs a posted command; FALSE when the id is not one of them.
-BOOL HandlePostedCommand(UINT id);
+BOOL HandlePostedCommand(UINT id, LPARAM lParam);
 // Start-up (deferred loading): the checklist the settings name, unless the automatic
 // checklist after the logger connection will show it; posted as command 32837.
 void OfferStartupChecklist();

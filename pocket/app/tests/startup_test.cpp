@@ -5,6 +5,8 @@
 #include "base/ticks_time.h"
 #include "pocket/core/device_identity.h"
 #include "pocket/core/ini_file.h"
+#include "pocket/core/main_window.h"
+#include "pocket/flight/task_completion.h"
 
 namespace apptest {
 namespace {
@@ -109,6 +111,13 @@ TEST_F(AppTest, SettingsOfAnOlderVersionAskForTheNewDefaultsAfterLoading) {
   for (const std::wstring& m : Messages())
     asked |= m.find(L"Previous version = V3.90") != std::wstring::npos && m.find(L"Current version = V4.00c") != std::wstring::npos;
   EXPECT_TRUE(asked);
+}
+
+TEST_F(AppTest, TheOptimisationThreadsInternalErrorIsShownByTheView) {
+  ASSERT_TRUE(Start());
+  ::SendMessage(pgMainWnd, WM_COMMAND, kCommandOptiInternalError, 17);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(L"reached fix 17"), std::wstring::npos);
 }
 
 TEST_F(AppTest, InfraredBeamingIsSwitchedOffWhileRunningAndRestoredAfter) {

@@ -5,6 +5,7 @@
 #include "base/ticks_time.h"
 #include "gdi/cdc.h"
 #include "kernel/file_ops.h"
+#include "pocket/app/polar_settings_link.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/data_folders.h"
 #include "pocket/core/file_helpers.h"
@@ -167,6 +168,7 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   pgWind = new CWind();
   pgWatchedAirspaces = new CWatchedAirspaces(gAirspace);
   pgIniFile = new CIniFile();
+  InstallPolarSettingsLink();
 }
 
 void CreateScreenFont(int screen, int level) {

@@ -85,7 +85,8 @@ class CAppPositionPeers : public IPositionPeers {
       for (int row = 0; row < kOptiRows; ++row) pgOptimizations->Reoptimise(row);
   }
   void UpdateReachable() override {
-    if (pgPolar != nullptr) pgPolar->UpdateReachable(TRUE);
+    // Not forced: far waypoints are refreshed less often, which keeps each step short.
+    if (pgPolar != nullptr) pgPolar->UpdateReachable(FALSE);
   }
   void AddWindSample(float speedKmh, float directionRad) override {
     if (pgWind != nullptr) pgWind->AddSample(speedKmh, directionRad);

@@ -11,6 +11,7 @@
 #include "line_file.h"
 #include "log_file.h"
 #include "mersenne.h"
+#include "polar_settings_link.h"
 #include "settings_vars.h"
 #include "text_format.h"
 #include "text_parse.h"
@@ -146,6 +147,7 @@ void CIniFile::HandleKeyLine(const CString& line) {
     igBestGlideAlt = int(wcstol(value.GetString(), nullptr, 10));
   } else if (key == L"Polar") {
     sgPolarName = value;
+    m_polarKeySeen = true;
   } else if (key == L"Checklist") {
     const int index = value == L"<SELECT>" ? -1 : ChecklistIndex(value);
     if (index != -2) igChecklistAuto = index;
@@ -209,6 +211,10 @@ CString CIniFile::Load(int fromMenu) {
   WriteLogLine(L"I: INI file loaded from %s\r\n", file.GetString());
   CString result = file;
   CString hexText;
+  // What the file does not set stays as the polar has it.
+  CPolarSettingsLink& polar = PolarSettingsLink();
+  polar.CopyFromPolar();
+  m_polarKeySeen = false;
   do {
     const CString line = in.ReadLine();
     if (line.Left(3) == L">>>" && line.GetLength() >= 5)
@@ -220,7 +226,13 @@ CString CIniFile::Load(int fromMenu) {
 
   bool spreadKeys = false;
   const SettingsLayout layout = LayoutOfVersion(sVersion, spreadKeys);
+  // A block without a version line cannot be read: a damaged version line must not make
+  // the next save replace the pilot's settings without a word.
+  const bool unversionedBlock = layout == SettingsLayout::None && sVersion == L"V0.00" && !hexText.IsEmpty();
   if (layout != SettingsLayout::None) {
+    // The stored glider first: loading it sets its reference mass and clears the bugs,
+    // which the block then overrides with the pilot's values.
+    if (m_polarKeySeen) polar.LoadPolar(sgPolarName);
     FillBlock(layout, m_block);
     if (ReadBlock(BlockLength(layout), hexText)) {
       ApplyBlock(layout, m_block, spreadKeys);
@@ -229,12 +241,16 @@ CString CIniFile::Load(int fromMenu) {
       m_rejectedPath = file;
     }
     m_block.clear();
-  } else if (sVersion != L"V0.00") {
+  } else if (sVersion != L"V0.00" || unversionedBlock) {
+    // Refused: the defaults stay active, the polar too (the user is told it is reset).
     WriteLogLine(L"I: INI file %s is incompatible.\r\n", file.GetString());
     result += L";incompatible";
     m_keepRejectedFile = true;
     m_rejectedPath = file;
+  } else if (m_polarKeySeen) {
+    polar.LoadPolar(sgPolarName);
   }
+  polar.CopyToPolar();
   if (igCurrentScreen > 3 || igCurrentScreen < 0) igCurrentScreen = 0;
   igThumbLayoutInUse = igThumbLayout[igCurrentScreen];
   return result;
@@ -285,6 +301,8 @@ CString CIniFile::BuildText() {
 }
 
 BOOL CIniFile::Save() {
+  // The polar keeps the glider and the values the pilot flies with.
+  PolarSettingsLink().CopyFromPolar();
   CString path = FindProgramFile(kSettingsFileName, CString(), TRUE);
   if (path.IsEmpty()) path = sgProgramFolder + kSettingsFileName;
   WriteLogLine(L"I: INI file saved to %s\r\n", path.GetString());

@@ -54,6 +54,8 @@ class CIniFile {
   // next save replaces it.
   bool m_keepRejectedFile = false;
   CString m_rejectedPath;
+  // The file being loaded names a polar.
+  bool m_polarKeySeen = false;
 };
 
 extern CIniFile* pgIniFile;

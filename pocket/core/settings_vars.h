@@ -1,6 +1,9 @@
 // The settings variables that the settings file keeps and the dialogs read and write.
 // They live here, in the core, so that the settings file has one place to copy from and
-// to; the Parts that use them reach them through this header.
+// to; the modules that use them reach them through this header. The glider polar keeps
+// its own values (glider type, MacCready, take-off mass, bugs, safety altitude, best-glide
+// altitude limit): their variables here are only the settings file's copy, filled from
+// and given back to the polar when the file is loaded or saved (polar_settings_link.h).
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
+#include "pocket/flight/polar.h"
 
 namespace {
 
@@ -59,9 +60,11 @@ ChecklistValues CurrentChecklistValues() {
   ChecklistValues v;
   if (gSources.altitude) v.hasAltitude = gSources.altitude(v.altitude);
   if (gSources.qnh) v.qnh = gSources.qnh();
-  v.polar = sgPolarName;
-  v.mass = fgTakeOffMass;
-  v.bugs = igBugs;
+  // The polar object holds what the glider flies with now; the settings variables are
+  // only the settings file's copy of it.
+  v.polar = pgPolar != nullptr ? pgPolar->GetIniText(TRUE) : sgPolarName;
+  v.mass = pgPolar != nullptr ? pgPolar->fTakeOffMass : fgTakeOffMass;
+  v.bugs = pgPolar != nullptr ? pgPolar->iBugs : igBugs;
   v.altitudeUnit = gUnitChoice[0];
   v.massUnit = gUnitChoice[5];
   v.english = gLanguageName == L"English";

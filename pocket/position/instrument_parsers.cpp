@@ -17,9 +17,11 @@
 #include "pocket/core/settings_vars.h"
 #include "thread_pos.h"
 
-double gInstrumentPolarA = 0;
-double gInstrumentPolarB = 0;
-double gInstrumentPolarC = 0;
+// The settings file keeps them, so a polar taken from the instrument flies again after a
+// restart before the instrument sends it anew.
+double& gInstrumentPolarA = gFlightComputerPolar[0];
+double& gInstrumentPolarB = gFlightComputerPolar[1];
+double& gInstrumentPolarC = gFlightComputerPolar[2];
 
 namespace {
 

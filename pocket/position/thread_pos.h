@@ -35,10 +35,11 @@ inline constexpr uint32_t kInputFlarmVisual = 0x20000;
 inline constexpr uint32_t kInputFlarmTargets = 0x40000;
 inline constexpr uint32_t kInputB50Altitude = 0x80000;
 
-// The polar coefficients last received from the flight computer.
-extern double gInstrumentPolarA;
-extern double gInstrumentPolarB;
-extern double gInstrumentPolarC;
+// The polar coefficients last received from the flight computer (the settings file's
+// gFlightComputerPolar).
+extern double& gInstrumentPolarA;
+extern double& gInstrumentPolarB;
+extern double& gInstrumentPolarC;
 
 class CIgcFile;
 class CSerialComm;

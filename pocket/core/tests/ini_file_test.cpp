@@ -9,8 +9,10 @@
 #include "core_fixture.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/mersenne.h"
+#include "pocket/core/polar_settings_link.h"
 #include "pocket/core/settings_block.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/core/text_parse.h"
 
 namespace {
 
@@ -274,12 +276,37 @@ TEST_F(IniFileTest, UnknownVersionIsIncompatibleButKeepsItsKeys) {
   EXPECT_EQ(sgPolarName, CString(L"Ka6"));
   EXPECT_EQ(igComPort, 1);
   EXPECT_NE(LogText().find("I: INI file \\qv_Prog\\pSorvane.ini.txt is incompatible.\r\n"), std::string::npos);
-  // A file without a version line has its block ignored and no suffix.
-  WriteIni("Polar=Ka8\r\n" + EncodeBlock(block));
+}
+
+TEST_F(IniFileTest, BlockWithoutVersionLineIsRefusedAndKept) {
+  // One changed letter in the version key is enough to lose the version line.
+  ChangeSettings();
+  CIniFile writer;
+  ASSERT_TRUE(writer.Save());
+  std::string text = ReadBytes(IniPath());
+  const size_t at = text.find("sVersion=");
+  ASSERT_NE(at, std::string::npos);
+  text[at + 7] = 'm';
+  WriteIni(text);
   ResetSettingsDefaults();
+  CIniFile ini;
+  EXPECT_EQ(ini.Load(0), CString(L"\\qv_Prog\\pSorvane.ini.txt;incompatible"));
+  EXPECT_EQ(sVersion, CString(L"V0.00"));
+  EXPECT_EQ(igComPort, 1);                  // the block is not taken
+  EXPECT_EQ(sgPolarName, CString(L"LS4"));  // the key lines are
+  EXPECT_NE(LogText().find("I: INI file \\qv_Prog\\pSorvane.ini.txt is incompatible.\r\n"), std::string::npos);
+  ASSERT_TRUE(ini.Save());
+  EXPECT_EQ(ReadBytes(root_ / "qv_Prog" / "pSorvane.ini.txt.rejected"), text);
+}
+
+TEST_F(IniFileTest, KeyLinesWithoutVersionOrBlockAreTakenAsTheyAre) {
+  WriteIni("Polar=Ka8\r\nigApproxIntervall=12\r\n");
+  CIniFile ini;
   EXPECT_EQ(ini.Load(0), CString(L"\\qv_Prog\\pSorvane.ini.txt"));
   EXPECT_EQ(sgPolarName, CString(L"Ka8"));
-  EXPECT_EQ(igComPort, 1);
+  EXPECT_EQ(igApproxIntervall, 12);
+  ASSERT_TRUE(ini.Save());
+  EXPECT_FALSE(fs::exists(root_ / "qv_Prog" / "pSorvane.ini.txt.rejected"));
 }
 
 TEST_F(IniFileTest, KeyLines) {
@@ -426,6 +453,118 @@ TEST_F(IniFileTest, FailedSaveReportsAndKeepsTheOldFile) {
   EXPECT_FALSE(ini.Save());
   EXPECT_EQ(ReadBytes(IniPath()), "Polar=Old\r\n");
   EXPECT_NE(LogText().find("E: Unable to open ini file for writing!\r\n"), std::string::npos);
+}
+
+// A polar that keeps its own values, as the program's polar object does. Loading a type
+// sets its reference mass and clears the bugs.
+class FakePolarLink : public CPolarSettingsLink {
+ public:
+  struct Values {
+    CString name = L"1-26E";
+    float macCready = 1.0f;
+    float mass = 315;
+    int bugs = 0;
+    float safety = 200;
+    int bestGlide = -500;
+  } polar;
+  std::vector<CString> loaded;
+
+  void CopyFromPolar() override {
+    sgPolarName = polar.name;
+    fgMacCready = polar.macCready;
+    fgTakeOffMass = polar.mass;
+    igBugs = polar.bugs;
+    fgSafetyAltitude = polar.safety;
+    igBestGlideAlt = polar.bestGlide;
+  }
+  void CopyToPolar() override {
+    polar.macCready = fgMacCready;
+    polar.mass = fgTakeOffMass;
+    polar.bugs = igBugs;
+    polar.safety = fgSafetyAltitude;
+    polar.bestGlide = igBestGlideAlt;
+    sgPolarName = polar.name;
+  }
+  void LoadPolar(const CString& name) override {
+    loaded.push_back(name);
+    polar.name = name;
+    polar.mass = 400;
+    polar.bugs = 0;
+    sgPolarName = name;
+    fgTakeOffMass = polar.mass;
+    igBugs = 0;
+  }
+};
+
+class IniFilePolarTest : public IniFileTest {
+ protected:
+  void SetUp() override {
+    IniFileTest::SetUp();
+    SetPolarSettingsLink(&link_);
+  }
+  void TearDown() override {
+    SetPolarSettingsLink(nullptr);
+    IniFileTest::TearDown();
+  }
+  // A settings file written from a polar flown as the pilot left it.
+  std::string SavedFile() {
+    link_.polar = {L"LS 4", 2.5f, 410.5f, 15, 300, -200};
+    CIniFile writer;
+    EXPECT_TRUE(writer.Save());
+    link_.polar = {};
+    ResetSettingsDefaults();
+    return ReadBytes(IniPath());
+  }
+  FakePolarLink link_;
+};
+
+TEST_F(IniFilePolarTest, TheFileKeepsThePolarsOwnValues) {
+  const std::string text = SavedFile();
+  EXPECT_NE(text.find("\r\nglider_type=LS 4\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nPolar=LS 4\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nlBestGlideAlt=-200\r\n"), std::string::npos);
+
+  CIniFile ini;
+  ini.Load(0);
+  ASSERT_EQ(link_.loaded, std::vector<CString>{CString(L"LS 4")});
+  EXPECT_EQ(link_.polar.name, CString(L"LS 4"));
+  EXPECT_EQ(link_.polar.macCready, 2.5f);
+  EXPECT_EQ(link_.polar.mass, 410.5f);  // the block's mass, not the type's reference mass
+  EXPECT_EQ(link_.polar.bugs, 15);
+  EXPECT_EQ(link_.polar.safety, 300.0f);
+  EXPECT_EQ(link_.polar.bestGlide, -200);
+}
+
+TEST_F(IniFilePolarTest, DamagedBlockLoadsTheGliderWithItsOwnMass) {
+  std::string text = SavedFile();
+  const size_t digit = text.find(">>>", text.find(">>>") + 1) + 10;
+  text[digit] = text[digit] == '0' ? '1' : '0';
+  WriteIni(text);
+  CIniFile ini;
+  ini.Load(0);
+  EXPECT_EQ(link_.polar.name, CString(L"LS 4"));
+  EXPECT_EQ(link_.polar.mass, 400.0f);
+  EXPECT_EQ(link_.polar.bugs, 0);
+  EXPECT_EQ(link_.polar.macCready, 1.0f);  // as the polar had it
+  EXPECT_EQ(link_.polar.bestGlide, -200);  // a key line
+}
+
+TEST_F(IniFilePolarTest, RefusedFilesLeaveThePolarAsItIs) {
+  const std::string text = SavedFile();
+  for (const std::string& version : {std::string("sVersion=V4.10\r\n"), std::string("sVersiom=V4.00c\r\n")}) {
+    std::string refused = text;
+    refused.replace(refused.find("sVersion=V4.00c\r\n"), 17, version);
+    WriteIni(refused);
+    link_ = {};
+    ResetSettingsDefaults();
+    CIniFile ini;
+    EXPECT_EQ(GetField(ini.Load(0), L";", 1), CString(L"incompatible")) << version;
+    EXPECT_TRUE(link_.loaded.empty());
+    EXPECT_EQ(link_.polar.name, CString(L"1-26E"));
+    EXPECT_EQ(sgPolarName, CString(L"1-26E"));
+    EXPECT_EQ(link_.polar.mass, 315.0f);
+    EXPECT_EQ(link_.polar.macCready, 1.0f);
+  }
 }
 
 }  // namespace

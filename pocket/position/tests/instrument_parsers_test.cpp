@@ -50,6 +50,7 @@ TEST_F(InstrumentParsers, Qm22Subtypes) {
   peers_.currentTime = 4321;
   EXPECT_FALSE(pos_.ParsePQMC(Wide("PQMC,POLAR,1.5,-2.5,3.5")));
   EXPECT_EQ(gInstrumentPolarB, -2.5);
+  EXPECT_EQ(gFlightComputerPolar[1], -2.5);  // what the settings file keeps
   EXPECT_EQ(peers_.polarTime, 4321);
   EXPECT_EQ(peers_.polarSets, 0);  // applied only when the polar comes from the instrument
   igInputFlags = kInputPolar;

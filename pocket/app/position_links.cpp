@@ -1,11 +1,16 @@
 #include "pocket/app/position_links.h"
 
+#include <memory>
+
 #include "pocket/app/app_links.h"
 #include "pocket/app/startup_links.h"
+#include "pocket/app/view_links.h"
 #include "pocket/app/worker_threads.h"
 #include "pocket/core/checklist.h"
 #include "pocket/core/core_messages.h"
+#include "pocket/dialogs/dialog_ids.h"
 #include "pocket/dialogs/dlg_checklist.h"
+#include "pocket/dialogs/dlg_progress.h"
 #include "pocket/core/log_file.h"
 #include "pocket/flight/opti_fix_source.h"
 #include "pocket/flight/opti_lock.h"
@@ -261,6 +266,28 @@ class CAppRecorderLinks : public CRecorderLinks {
   }
   // The fourth row of the start-up window counts the restored fixes.
   void ShowStartupCount(int lines) override { SetStartupCount(StartupCountWindow(), 3, lines); }
+
+  // The progress window over the main window while the IGC file is written: the bar moves
+  // for about a second, so the pilot sees that the flight is being stored. Without the
+  // window the file is written all the same, and without the pauses.
+  void BeginSaveProgress() override {
+    auto window = std::make_unique<CDlgProgress>(AfxGetMainWnd());
+    if (window->Create() != 1) return;
+    window->CenterWindow();
+    window->SetDlgItemText(IDC_PROGRESS_TEXT, L"Writing IGC file...");
+    window->UpdateWindow();
+    m_progress = std::move(window);
+  }
+  void SetSaveProgress(int percent) override {
+    if (!m_progress) return;
+    m_progress->SetPos(percent);
+    ViewLinks().Wait(kProgressStepMs);
+  }
+  void EndSaveProgress() override { m_progress.reset(); }
+
+ private:
+  static constexpr DWORD kProgressStepMs = 100;
+  std::unique_ptr<CDlgProgress> m_progress;
 };
 
 CAppPositionPeers gAppPositionPeers;

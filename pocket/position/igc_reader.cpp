@@ -5,23 +5,12 @@
 #include "pocket/core/number_helpers.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
+#include "igc_records.h"
 #include "position_peers.h"
 
 #include <cwchar>
 
 namespace {
-
-bool Digits(const CString& line, int first, int count) {
-  for (int i = first; i < first + count; ++i)
-    if (line.GetAt(i) < L'0' || line.GetAt(i) > L'9') return false;
-  return true;
-}
-
-int Number(const CString& line, int first, int count) {
-  int value = 0;
-  for (int i = first; i < first + count; ++i) value = value * 10 + (line.GetAt(i) - L'0');
-  return value;
-}
 
 // An altitude field: its decimal value, 0 when empty or not a number, cut to 16 bits.
 short Altitude(const CString& line, int first) {
@@ -60,18 +49,10 @@ void CIgcFile::Reset() {
 // The digits are checked before they are read: a damaged record would otherwise hand a
 // position far off the earth, or a time beyond the day, to the fix store.
 BOOL CIgcFile::ParseRecord(const CString& line, Record& record) const {
-  if (!Digits(line, 1, 6) || !Digits(line, 7, 7) || !Digits(line, 15, 8)) return FALSE;
-  const wchar_t ns = line.GetAt(14);
-  const wchar_t ew = line.GetAt(23);
-  if ((ns != L'N' && ns != L'S') || (ew != L'E' && ew != L'W')) return FALSE;
-  if (Number(line, 1, 2) > 23 || Number(line, 3, 2) > 59 || Number(line, 5, 2) > 59) return FALSE;
-  if (Number(line, 7, 2) > 90 || Number(line, 9, 2) > 59) return FALSE;
-  if (Number(line, 15, 3) > 180 || Number(line, 18, 2) > 59) return FALSE;
+  if (!IgcBTimeAndPositionValid(line)) return FALSE;
   record.time = ParseHhmmss(line.Mid(1, 6));
   record.latitude = ParseIgcCoordinate(line.Mid(7, 8));
   record.longitude = ParseIgcCoordinate(line.Mid(15, 9));
-  if (record.latitude > kPi / 2 || record.latitude < -kPi / 2 || record.longitude > kPi || record.longitude < -kPi)
-    return FALSE;
   record.pressureAltitude = Altitude(line, 25);
   record.gpsAltitude = Altitude(line, 30);
   return TRUE;

@@ -4,6 +4,40 @@
 #include "pocket/core/number_helpers.h"
 #include "pocket/core/text_format.h"
 
+namespace {
+
+// The decimal value of count digits from first; -1 when one of them is no digit.
+int DigitsValue(const CString& line, int first, int count) {
+  int value = 0;
+  for (int i = first; i < first + count; ++i) {
+    const wchar_t c = line.GetAt(i);
+    if (c < L'0' || c > L'9') return -1;
+    value = value * 10 + (c - L'0');
+  }
+  return value;
+}
+
+// DDMMmmm or DDDMMmmm followed by its hemisphere letter: within the bound in degrees.
+bool IgcCoordinateValid(const CString& line, int first, int degreeDigits, int maxDegrees, wchar_t positive,
+                        wchar_t negative) {
+  const int degrees = DigitsValue(line, first, degreeDigits);
+  const int minutes = DigitsValue(line, first + degreeDigits, 2);
+  const int thousandths = DigitsValue(line, first + degreeDigits + 2, 3);
+  const wchar_t hemisphere = line.GetAt(first + degreeDigits + 5);
+  if (degrees < 0 || minutes < 0 || thousandths < 0 || minutes > 59) return false;
+  if (hemisphere != positive && hemisphere != negative) return false;
+  return (degrees * 60 + minutes) * 1000 + thousandths <= maxDegrees * 60 * 1000;
+}
+
+}  // namespace
+
+bool IgcBTimeAndPositionValid(const CString& line) {
+  if (line.GetLength() < 24) return false;
+  const int hours = DigitsValue(line, 1, 2), minutes = DigitsValue(line, 3, 2), seconds = DigitsValue(line, 5, 2);
+  if (hours < 0 || minutes < 0 || seconds < 0 || hours > 23 || minutes > 59 || seconds > 59) return false;
+  return IgcCoordinateValid(line, 7, 2, 90, L'N', L'S') && IgcCoordinateValid(line, 15, 3, 180, L'E', L'W');
+}
+
 int IgcClimbCode(float climb) {
   const float scaled = climb * 10.0f + 500.0f;
   int v = IntFloor(double(scaled));

@@ -41,6 +41,11 @@ struct IgcWind {
   float directionRad;
 };
 
+// The time and position of a B record (characters 1 to 23) as both readers take them: a
+// time of day, minutes below 60, hemisphere letters and a position on the earth, the
+// minutes counted in (at most 90 degrees north or south, 180 east or west).
+bool IgcBTimeAndPositionValid(const CString& line);
+
 // 0..999, 500 = 0 m/s.
 int IgcClimbCode(float climb);
 // wind null: no wind part.

@@ -21,7 +21,8 @@ class CRecorderLinks {
   // then the serial source is wanted.
   virtual void SelectSerialSource(bool /*keepRecovered*/) {}
   virtual void ShowStartupCount(int /*lines*/) {}
-  // Progress dialog while the IGC file is written: begin, steps 0..90, end.
+  // The progress window while the IGC file is written: begin, the steps 0, 10, ... 90, end.
+  // Each step moves the bar and holds it 100 ms when the window is shown.
   virtual void BeginSaveProgress() {}
   virtual void SetSaveProgress(int /*percent*/) {}
   virtual void EndSaveProgress() {}

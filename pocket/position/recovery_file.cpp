@@ -1,6 +1,7 @@
 // Writing the recovery file: header, B records and the G records.
 #include "recovery_file.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -44,8 +45,20 @@ void CRecoveryFile::WriteHeader() {
         points.push_back({task.points[i].waypoint.name, task.points[i].waypoint.latitude,
                           task.points[i].waypoint.longitude});
   }
-  for (const CString& line : IgcHeaderLines(GetIgcLoggerId(), day, month, year, declaration, points))
-    WriteLineLocked(line);
+  const std::vector<CString> lines = IgcHeaderLines(GetIgcLoggerId(), day, month, year, declaration, points);
+  for (size_t i = ContinueBegunHeader(lines); i < lines.size(); ++i) WriteLineLocked(lines[i]);
+}
+
+size_t CRecoveryFile::ContinueBegunHeader(const std::vector<CString>& header) {
+  if (!m_begunHeader.begun) return 0;
+  const std::vector<CString> begun = std::move(m_begunHeader.lines);
+  m_begunHeader = BegunHeader{};
+  if (begun.size() <= header.size() && std::equal(begun.begin(), begun.end(), header.begin())) return begun.size();
+  // Begun on another day, with another declaration or task, or damaged: the file holds no
+  // fix yet, so the header is written anew in its place.
+  CSingleLock lock(&m_lock, TRUE);
+  SetLength(0);
+  return 0;
 }
 
 void CRecoveryFile::StartRecording(const int32_t& t, const double& lat, const double& lon, const int16_t& baro,

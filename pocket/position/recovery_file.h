@@ -6,6 +6,7 @@
 // Lines are 8-bit text with CR LF; the record layouts are in igc_records.h.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/cstring.h"
 #include "kernel/sync_classes.h"
@@ -46,11 +47,22 @@ class CRecoveryFile : public CLineFile {
   BOOL boContinuesRecovered = FALSE;
 
  private:
+  // The header lines a recovered file holds when it was cut before its first B record
+  // (empty when it holds a B record or nothing). The next header completes them.
+  struct BegunHeader {
+    bool begun = false;
+    std::vector<CString> lines;
+  };
+
   BOOL WriteLineLocked(const CString& line);
   BOOL TakeRecoveredLine(const CString& line, int32_t& lastTime, bool& first);
   void DropPartialLastLine();
+  // The header lines still to be written: those after the begun header's lines when they
+  // are the head of this header; otherwise the begun lines are cut off and all are due.
+  size_t ContinueBegunHeader(const std::vector<CString>& header);
 
   CCriticalSection m_lock;
+  BegunHeader m_begunHeader;
 };
 
 extern CRecoveryFile* pgRecoveryFile;

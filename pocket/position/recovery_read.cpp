@@ -24,6 +24,9 @@ constexpr int kMinRecoveredLength = 38;
 constexpr int kMinTimeStep = 4;
 constexpr int kCountEvery = 100;
 constexpr int kLoggedChars = 80;
+// More lines than any header has: a longer run of lines before the first B record is no
+// header cut short.
+constexpr size_t kMaxHeaderLines = 256;
 const wchar_t kRecoverQuestion[] = L"Airborne?\r\n\r\n(Recover flight made so far NOW?)";
 
 bool Digits(const CString& line, int first, int count) {
@@ -37,18 +40,11 @@ bool AltitudeField(const CString& line, int first) {
   return (line.GetAt(first) == L'-' || std::iswdigit(wint_t(line.GetAt(first)))) && Digits(line, first + 1, 4);
 }
 
-// What a B record must hold to be read back: a time of day, two IGC coordinates, two
+// What a B record must hold to be read back: a time of day, a position on the earth, two
 // altitudes and the average climb; the climb rate and the wind part when long enough.
 bool IntactRecord(const CString& line) {
   const int length = line.GetLength();
-  if (!Digits(line, 1, 6) || line.Mid(1, 2) > L"23" || line.Mid(3, 2) > L"59" || line.Mid(5, 2) > L"59")
-    return false;
-  const wchar_t ns = line.GetAt(14), ew = line.GetAt(23);
-  if (!Digits(line, 7, 7) || (ns != L'N' && ns != L'S') || !Digits(line, 15, 8) || (ew != L'E' && ew != L'W'))
-    return false;
-  // Degrees on the earth, minutes below 60.
-  if (line.Mid(7, 2) > L"90" || line.Mid(9, 2) > L"59" || line.Mid(15, 3) > L"180" || line.Mid(18, 2) > L"59")
-    return false;
+  if (!IgcBTimeAndPositionValid(line)) return false;
   if (!AltitudeField(line, 25) || !AltitudeField(line, 30) || !Digits(line, 35, 3)) return false;
   if (length >= kIgcBLength && !Digits(line, 38, 3)) return false;
   if (length == kIgcBWindLength && !Digits(line, 41, 6)) return false;
@@ -135,16 +131,28 @@ int CRecoveryFile::Recover() {
       pFixes->Reset();
       int32_t lastTime = 0;
       bool first = true;
+      // The lines before the first B record: a header, or the start of one when the flight
+      // was cut before its first fix was written.
+      BegunHeader header{true, {}};
       while (GetState() == kLineOpen || GetState() == kLineReading) {
         const CString line = ReadLine();
         if (GetState() == kLineEof) break;  // a last line without its line end is not used
-        if (line.IsEmpty()) continue;       // damage; what follows may still be intact
+        if (header.begun) {
+          if (!line.IsEmpty() && line.GetAt(0) == L'B')
+            header = BegunHeader{};
+          else if (header.lines.size() < kMaxHeaderLines)
+            header.lines.push_back(line);
+        }
+        if (line.IsEmpty()) continue;  // damage; what follows may still be intact
         if (++lines % kCountEvery == 0) links.ShowStartupCount(lines);
         TakeRecoveredLine(line, lastTime, first);
       }
       links.ShowStartupCount(lines);
       WriteLogLine(L"I: Just recovered %d fixes.\r\n", lines);
-      boContinuesRecovered = pFixes->iLastFix >= 0;
+      // Behind a B record the header is whole: the flight goes on with B records, even when
+      // none of them could be read back. Before one, the next header completes what is there.
+      boContinuesRecovered = !header.begun;
+      m_begunHeader = std::move(header);
       pFixes->iSoaringEnd = pFixes->iLastFix;
       if (pgWind) pgWind->UpdateCurrentWind();
       DropPartialLastLine();

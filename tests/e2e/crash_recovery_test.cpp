@@ -214,4 +214,45 @@ TEST_F(CrashRecovery, EveryFixRecordedBeforeAKillIsInTheRestoredFlight) {
   EXPECT_EQ(after.substr(0, complete.size()), complete);
 }
 
+TEST_F(CrashRecovery, AKillWhileTheHeaderIsWrittenLeavesOneHeader) {
+  // The first run is killed as soon as the recording has begun: most often inside the
+  // header or just behind it.
+  {
+    Child flying(Program(100, false), scratch_ / "run1.txt");
+    ASSERT_TRUE(flying.Started());
+    const auto until = Clock::now() + kRecordingWait;
+    while (!fs::exists(Rec()) || fs::file_size(Rec()) == 0) {
+      ASSERT_FALSE(flying.Ended()) << "pSorvane ended before recording:\n" << flying.Output();
+      ASSERT_LT(Clock::now(), until) << "no recording within the bound:\n" << flying.Output();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    flying.Kill();
+  }
+  // The second run takes the flight back and records on from the GPS until a few records
+  // are behind the header.
+  Child restarted(Program(100, true), scratch_ / "run2.txt");
+  ASSERT_TRUE(restarted.Started());
+  const auto until = Clock::now() + kRecordingWait;
+  while (BRecords(CompleteLines(ReadFile(Rec()))).size() < 3) {
+    ASSERT_FALSE(restarted.Ended()) << "pSorvane ended before recording:\n" << restarted.Output();
+    ASSERT_LT(Clock::now(), until) << "no recording within the bound:\n" << restarted.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  restarted.Kill();
+
+  // One header first, its A and H lines each once (a task's C lines repeat by design);
+  // then only B records.
+  const std::vector<std::string> lines = CompleteLines(ReadFile(Rec()));
+  size_t header = 0;
+  while (header < lines.size() && lines[header][0] != 'B') ++header;
+  ASSERT_GE(header, 8u);
+  EXPECT_EQ(lines[0].substr(0, 4), "AXQZ");
+  for (size_t i = 0; i < header; ++i) {
+    EXPECT_TRUE(lines[i][0] == 'A' || lines[i][0] == 'H' || lines[i][0] == 'C') << "line " << i << ": " << lines[i];
+    for (size_t j = i + 1; j < header && lines[i][0] != 'C'; ++j)
+      EXPECT_NE(lines[i], lines[j]) << "line " << j << " repeats line " << i;
+  }
+  for (size_t i = header; i < lines.size(); ++i) EXPECT_EQ(lines[i][0], 'B') << "line " << i << ": " << lines[i];
+}
+
 }  // namespace

@@ -123,6 +123,8 @@ TEST_F(IgcReaderTest, DamagedRecordsAreSkippedWithOneMessage) {
       "B1200004807000X01131000EA0050000550\r\n",  // no hemisphere
       "B1200004899000N01131000EA0050000550\r\n",  // 99 minutes
       "B1200004807000N19131000EA0050000550\r\n",  // longitude 191 degrees
+      "B1200009059000N01131000EA0050000550\r\n",  // 90 degrees 59 minutes north
+      "B1200004807000N18059000WA0050000550\r\n",  // 180 degrees 59 minutes west
       std::string("B120000") + "\x01\x02\x03\x04\x05\x06\x07\x08" + "N01131000EA0050000550\r\n",
   };
   std::string file = B("120000", 0);

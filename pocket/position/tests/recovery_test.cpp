@@ -47,6 +47,54 @@ class RecoveryTest : public FixStoreTest {
     }
     return times;
   }
+  // The program starts again on the bytes a crash left: a new recorder on the file. The
+  // crash is made by cutting the file, so its lines need not reach the disk one by one.
+  void Restart(const std::string& bytes) {
+    rec_->Close();
+    std::ofstream(scratch_ / "qv_Prog" / "Rec.txt", std::ios::binary | std::ios::trunc) << bytes;
+    rec_ = std::make_unique<CRecoveryFile>(CString(L"\\qv_Prog\\Rec.txt"));
+    ASSERT_TRUE(rec_->Open(CRecoveryFile::kOpenMode, FALSE));
+    rec_->pFixes = fixes_.get();
+    fixes_->pRecorder = rec_.get();
+  }
+  // The flight goes on after the recovery: ten fixes from 10:01:40, 0.010' apart, the
+  // first of them the store's first fix when nothing came back.
+  void ContinueFlight() {
+    for (int i = 100; i < 110; ++i) {
+      if (fixes_->iLastFix < 0) {
+        fixes_->AddFirstFix(36000 + i, LatAt(i), kLon, 700, 710);
+        fixes_->tFlightDate = FlightDateFrom(31, 12, 2009);
+      } else {
+        ASSERT_EQ(fixes_->AddFix(36000 + i, LatAt(i), kLon, 700, 710, -1, -1, -1, FLT_MAX), 1) << i;
+      }
+    }
+  }
+  // The lines a cut text holds whole, each ended by its CR, without their line ends.
+  static std::vector<std::string> WholeLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t cr; (cr = text.find('\r', start)) != std::string::npos; start = cr + 1) {
+      const size_t from = start < cr && text[start] == '\n' ? start + 1 : start;
+      lines.push_back(text.substr(from, cr - from));
+    }
+    return lines;
+  }
+  // The file the continued flight left: `head` line for line, then only B records of the
+  // continued flight, every line whole.
+  ::testing::AssertionResult ContinuedAfter(const std::vector<std::string>& head) {
+    const std::string text = RecText();
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)
+      return ::testing::AssertionFailure() << "the file does not end with a whole line";
+    const std::vector<std::string> lines = Lines(text);
+    if (lines.size() <= head.size()) return ::testing::AssertionFailure() << "nothing recorded after the recovery";
+    for (size_t i = 0; i < head.size(); ++i)
+      if (lines[i] != head[i])
+        return ::testing::AssertionFailure() << "line " << i << " is '" << lines[i] << "', not '" << head[i] << "'";
+    for (size_t i = head.size(); i < lines.size(); ++i)
+      if (lines[i].size() != 41 || lines[i].compare(0, 5, "B1001") != 0)
+        return ::testing::AssertionFailure() << "line " << i << " '" << lines[i] << "' is no record of the continued flight";
+    return ::testing::AssertionSuccess();
+  }
   std::vector<int32_t> StoredTimesOfDay() const {
     std::vector<int32_t> times;
     for (int i = 0; i <= fixes_->iLastFix; ++i) times.push_back((fixes_->lTimeFirst + fixes_->lTime[i]) % 86400);
@@ -142,6 +190,77 @@ TEST_F(RecoveryTest, CrashAtAnyByteLosesAtMostTheLineInHand) {
       }
     }
   }
+}
+
+TEST_F(RecoveryTest, ACrashAtAnyByteLeavesOneHeaderAndEveryWholeRecord) {
+  Fly(12);  // a header and seven B records
+  const std::string full = RecText();
+  const std::vector<std::string> lines = Lines(full);
+  const std::vector<std::string> header(lines.begin(), lines.begin() + 8);
+  ASSERT_EQ(lines[8][0], 'B');
+  // The log is not looked at here: without it, no cut waits for log lines to reach the disk.
+  struct LogOff {
+    CLogFile* const saved = pgLogFile;
+    LogOff() { pgLogFile = nullptr; }
+    ~LogOff() { pgLogFile = saved; }
+  } logOff;
+  for (size_t cut = 0; cut <= full.size(); ++cut) {
+    const std::string part = full.substr(0, cut);
+    Restart(part);
+    RecoverYes();
+    ContinueFlight();
+    // The header once and whole, the records that were whole at the crash, then the
+    // continued flight; the torn line is gone.
+    std::vector<std::string> head = header;
+    for (const std::string& line : WholeLines(part))
+      if (line[0] == 'B') head.push_back(line);
+    ASSERT_TRUE(ContinuedAfter(head)) << "cut at byte " << cut << " of " << full.size();
+  }
+}
+
+TEST_F(RecoveryTest, WhatAFileHoldsBeforeItsFirstFixIsNeverASecondHeader) {
+  Fly(8);
+  const std::vector<std::string> lines = Lines(RecText());
+  const std::vector<std::string> header(lines.begin(), lines.begin() + 8);
+  std::string headerText;
+  for (const std::string& line : header) headerText += line + "\r\n";
+  auto with = [&](std::vector<std::string> head, const std::string& line) {
+    head.push_back(line);
+    return head;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> head;
+  } cases[] = {
+      {"a header begun on another day is written anew", header[0] + "\r\nHFDTE010109\r\nHFFXA100\r\n", header},
+      {"zeros left by a crash give way to the header", std::string(20, '\0') + "\r\n", header},
+      {"a whole header with no record yet", headerText, header},
+      {"behind a damaged record the header is whole", headerText + "B10000\r\n", with(header, "B10000")},
+  };
+  for (const Case& c : cases) {
+    Restart(c.bytes);
+    RecoverYes();
+    ContinueFlight();
+    EXPECT_TRUE(ContinuedAfter(c.head)) << c.what;
+  }
+}
+
+TEST_F(RecoveryTest, APositionOffTheEarthIsNotReadBack) {
+  const struct {
+    const char* position;  // DDMMmmmN DDDMMmmmE
+    bool taken;
+  } cases[] = {
+      {"9000000N01115000E", true},   {"9000001N01115000E", false}, {"9059000N01115000E", false},
+      {"9059999S01115000E", false},  {"8959999S01115000E", true},  {"4830000N18000000W", true},
+      {"4830000N18000001E", false},  {"4830000N18059000E", false}, {"4830000N17959999E", true},
+  };
+  for (const auto& c : cases) {
+    WriteRec(B("100000", 0) + "\r\n" + "B100004" + c.position + "A0051000520523488\r\n");
+    RecoverYes();
+    EXPECT_EQ(fixes_->iLastFix, c.taken ? 1 : 0) << c.position;
+  }
+  EXPECT_NE(LogText().find("E: Rec.txt record damaged: B1000049059000N"), std::string::npos);
 }
 
 TEST_F(RecoveryTest, MidnightRollOver) {

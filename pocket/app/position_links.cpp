@@ -1,5 +1,8 @@
 #include "pocket/app/position_links.h"
 
+#include <cstdio>
+
+#include "base/wide_format.h"
 #include "pocket/app/app_links.h"
 #include "pocket/app/startup_links.h"
 #include "pocket/app/worker_threads.h"
@@ -274,8 +277,12 @@ CString sgStartupReplay;
 void StartStartupReplay() {
   if (sgStartupReplay.IsEmpty() || pgPosSource == nullptr) return;
   CSingleLock lock(&pgPosSource->m_lock, TRUE);
-  if (!pgPosSource->StartReplay(sgStartupReplay))
+  if (!pgPosSource->StartReplay(sgStartupReplay)) {
     WriteLogLine(L"E: Replay file %s cannot be replayed.\r\n", (LPCTSTR)sgStartupReplay);
+    // Whoever named the file on the command line learns it there, not only from the log.
+    std::fputs(platform::FormatNarrow("pSorvane: replay file %S cannot be replayed\n", (LPCTSTR)sgStartupReplay).c_str(),
+               stderr);
+  }
 }
 
 void InstallPositionLinks() {

@@ -29,25 +29,32 @@ bool HaveDisplay() {
 
 }  // namespace
 
-HostOptions ParseHostOptions(int argc, char** argv) {
+void AddHostOptions(ProgramOptions& options) {
+  options.Add({"--headless", OptionKind::Switch, "", "run without a window"});
+  options.Add({"--script", OptionKind::Text, "FILE", "headless, with the input of FILE"});
+  options.Add({"--screenshots", OptionKind::Text, "DIR", "where screenshots go (default: here)"});
+  // A larger window does not fit any screen, and its size must stay a sane number.
+  options.Add({"--scale", OptionKind::Count, "N", "window pixels per screen pixel (1 to 8; default 2)", false, 8});
+}
+
+HostOptions HostOptionsFrom(const ProgramOptions& options) {
   HostOptions o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    bool more = i + 1 < argc;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--script" && more) o.script = argv[++i], o.headless = true;
-    else if (a == "--screenshots" && more) o.screenshots = argv[++i];
-    else if (a == "--scale" && more) o.scale = std::max(1, std::atoi(argv[++i]));
-  }
+  o.script = options.Text("--script");
+  o.headless = options.Has("--headless") || !o.script.empty();
+  o.screenshots = options.Text("--screenshots", ".");
+  o.scale = options.Count("--scale", 2);
   return o;
 }
 
 std::unique_ptr<Host> Host::Start(const HostOptions& options, std::string* error) {
-  if (!options.headless && HaveDisplay()) {
-    std::string why;
-    if (auto window = SdlWindowHost::Open(options.scale, "Sorvane", &why))
-      return std::make_unique<WindowBackend>(std::move(window));
-    // No usable display after all: run headless rather than not at all.
+  if (!options.headless) {
+    std::string why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (HaveDisplay()) {
+      if (auto window = SdlWindowHost::Open(options.scale, "Sorvane", &why))
+        return std::make_unique<WindowBackend>(std::move(window));
+    }
+    if (error) *error = "cannot open the window: " + why + "; --headless runs without one";
+    return nullptr;
   }
   HeadlessOptions ho;
   ho.screenshotFolder = options.screenshots;

@@ -1,16 +1,20 @@
 // Chooses and starts the host for a program: the SDL2 window, or the headless backend when
-// asked for (--headless), when a script is given, or when no display can be opened.
+// asked for (--headless) or when a script is given. Without a usable display the window
+// cannot open and the start fails with the reason: a program never falls back silently to
+// a headless run that nobody asked for.
 //
 //   option              meaning
 //   --headless          no window
 //   --script FILE       headless, input from FILE (see input_script.h)
 //   --screenshots DIR   where relative screenshot names go (default: the working folder)
-//   --scale N           window pixels per screen pixel (default 2)
+//   --scale N           window pixels per screen pixel (1 to 8, default 2)
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "host/program_options.h"
 
 namespace platform::host {
 
@@ -21,13 +25,15 @@ struct HostOptions {
   int scale = 2;
 };
 
-// Reads the host options; other arguments are left for the program.
-HostOptions ParseHostOptions(int argc, char** argv);
+// Adds the host options to a program's own, so that one parser knows them all.
+void AddHostOptions(ProgramOptions& options);
+// The host options out of a parsed command line.
+HostOptions HostOptionsFrom(const ProgramOptions& options);
 
 class Host {
  public:
   // Starts on the calling thread, which becomes the UI thread. Null with `error` set when
-  // the script cannot be read.
+  // the window cannot open or the script cannot be read.
   static std::unique_ptr<Host> Start(const HostOptions& options, std::string* error);
   virtual ~Host() = default;
   virtual bool IsHeadless() const = 0;

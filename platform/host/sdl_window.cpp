@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -101,6 +102,15 @@ std::unique_ptr<SdlWindowHost> SdlWindowHost::Open(int scale, const std::string&
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  // When no display answers, SDL falls back to drivers that show nothing: a window there
+  // would be a headless run nobody asked for. They count only when chosen by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (error) *error = std::string("no display answers (SDL could only start its ") + driver + " driver)";
+    SDL_Quit();
     return nullptr;
   }
   std::unique_ptr<SdlWindowHost> host(new SdlWindowHost);

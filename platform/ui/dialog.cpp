@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/controls.h"
 #include "ui/window_impl.h"
@@ -21,6 +22,9 @@ struct DialogState : ControlState {
   HFONT font = nullptr;
   bool ownFont = false;
 };
+
+// The dialogs whose modal loops run on this thread, innermost last.
+thread_local std::vector<HWND> tModalDialogs;
 
 std::mutex gTemplatesLock;
 std::map<std::wstring, DialogTemplate>& Templates() {
@@ -97,10 +101,13 @@ bool IsInModalLoop(HWND dialog) {
   return s && s->inLoop && !s->ended;
 }
 
+HWND InnermostModalDialog() { return tModalDialogs.empty() ? nullptr : tModalDialogs.back(); }
+
 INT_PTR RunModalLoop(HWND dialog) {
   DialogState* s = StateOf(dialog);
   if (!s) return -1;
   s->inLoop = true;
+  tModalDialogs.push_back(dialog);
   MSG msg;
   while (IsWindow(dialog) && !(s = StateOf(dialog))->ended) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {
@@ -118,6 +125,7 @@ INT_PTR RunModalLoop(HWND dialog) {
       DispatchMessage(&msg);
     }
   }
+  tModalDialogs.pop_back();
   s = StateOf(dialog);
   if (!s) return -1;
   s->inLoop = false;

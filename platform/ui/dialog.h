@@ -103,5 +103,8 @@ bool CallMessageFilter(MSG* msg);
 INT_PTR RunModalLoop(HWND dialog);
 // True while a modal loop of that dialog runs.
 bool IsInModalLoop(HWND dialog);
+// The dialog whose modal loop the calling thread runs innermost (a message box is one);
+// null when the thread runs no modal loop.
+HWND InnermostModalDialog();
 
 }  // namespace platform::ui

@@ -1,7 +1,9 @@
 #include "pocket/app/position_links.h"
 
+#include <cstdio>
 #include <memory>
 
+#include "base/wide_format.h"
 #include "pocket/app/app_links.h"
 #include "pocket/app/startup_links.h"
 #include "pocket/app/view_links.h"
@@ -302,8 +304,12 @@ CString sgStartupReplay;
 void StartStartupReplay() {
   if (sgStartupReplay.IsEmpty() || pgPosSource == nullptr) return;
   CSingleLock lock(&pgPosSource->m_lock, TRUE);
-  if (!pgPosSource->StartReplay(sgStartupReplay))
+  if (!pgPosSource->StartReplay(sgStartupReplay)) {
     WriteLogLine(L"E: Replay file %s cannot be replayed.\r\n", (LPCTSTR)sgStartupReplay);
+    // Whoever named the file on the command line learns it there, not only from the log.
+    std::fputs(platform::FormatNarrow("pSorvane: replay file %S cannot be replayed\n", (LPCTSTR)sgStartupReplay).c_str(),
+               stderr);
+  }
 }
 
 void InstallPositionLinks() {

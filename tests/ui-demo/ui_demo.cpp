@@ -133,7 +133,10 @@ class CDemoDlg : public CDialog {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto options = platform::host::ParseHostOptions(argc, argv);
+  platform::host::ProgramOptions commandLine("ui_demo");
+  platform::host::AddHostOptions(commandLine);
+  if (const int exitCode = commandLine.ParseOrExitCode(argc, argv); exitCode >= 0) return exitCode;
+  const auto options = platform::host::HostOptionsFrom(commandLine);
   auto pages = Pages();
   std::unique_ptr<platform::host::HeadlessHost> headless;
   std::unique_ptr<platform::host::Host> window;

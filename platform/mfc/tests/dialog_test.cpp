@@ -161,17 +161,36 @@ const DialogTemplate kInner{WS_POPUP | WS_VISIBLE | WS_BORDER | DS_CENTER, 0, 0,
                             {{WC_BUTTON, L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 20, 25, 12},
                              {WC_BUTTON, L"No", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 32, 20, 25, 12}}};
 
+// Notes which dialog's modal loop runs innermost while its OK is handled.
+class CInnerDlg : public CDialog {
+ public:
+  CInnerDlg(CWnd* parent, std::vector<bool>& innermost) : CDialog(&kInner, parent), innermost_(innermost) {}
+
+ protected:
+  void OnOK() override {
+    innermost_.push_back(platform::ui::InnermostModalDialog() == m_hWnd);
+    CDialog::OnOK();
+  }
+
+ private:
+  std::vector<bool>& innermost_;
+};
+
 class COuterDlg : public CDialog {
  public:
   COuterDlg() : CDialog(&kOuter, nullptr) {}
   std::vector<INT_PTR> inner;
+  // For each handled OK of an inner dialog and each return to this one: whether the
+  // innermost modal dialog was the one in front.
+  std::vector<bool> innermost;
   bool outerEnabledDuringInner = true;
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (LOWORD(wParam) == IDC_MORE) {
-      CDialog nested(&kInner, this);
+      CInnerDlg nested(this, innermost);
       inner.push_back(nested.DoModal());
+      innermost.push_back(platform::ui::InnermostModalDialog() == m_hWnd);
       return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);
@@ -194,6 +213,8 @@ TEST_F(Framework, NestedModalDialogsEachEndWithTheirOwnResult) {
   ASSERT_TRUE(host.Script(script));
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.inner, (std::vector<INT_PTR>{IDOK, IDCANCEL}));
+  EXPECT_EQ(dlg.innermost, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(platform::ui::InnermostModalDialog(), nullptr);
 }
 
 TEST_F(Framework, QuitEndsEveryModalLoopAndStaysQueued) {

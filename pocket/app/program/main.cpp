@@ -1,24 +1,17 @@
-// pSorvane: the glide computer. Runs in the SDL2 window, or headless when there is no
-// display or --headless is given.
-//
-//   option               meaning
-//   --device DIR         the device folder that plays the handheld's "\" (required)
-//   --run-seconds N      shut down cleanly after N seconds (a bounded demonstration run)
-//   --shot-every S       with --run-seconds: a screenshot every S seconds into the
-//                        --screenshots folder
-//   --replay PATH        replays that IGC file (a device path) once the data are loaded
-//   --answer-yes         with --headless and --run-seconds: every question is answered Yes
-//                        (without it No), for example the offer to recover a flight
-//   and the host options of host/host.h (--headless, --script, --screenshots, --scale).
+// pSorvane: the glide computer, in the SDL2 window or, with --headless, without one. The
+// options are in the table of ProgramOptions below (with the host's); `pSorvane --help`
+// prints them. A bad option or value prints the usage on standard error and exits with 2.
+// SIGINT and SIGTERM end the program cleanly (see run_end.h); it then exits with 128 plus
+// the signal's number, as a shell reports a program ended by a signal.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "base/ticks_time.h"
-#include "gdi/surface.h"
 #include "host/host.h"
-#include "image/png_writer.h"
+#include "host/program_options.h"
+#include "host/stop_signals.h"
 #include "kernel/device_folder.h"
 #include "kernel/dynamic_library.h"
 #include "kernel/path_namespace.h"
@@ -27,20 +20,12 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/main_window.h"
+#include "run_end.h"
+#include "screenshot_clock.h"
 #include "ui/message_box.h"
 
 namespace {
 
-struct RunLimit {
-  int seconds = 0;
-  int shotEvery = 0;
-  std::filesystem::path folder;
-  DWORD start = 0;     // tick count when the program started
-  DWORD lastTick = 0;  // tick count of the previous timer call
-  int nextShot = 0;    // seconds since the start at which the next screenshot is due
-  int shots = 0;
-};
-RunLimit gRunLimit;
 bool gAnswerYes = false;
 
 int ShowCoreMessage(const CString& text, UINT type) {
@@ -76,32 +61,6 @@ int AnswerMessageBox(UINT type, const std::wstring& text) {
   }
 }
 
-void TakeScreenshot() {
-  char name[32];
-  std::snprintf(name, sizeof name, "screen-%03d.png", ++gRunLimit.shots);
-  const std::string path = (gRunLimit.folder / name).string();
-  if (!WritePngFile(platform::gdi::PixelsOf(platform::gdi::ScreenSurface()), path.c_str()))
-    std::fprintf(stderr, "pSorvane: cannot write %s\n", path.c_str());
-}
-
-// Once a second on the user-interface thread: screenshots, and the end of a bounded run.
-// The time is read from the clock, because the thread may be busy (loading the data) when a
-// tick falls due.
-void RunLimitTimer(HWND, UINT, UINT_PTR, DWORD) {
-  const DWORD now = GetTickCount();
-  const int elapsed = static_cast<int>((now - gRunLimit.start) / 1000);
-  // After a long busy spell the screen has not caught up yet: the picture waits a tick.
-  const bool screenSettled = now - gRunLimit.lastTick < 1500;
-  gRunLimit.lastTick = now;
-  if (gRunLimit.shotEvery > 0 && elapsed >= gRunLimit.nextShot && screenSettled) {
-    TakeScreenshot();
-    gRunLimit.nextShot = elapsed + gRunLimit.shotEvery;
-  }
-  if (elapsed >= gRunLimit.seconds) {
-    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
-  }
-}
-
 // The running program's path in the device namespace: its own path when it lies inside the
 // device folder, else where the handheld keeps it.
 CString ProgramFilePath() {
@@ -110,51 +69,68 @@ CString ProgramFilePath() {
   return L"\\qv_Prog\\pSorvane.exe";
 }
 
+// Every option of the program, its own and the host's: one parser, one usage text.
+void AddProgramOptions(platform::host::ProgramOptions& options) {
+  using platform::host::OptionKind;
+  constexpr int kLongestRun = 1000000;  // seconds; the tick count stays far from its wrap
+  options.Add({"--device", OptionKind::Text, "DIR", "the device folder that plays the handheld's \\", true});
+  options.Add({"--replay", OptionKind::Text, "PATH", "replays that IGC file (a device path) once the data are loaded"});
+  options.Add({"--run-seconds", OptionKind::Count, "N", "shuts down cleanly after N seconds", false, kLongestRun});
+  options.Add({"--shot-every", OptionKind::Count, "S", "a screenshot every S seconds into the --screenshots folder",
+               false, kLongestRun});
+  options.Add({"--answer-yes", OptionKind::Switch, "",
+               "with --headless and --run-seconds: every question is answered Yes (else No)"});
+  platform::host::AddHostOptions(options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // messages of a headless run appear as they come
-  std::filesystem::path device;
-  std::string replay;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--answer-yes") gAnswerYes = true;
-    if (i + 1 >= argc) break;
-    if (option == "--device") device = argv[++i];
-    else if (option == "--run-seconds") gRunLimit.seconds = std::atoi(argv[++i]);
-    else if (option == "--shot-every") gRunLimit.shotEvery = std::atoi(argv[++i]);
-    else if (option == "--replay") replay = argv[++i];
-  }
-  if (device.empty()) {
-    std::fprintf(stderr, "usage: pSorvane --device DIR [--replay PATH] [--run-seconds N [--shot-every S] [--answer-yes]] "
-                         "[--headless] [--screenshots DIR] [--scale N]\n");
-    return 2;
-  }
+  platform::host::ProgramOptions commandLine("pSorvane");
+  AddProgramOptions(commandLine);
+  if (const int exitCode = commandLine.ParseOrExitCode(argc, argv); exitCode >= 0) return exitCode;
+  const std::filesystem::path device = commandLine.Text("--device");
+  const std::string replay = commandLine.Text("--replay");
+  const int runSeconds = commandLine.Count("--run-seconds");
+  const int shotEvery = commandLine.Count("--shot-every");
+  gAnswerYes = commandLine.Has("--answer-yes");
+
   platform::SetProcessNamespace(platform::PathNamespace::Pocket);
   if (!platform::SetDeviceRoot(device)) {
     std::fprintf(stderr, "pSorvane: %s is not a device folder\n", device.string().c_str());
     return 2;
   }
-  const platform::host::HostOptions options = platform::host::ParseHostOptions(argc, argv);
+  const platform::host::HostOptions options = platform::host::HostOptionsFrom(commandLine);
   std::string error;
   auto host = platform::host::Host::Start(options, &error);
   if (!host) {
     std::fprintf(stderr, "pSorvane: %s\n", error.c_str());
-    return 2;
+    return 1;
   }
-  gRunLimit.folder = options.screenshots;
-  if (gRunLimit.shotEvery > 0) std::filesystem::create_directories(gRunLimit.folder);
-  const bool unattended = host->IsHeadless() && gRunLimit.seconds > 0;
+  if (shotEvery > 0) {
+    std::error_code failed;
+    std::filesystem::create_directories(options.screenshots, failed);
+    if (failed) {
+      std::fprintf(stderr, "pSorvane: cannot make the screenshot folder %s: %s\n", options.screenshots.c_str(),
+                   failed.message().c_str());
+      return 1;
+    }
+  }
+  const bool unattended = host->IsHeadless() && runSeconds > 0;
   SetCoreMessageHandler(unattended ? &PrintCoreMessage : &ShowCoreMessage);
   if (unattended) platform::ui::SetMessageBoxFallback(&AnswerMessageBox);
   sgProgramFilePath = ProgramFilePath();
   sgStartupReplay = CString(std::wstring(replay.begin(), replay.end()).c_str());
 
+  platform::host::CatchStopSignals();
   CVeltarapp theApp;
   if (!theApp.InitInstance()) return theApp.ExitInstance();
-  gRunLimit.start = GetTickCount();
-  gRunLimit.lastTick = gRunLimit.start;
-  gRunLimit.nextShot = gRunLimit.shotEvery;
-  if (gRunLimit.seconds > 0) ::SetTimer(nullptr, 0, 1000, &RunLimitTimer);
-  return theApp.Run();
+  std::unique_ptr<CScreenshotClock> shots;
+  if (shotEvery > 0) shots = std::make_unique<CScreenshotClock>(options.screenshots, shotEvery, runSeconds);
+  WatchForRunEnd(runSeconds, shots.get());
+  const int result = theApp.Run();
+  shots.reset();
+  if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;
+  return result;
 }

@@ -1,0 +1,53 @@
+#include "run_end.h"
+
+#include "base/ticks_time.h"
+#include "host/stop_signals.h"
+#include "mfc/framework.h"
+#include "screenshot_clock.h"
+#include "ui/dialog.h"
+
+namespace {
+
+constexpr UINT kCheckEveryMs = 100;
+
+struct RunEnd {
+  DWORD start = 0;
+  DWORD limitMs = 0;  // 0: no limit
+  const CScreenshotClock* shots = nullptr;
+  HWND cancelled = nullptr;  // the last dialog asked to close
+};
+RunEnd gRunEnd;
+
+bool EndDue() {
+  if (platform::host::StopSignal() != 0) return true;
+  if (gRunEnd.limitMs == 0 || GetTickCount() - gRunEnd.start < gRunEnd.limitMs) return false;
+  return gRunEnd.shots == nullptr || gRunEnd.shots->Done();
+}
+
+void RunEndTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!EndDue()) return;
+  // Closing the main window under a modal dialog would delete what the dialog's caller
+  // still uses once the dialog returns. The dialog in front is cancelled first, once; a
+  // question without a Cancel button keeps waiting for its answer, so no answer is given
+  // on the pilot's behalf (the offer to recover a flight must not be refused).
+  if (HWND dialog = platform::ui::InnermostModalDialog()) {
+    if (dialog != gRunEnd.cancelled) {
+      gRunEnd.cancelled = dialog;
+      ::PostMessage(dialog, WM_CLOSE, 0, 0);
+    }
+    return;
+  }
+  ::KillTimer(nullptr, id);
+  // No modal loop runs: this is the application's own loop, which ends once the main
+  // window is gone.
+  if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_CLOSE);
+}
+
+}  // namespace
+
+void WatchForRunEnd(int runSeconds, const CScreenshotClock* shots) {
+  gRunEnd.start = GetTickCount();
+  gRunEnd.limitMs = static_cast<DWORD>(runSeconds) * 1000u;
+  gRunEnd.shots = shots;
+  ::SetTimer(nullptr, 0, kCheckEveryMs, &RunEndTimer);
+}

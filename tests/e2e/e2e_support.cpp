@@ -1,0 +1,139 @@
+#include "e2e_support.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<std::string> CompleteLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+std::vector<std::string> BRecords(const std::vector<std::string>& lines) {
+  std::vector<std::string> records;
+  for (const std::string& line : lines)
+    if (!line.empty() && line[0] == 'B') records.push_back(line);
+  return records;
+}
+
+Child::Child(const std::vector<std::string>& args, const fs::path& output, const fs::path& errors,
+             const std::vector<std::string>& environment)
+    : output_(output), errors_(errors) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (errors.empty())
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environment.empty() ? environ : envp.data()) != 0)
+    pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+bool Child::Ended() {
+  if (pid_ <= 0) return true;
+  if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  return true;
+}
+
+bool Child::WaitForEnd(Clock::duration bound) {
+  const auto until = Clock::now() + bound;
+  while (!Ended()) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+void Child::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+void Child::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+  pid_ = -1;
+}
+
+int Child::ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+
+fs::path MakeScratchFolder(const std::string& name) {
+  const fs::path scratch = fs::temp_directory_path() / ("sorvane_e2e_" + name + "_" + std::to_string(getpid()));
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  return scratch;
+}
+
+void LayOutDemoDevice(const fs::path& scratch, const fs::path& device) {
+  fs::create_directories(device);
+  Child layout({SORVANE_DEMO_DATA, device.string()}, scratch / "demo-data.txt");
+  ASSERT_TRUE(layout.Started());
+  ASSERT_TRUE(layout.WaitForEnd(kExitWait));
+  ASSERT_EQ(layout.ExitCode(), 0) << layout.Output();
+  fs::copy_file(fs::path(SORVANE_SOURCE_DIR) / "samples" / "pSorvane.ini.txt", device / "qv_Prog" / "pSorvane.ini.txt");
+}
+
+namespace {
+
+// The glider stands for a minute before the tow: the stream starts at the first second
+// with some speed.
+std::string FromTakeOff(const std::string& nmea) {
+  std::istringstream in(nmea);
+  std::string line, kept;
+  bool moving = false;
+  while (std::getline(in, line)) {
+    if (!moving && line.rfind("$GPRMC,", 0) == 0) {
+      std::vector<std::string> fields;
+      std::istringstream f(line);
+      for (std::string field; std::getline(f, field, ',');) fields.push_back(field);
+      moving = fields.size() > 7 && std::stod(fields[7]) >= 5.0;
+    }
+    if (moving) kept += line + "\n";  // getline left the CR in place
+  }
+  return kept;
+}
+
+}  // namespace
+
+void PutFlightAsGpsInput(const fs::path& scratch, const fs::path& device) {
+  Child nmea({SORVANE_DEMO_DATA, "--nmea", (scratch / "flight.nmea").string()}, scratch / "demo-nmea.txt");
+  ASSERT_TRUE(nmea.Started());
+  ASSERT_TRUE(nmea.WaitForEnd(kExitWait));
+  ASSERT_EQ(nmea.ExitCode(), 0) << nmea.Output();
+  WriteFile(device / "NMEA.txt", FromTakeOff(ReadFile(scratch / "flight.nmea")));
+}
+
+}  // namespace e2e

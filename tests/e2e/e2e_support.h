@@ -1,0 +1,70 @@
+// What the end-to-end tests share: files, a child process running one of the built
+// programs, and the scratch device folder the run command would lay out.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Bounds for a loaded two-core machine under the sanitizers; the usual run takes a
+// fraction of them.
+constexpr auto kExitWait = std::chrono::seconds(120);
+
+std::string ReadFile(const fs::path& path);
+void WriteFile(const fs::path& path, const std::string& text);
+
+// The lines that end in CR LF, without it; a line cut short is not among them.
+std::vector<std::string> CompleteLines(const std::string& text);
+std::vector<std::string> BRecords(const std::vector<std::string>& lines);
+
+// A child process with its standard output in `output` and its standard error in
+// `errors` (with the output when empty), in the environment `environment` ("NAME=value";
+// the test's own when empty).
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const fs::path& output, const fs::path& errors = {},
+        const std::vector<std::string>& environment = {});
+  ~Child() { Kill(); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // True once the process has ended; its wait status in Status().
+  bool Ended();
+  // Waits for the end within the bound; false when the process is still running.
+  bool WaitForEnd(Clock::duration bound);
+  void Signal(int signal);
+  void Kill();
+  int Status() const { return status_; }
+  // The exit code, or -1 when the process did not exit by itself.
+  int ExitCode() const;
+  std::string Output() const { return ReadFile(output_); }
+  std::string Errors() const { return ReadFile(errors_.empty() ? output_ : errors_); }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+  fs::path output_;
+  fs::path errors_;
+};
+
+// A scratch folder of its own for each test, removed afterwards.
+fs::path MakeScratchFolder(const std::string& name);
+
+// Lays out the demo device in `device` as the run command does: maps, terrain, navigation
+// data and the sample settings file. Fails the test when a step fails.
+void LayOutDemoDevice(const fs::path& scratch, const fs::path& device);
+
+// Puts the demo flight as the GPS test file "\NMEA.txt" into the device, from the first
+// second the glider moves (a fix that does not move writes no B record).
+void PutFlightAsGpsInput(const fs::path& scratch, const fs::path& device);
+
+}  // namespace e2e

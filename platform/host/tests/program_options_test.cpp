@@ -39,7 +39,9 @@ TEST(ProgramOptions, CountsTakeWholeNumbersWithinTheirBounds) {
     ProgramOptions options = Tool();
     std::string error;
     EXPECT_EQ(Parse(options, {"--in", "a", "--times", c.value}, &error), c.accepted) << error;
-    if (!c.accepted) EXPECT_EQ(error.rfind("--times wants a whole number from 1 to 100", 0), 0u) << error;
+    if (!c.accepted) {
+      EXPECT_EQ(error.rfind("--times wants a whole number from 1 to 100", 0), 0u) << error;
+    }
   }
 }
 

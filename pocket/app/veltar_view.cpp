@@ -31,6 +31,7 @@
 #include "pocket/flight/polar.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
+#include "pocket/flight/turnpoint_file_guard.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
 #include "pocket/map/map_files.h"
@@ -136,6 +137,7 @@ void CVeltarview::OnLoadData() {
     SetStartupCountWindow(window);
     gWaypoint.Load(L"airport.txt", TRUE);
     gWaypoint.Load(L"turnpoint.txt", FALSE);
+    const CWaypoint::FileReport turnpointFile = gWaypoint.LastFileReport();
     if (pgTasks != nullptr) pgTasks->ReadRoutes(L"turnpoint.txt");
     gWaypoint.SortAndMerge();
     gAirspace.Load(L"airspace.txt");
@@ -146,6 +148,8 @@ void CVeltarview::OnLoadData() {
     const DWORD elapsed = GetTickCount() - start;
     Sleep(elapsed < 8000 ? 8000 - elapsed : 50);
     DestroyStartupWindow(window);
+    // Told once the start-up window is gone, while the workers still wait.
+    CheckTurnpointFileRead(turnpointFile, pgTasks != nullptr ? pgTasks->iRouteLinesRead : 0);
   }
   SelectTask(igActiveTask);
   if (igActiveTask >= 100 && igActiveTask <= 105) SetDisplayGoalSlot(igActiveTask - 100);

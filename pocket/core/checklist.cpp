@@ -3,6 +3,7 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/data_folders.h"
 #include "pocket/core/line_file.h"
+#include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 
 CChecklist* pgChecklist = nullptr;
@@ -53,11 +54,14 @@ int ChecklistLinkEntry(const CString& text) {
 
 CChecklist::CChecklist() {
   for (int& link : aiItemLinks) link = -1;
-  ForEachChecklistLine([this](int type, const CString& text) {
+  const BOOL opened = ForEachChecklistLine([this](int type, const CString& text) {
     // Names beyond the store's twenty are dropped.
     if (type == 1 && iNameCount < kChecklistNames) asNames[iNameCount++] = text;
     return true;
   });
+  // A file without a single name (empty, damaged, another text encoding) shows no checklist
+  // at all; the log says which file it was.
+  if (opened && iNameCount == 0) WriteLogLine(L"W: No checklist found in %s\r\n", ChecklistFilePath().GetString());
   gChecklistNames.assign(asNames, asNames + iNameCount);
 }
 

@@ -111,6 +111,8 @@ class CTasks {
 
   int32_t iNextFree = 1;
   int32_t iCurrent = 0;
+  // Route and zone lines the last ReadRoutes met.
+  int32_t iRouteLinesRead = 0;
   STask tasks[kTasks];
 
  private:

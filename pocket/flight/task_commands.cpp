@@ -14,6 +14,7 @@
 #include "pocket/core/text_format.h"
 #include "task.h"
 #include "task_links.h"
+#include "turnpoint_file_guard.h"
 
 void ActivateTask(int n, BOOL redraw) {
   if (!pgTasks || !CTasks::Valid(n)) return;
@@ -262,8 +263,9 @@ BOOL WriteTurnpointFile() {
 
   // The file is replaced only once the new one is completely written: a full card or a
   // reset never leaves a cut-off turnpoint file behind.
+  // A file that start-up could not read is kept first, and not replaced when it cannot be.
   const auto host = platform::ToHostPath(path.Str());
-  const bool written = host && platform::WriteFileAtomically(*host, bytes);
+  const bool written = KeepUnreadTurnpointFile(path) && host && platform::WriteFileAtomically(*host, bytes);
   if (!written) WriteLogLine(L"E: Unable to write %s\r\n", path.GetString());
 
   // The new turnpoints take their place in name order.

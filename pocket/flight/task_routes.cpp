@@ -41,6 +41,7 @@ double ToDouble(const CString& s) { return std::wcstod(s.GetString(), nullptr); 
 BOOL CTasks::ReadRoutes(const CString& fileName) {
   const CString path = FindDataFile(fileName, L"", TRUE);
   int candidate = 0;
+  iRouteLinesRead = 0;
   if (!path.IsEmpty()) {
     CLineFile file(path);
     if (file.Open(kModeRead, FALSE)) {
@@ -52,6 +53,7 @@ BOOL CTasks::ReadRoutes(const CString& fileName) {
         const bool last = file.GetState() >= kLineEof;
         const bool route = line.Left(2) == L"2;", zone = line.Left(2) == L"3;";
         if (route || zone) {
+          ++iRouteLinesRead;
           const std::vector<CString> f = SplitFields(line);
           const long n = ToInt(Field(f, 1));
           if (n > kTasks - 1) {

@@ -103,22 +103,30 @@ void CWaypoint::BeginFile(BOOL airportFile) {
 // Reads one waypoint file line by line; see the line formats above SplitSemicolonLine and
 // SplitCommaLine.
 void CWaypoint::Load(const CString& fileName, BOOL airportFile) {
+  m_lastFile = FileReport();
   const CString path = FindDataFile(fileName, L"Airport/waypoint", !airportFile);
   if (path.IsEmpty()) return;
   CLineFile file(path);
   if (!file.Open(kModeRead | kShareDenyWrite, FALSE)) return;
   WriteLogLine(L"I: %s -> %s\r\n", fileName.GetString(), path.GetString());
   BeginFile(airportFile);
+  const int countBefore = m_count;
   const int step = airportFile ? 0 : 1;
   int loaded = 0;
+  m_lastFile.path = path;
   while (file.GetState() < kLineEof) {
     CString line = file.ReadLine();
     line.TrimLeft();
+    if (!line.IsEmpty() && !IsCommentStart(line.GetAt(0))) ++m_lastFile.contentLines;
     if (m_format == kFormatUndecided && !DecideFormat(line)) continue;
     if (ParseLine(line) && ++loaded % 100 == 0) NavDataLinks().ShowStartupCount(step, loaded);
   }
   NavDataLinks().ShowStartupCount(step, loaded);
   file.Close();
+  m_lastFile.stored = m_count - countBefore;
+  // A file that gives nothing (empty, damaged, another format, another text encoding)
+  // would otherwise pass unnoticed: the map just lacks its points.
+  if (m_lastFile.stored == 0) WriteLogLine(L"W: No waypoint read from %s\r\n", path.GetString());
 }
 
 BOOL CWaypoint::DecideFormat(const CString& line) {

@@ -43,6 +43,14 @@ class CWaypoint {
  public:
   static constexpr int kMaxWaypoints = 8000;
   enum LineFormat { kFormatUndecided = 0, kFormatSemicolon = 1, kFormatComma = 2 };
+  // What the last Load met: the file read (empty when it was missing or could not be
+  // opened), its lines with content (neither blank nor a comment line) and the records it
+  // added to the store.
+  struct FileReport {
+    CString path;
+    int contentLines = 0;
+    int stored = 0;
+  };
 
   CWaypoint();
   ~CWaypoint();
@@ -66,6 +74,7 @@ class CWaypoint {
   int GetCount() const { return m_count; }
   int GetAirportCount() const { return m_airportCount; }
   int GetLineFormat() const { return m_format; }
+  const FileReport& LastFileReport() const { return m_lastFile; }
   SWaypoint& operator[](int index) { return m_records[index]; }
   const SWaypoint& operator[](int index) const { return m_records[index]; }
 
@@ -85,6 +94,7 @@ class CWaypoint {
   BOOL m_airportFile = FALSE;
   int m_format = kFormatUndecided;
   BOOL m_fullLogged = FALSE;
+  FileReport m_lastFile;
 
   // Work texts of the line being parsed, reused for every line.
   CFieldSplitter m_splitter;

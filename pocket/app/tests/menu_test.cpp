@@ -305,6 +305,19 @@ TEST_F(MenuTest, ChecklistCommandWithoutAFileSaysWhereItLooked) {
   EXPECT_EQ(igPauseCount, 0);
 }
 
+TEST_F(MenuTest, ChecklistCommandWithAnUnreadableFileTellsTheSameAndTheLogSaysWhy) {
+  // A UTF-16 copy of the sample checklists: no name can be read from it.
+  std::string unread = "\xFF\xFE";
+  for (char c : ReadText(fs::path(SORVANE_SOURCE_DIR) / "samples" / "Checklists.txt")) unread += std::string{c, '\0'};
+  WriteText(root_ / "qv_Prog" / "Checklists.txt", unread);
+  StartQuiet();
+  PostMessage(pgMainWnd, WM_COMMAND, kCommandChecklist, 0);
+  host_->RunPending();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(L"'\\qv_Prog\\checklists.txt' exist?"), std::wstring::npos);
+  EXPECT_NE(LogText().find("W: No checklist found in \\qv_Prog\\Checklists.txt\r\n"), std::string::npos);
+}
+
 class ChecklistCommandTest : public MenuTest {
  protected:
   void SetUp() override {

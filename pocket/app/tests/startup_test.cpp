@@ -7,6 +7,7 @@
 #include "pocket/core/ini_file.h"
 #include "pocket/core/main_window.h"
 #include "pocket/flight/task_completion.h"
+#include "pocket/flight/waypoint_store.h"
 
 namespace apptest {
 namespace {
@@ -111,6 +112,28 @@ TEST_F(AppTest, SettingsOfAnOlderVersionAskForTheNewDefaultsAfterLoading) {
   for (const std::wstring& m : Messages())
     asked |= m.find(L"Previous version = V3.90") != std::wstring::npos && m.find(L"Current version = V4.00c") != std::wstring::npos;
   EXPECT_TRUE(asked);
+}
+
+TEST_F(AppTest, AnUnreadTurnpointFileIsToldOnceAndKeptWhenShutDownSaves) {
+  // A UTF-16 copy of the pilot's turnpoints: nothing in it can be read.
+  const std::string pilotsFile = "1;00001;Ridge;4730000N;00830000E;500;W\r\n2;00001;Out;0.0;00001;00001;00001\r\n";
+  std::string unread = "\xFF\xFE";
+  for (char c : pilotsFile) unread += std::string{c, '\0'};
+  WriteText(root_ / "qv_Data" / "airport.txt", "1;00001;Home;4700000N;01000000E;500;A\r\n");
+  WriteText(root_ / "qv_Data" / "turnpoint.txt", unread);
+  ASSERT_TRUE(Start());
+  RunDeferredStartUp(*host_);
+  ASSERT_TRUE(bogStartupDataLoaded);
+  int told = 0;
+  for (const std::wstring& m : Messages()) told += m.find(L"could not read the turnpoint file") != std::wstring::npos;
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(ReadText(root_ / "qv_Data" / "turnpoint.txt"), unread);  // untouched while running
+  Shutdown();
+  EXPECT_EQ(ReadText(root_ / "qv_Data" / "turnpoint.txt.rejected"), unread);
+  EXPECT_EQ(ReadText(root_ / "qv_Data" / "turnpoint.txt").rfind("* pocket*Sorvane turnpoint file generated", 0), 0u);
+  EXPECT_TRUE(LinesInOrder(LogText(), {"W: Turnpoint file \\qv_Data\\turnpoint.txt could not be read",
+                                       "W: Unread turnpoint file kept as \\qv_Data\\turnpoint.txt.rejected\r\n"}));
+  gWaypoint.BeginFile(TRUE);  // the next test starts with an empty store
 }
 
 TEST_F(AppTest, TheOptimisationThreadsInternalErrorIsShownByTheView) {

@@ -89,6 +89,7 @@ TEST_F(ChecklistTest, NamesInFileOrderAndItemsOfTheFirstChecklistOfThatName) {
 TEST_F(ChecklistTest, NoFileNoNamesAndANegativePendingLoadsNothing) {
   CChecklist list;
   EXPECT_EQ(list.iNameCount, 0);
+  EXPECT_EQ(LogText().find("No checklist found"), std::string::npos);  // missing is not damaged
   list.iPending = -1;
   list.LoadForDialog();
   EXPECT_EQ(list.iItemCount, 0);
@@ -132,6 +133,36 @@ TEST_F(ChecklistTest, ANameNoLongerInTheFileLoadsNoItems) {
   WriteChecklists("1: Take-off\r\n2: Canopy\r\n");  // changed since the names were read
   list.LoadForDialog();
   EXPECT_EQ(list.iItemCount, 0);
+}
+
+TEST_F(ChecklistTest, AFileWithoutAnyNameIsLogged) {
+  const std::string good = "1: Before take-off\r\n2: Controls\r\n1: Landing\r\n2: Gear down\r\n";
+  std::string utf16 = "\xFF\xFE";  // a UTF-16 copy of the good file
+  for (char c : good) utf16 += std::string{c, '\0'};
+  std::string random;
+  unsigned seed = 12345;
+  for (int i = 0; i < 3000; ++i) random.push_back(char((seed = seed * 1103515245u + 12345u) >> 16));
+  const struct {
+    const char* name;
+    std::string bytes;
+    int names;
+  } cases[] = {
+      {"good file", good, 2},
+      {"UTF-16 copy of the good file", utf16, 0},
+      {"random bytes", random, 0},
+      {"empty file", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t logBefore = LogText().size();
+    WriteChecklists(c.bytes);
+    CChecklist list;
+    EXPECT_EQ(list.iNameCount, c.names);
+    EXPECT_EQ(LogText().find("W: No checklist found in \\qv_Prog\\Checklists.txt\r\n", logBefore) != std::string::npos,
+              c.names == 0);
+  }
+  // The checklist command tells the pilot (it finds no names); the store itself shows nothing.
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

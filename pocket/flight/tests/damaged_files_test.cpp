@@ -1,0 +1,201 @@
+// Damaged waypoint files: a file that gives nothing is logged, and a turnpoint file that
+// could not be read is kept beside the file the writer generates instead of being lost.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "navdata_fake_links.h"
+#include "pocket/core/tests/core_fixture.h"
+#include "pocket/flight/task_commands.h"
+#include "pocket/flight/turnpoint_file_guard.h"
+#include "task_fakes.h"
+
+namespace {
+
+// The pilot's turnpoint file: thirteen waypoints and a task over three of them.
+std::string GoodTurnpointFile() {
+  std::string text = "* my own turnpoints\r\n";
+  for (int i = 1; i <= 13; ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "1;%05d;Point%02d;48%02d000N;011%02d000E;%d;W;;;;0;;0;\r\n", i, i, i, i,
+                  400 + i * 10);
+    text += line;
+  }
+  text += "2;00001;Triangle;0.0;00001;00001;00005;00009;00001;00001\r\n";
+  return text;
+}
+
+// The same text as a UTF-16 copy, as an editor of another system saves it.
+std::string Utf16Copy(const std::string& text) {
+  std::string wide = "\xFF\xFE";
+  for (char c : text) {
+    wide.push_back(c);
+    wide.push_back('\0');
+  }
+  return wide;
+}
+
+std::string RandomBytes() {
+  std::mt19937 generator(20240611);
+  std::string bytes;
+  for (int i = 0; i < 4000; ++i) bytes.push_back(char(generator() & 0xFF));
+  return bytes;
+}
+
+const char kAirport[] = "1;00001;Home;4700000N;01000000E;500;AG;122.500;09/27;;800;3;;\r\n";
+const wchar_t kUnreadMessageStart[] = L"pocket*Sorvane could not read the turnpoint file\r\n\r\n'\\qv_Data\\turnpoint.txt'";
+
+struct DamageCase {
+  const char* name;
+  std::string bytes;
+  bool readable;   // waypoints and the task are taken from it
+  bool unread;     // content of which nothing could be read: kept and told once
+};
+
+std::vector<DamageCase> DamageCases() {
+  return {
+      {"good file", GoodTurnpointFile(), true, false},
+      {"UTF-16 copy of the good file", Utf16Copy(GoodTurnpointFile()), false, true},
+      {"random bytes", RandomBytes(), false, true},
+      {"empty file", "", false, false},
+  };
+}
+
+class DamagedFilesTest : public coretest::RecordingDeviceTest {
+ protected:
+  void SetUp() override {
+    RecordingDeviceTest::SetUp();
+    SetTaskLinks(&taskLinks);
+    tasks = new CTasks();
+    pgTasks = tasks;
+    ForgetUnreadTurnpointFile();
+  }
+  void TearDown() override {
+    ForgetUnreadTurnpointFile();
+    pgTasks = nullptr;
+    delete tasks;
+    gWaypoint.BeginFile(TRUE);  // empty store for the next test
+    SetTaskLinks(nullptr);
+    RecordingDeviceTest::TearDown();
+  }
+  coretest::fs::path DataFile(const char* name) const { return root_ / "qv_Data" / name; }
+  // The start-up reading of both waypoint files and the routes, then the check.
+  BOOL StartUp(const std::string& turnpointFile) {
+    coretest::WriteBytes(DataFile("airport.txt"), kAirport);
+    coretest::WriteBytes(DataFile("turnpoint.txt"), turnpointFile);
+    tasks->ClearAll();
+    gWaypoint.Load(L"airport.txt", TRUE);
+    gWaypoint.Load(L"turnpoint.txt", FALSE);
+    const CWaypoint::FileReport report = gWaypoint.LastFileReport();
+    tasks->ReadRoutes(L"turnpoint.txt");
+    gWaypoint.SortAndMerge();
+    return CheckTurnpointFileRead(report, tasks->iRouteLinesRead);
+  }
+
+  navtest::FakeLinks navLinks;
+  tasktest::RecordingTaskLinks taskLinks;
+  CTasks* tasks = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DamagedFilesTest, UnreadTurnpointFileIsKeptAndToldOnce) {
+  for (const DamageCase& c : DamageCases()) {
+    SCOPED_TRACE(c.name);
+    Messages().clear();
+    coretest::fs::remove(DataFile("turnpoint.txt.rejected"));
+    const size_t logBefore = LogText().size();
+
+    EXPECT_EQ(StartUp(c.bytes), c.unread ? TRUE : FALSE);
+    EXPECT_EQ(gWaypoint.GetCount(), c.readable ? 14 : 1);
+    EXPECT_EQ(tasks->tasks[1].count, c.readable ? 4 : 0);
+    const std::string startLog = LogText().substr(logBefore);
+    EXPECT_EQ(startLog.find("W: No waypoint read from \\qv_Data\\turnpoint.txt\r\n") != std::string::npos, !c.readable);
+    EXPECT_EQ(startLog.find("W: Turnpoint file \\qv_Data\\turnpoint.txt could not be read; it will be kept as "
+                            "\\qv_Data\\turnpoint.txt.rejected\r\n") != std::string::npos,
+              c.unread);
+    ASSERT_EQ(Messages().size(), c.unread ? 1u : 0u);
+    if (c.unread) {
+      EXPECT_EQ(Messages()[0].rfind(kUnreadMessageStart, 0), 0u);
+      EXPECT_NE(Messages()[0].find(L"'\\qv_Data\\turnpoint.txt.rejected'."), std::wstring::npos);
+    }
+
+    // Shut-down writes the store back; an unread file survives beside the new file, and
+    // only the first write keeps it (the later ones replace the program's own file).
+    ASSERT_TRUE(WriteTurnpointFile());
+    ASSERT_TRUE(WriteTurnpointFile());
+    const std::string written = coretest::ReadBytes(DataFile("turnpoint.txt"));
+    EXPECT_EQ(written.rfind("* pocket*Sorvane turnpoint file generated by pocket*Sorvane", 0), 0u);
+    EXPECT_EQ(coretest::fs::exists(DataFile("turnpoint.txt.rejected")), c.unread);
+    if (c.unread) {
+      EXPECT_EQ(coretest::ReadBytes(DataFile("turnpoint.txt.rejected")), c.bytes);
+    }
+    if (c.readable) {
+      EXPECT_NE(written.find("1;00013;Point13;4813000N;01113000E;530;W;"), std::string::npos);
+      EXPECT_NE(written.find("2;00001;Triangle;"), std::string::npos);
+    }
+    EXPECT_EQ(Messages().size(), c.unread ? 1u : 0u);  // told once, not again when saved
+  }
+}
+
+TEST_F(DamagedFilesTest, UnreadTurnpointFileIsNotReplacedWhenItCannotBeKept) {
+  const std::string unread = Utf16Copy(GoodTurnpointFile());
+  ASSERT_TRUE(StartUp(unread));
+  // A folder where the copy should go: the copy fails.
+  coretest::fs::create_directories(DataFile("turnpoint.txt.rejected"));
+  EXPECT_FALSE(WriteTurnpointFile());
+  EXPECT_EQ(coretest::ReadBytes(DataFile("turnpoint.txt")), unread);
+  EXPECT_NE(LogText().find("E: Unable to keep the unread turnpoint file as \\qv_Data\\turnpoint.txt.rejected; it is "
+                           "not overwritten\r\n"),
+            std::string::npos);
+  // Once it can be kept, the next save goes through.
+  coretest::fs::remove(DataFile("turnpoint.txt.rejected"));
+  EXPECT_TRUE(WriteTurnpointFile());
+  EXPECT_EQ(coretest::ReadBytes(DataFile("turnpoint.txt.rejected")), unread);
+}
+
+TEST_F(DamagedFilesTest, UnreadTurnpointFileRemovedMeanwhileLeavesNothingToKeep) {
+  ASSERT_TRUE(StartUp(RandomBytes()));
+  coretest::fs::remove(DataFile("turnpoint.txt"));
+  EXPECT_TRUE(WriteTurnpointFile());
+  EXPECT_FALSE(coretest::fs::exists(DataFile("turnpoint.txt.rejected")));
+  EXPECT_FALSE(coretest::fs::exists(root_ / "Storage Card" / "qv_Data" / "turnpoint.txt.rejected"));
+}
+
+TEST_F(DamagedFilesTest, RoutesAloneMakeAReadableTurnpointFile) {
+  // A task list without turnpoints is still read: nothing to keep.
+  EXPECT_FALSE(StartUp("2;00001;Empty;0.0\r\n"));
+  EXPECT_TRUE(Messages().empty());
+  // Comments alone (a file written from a store without turnpoints) hold nothing to lose.
+  EXPECT_FALSE(StartUp("* generated\r\n*\r\n\r\n* routes\r\n*\r\n"));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(DamagedFilesTest, AirportFileThatGivesNothingIsLoggedWithoutMessage) {
+  std::string goodAirports;
+  for (int i = 0; i < 5; ++i) goodAirports += "1;0000" + std::to_string(i) + ";Field" + std::to_string(i) + ";4700000N;01000000E;500;A\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    int records;
+  } cases[] = {
+      {"good file", goodAirports, 5},
+      {"UTF-16 copy of the good file", Utf16Copy(goodAirports), 0},
+      {"random bytes", RandomBytes(), 0},
+      {"empty file", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t logBefore = LogText().size();
+    coretest::WriteBytes(DataFile("airport.txt"), c.bytes);
+    gWaypoint.Load(L"airport.txt", TRUE);
+    EXPECT_EQ(gWaypoint.GetCount(), c.records);
+    EXPECT_EQ(gWaypoint.LastFileReport().stored, c.records);
+    EXPECT_EQ(LogText().find("W: No waypoint read from \\qv_Data\\airport.txt\r\n", logBefore) != std::string::npos,
+              c.records == 0);
+  }
+  EXPECT_TRUE(Messages().empty());  // the reader has a message for a missing file only
+}

@@ -7,6 +7,7 @@
 #include "pocket/app/menu_entries.h"
 #include "pocket/app/serial_handover.h"
 #include "pocket/app/view_commands.h"
+#include "pocket/core/tests/core_fixture.h"
 #include "pocket/core/action_assignment.h"
 #include "pocket/core/app_commands.h"
 #include "pocket/core/checklist.h"
@@ -307,8 +308,7 @@ TEST_F(MenuTest, ChecklistCommandWithoutAFileSaysWhereItLooked) {
 
 TEST_F(MenuTest, ChecklistCommandWithAnUnreadableFileTellsTheSameAndTheLogSaysWhy) {
   // A UTF-16 copy of the sample checklists: no name can be read from it.
-  std::string unread = "\xFF\xFE";
-  for (char c : ReadText(fs::path(SORVANE_SOURCE_DIR) / "samples" / "Checklists.txt")) unread += std::string{c, '\0'};
+  const std::string unread = coretest::Utf16Copy(ReadText(fs::path(SORVANE_SOURCE_DIR) / "samples" / "Checklists.txt"));
   WriteText(root_ / "qv_Prog" / "Checklists.txt", unread);
   StartQuiet();
   PostMessage(pgMainWnd, WM_COMMAND, kCommandChecklist, 0);

@@ -3,6 +3,7 @@
 #include "kernel/registry.h"
 #include "pocket/app/global_objects.h"
 #include "base/ticks_time.h"
+#include "pocket/core/tests/core_fixture.h"
 #include "pocket/core/device_identity.h"
 #include "pocket/core/ini_file.h"
 #include "pocket/core/main_window.h"
@@ -117,8 +118,7 @@ TEST_F(AppTest, SettingsOfAnOlderVersionAskForTheNewDefaultsAfterLoading) {
 TEST_F(AppTest, AnUnreadTurnpointFileIsToldOnceAndKeptWhenShutDownSaves) {
   // A UTF-16 copy of the pilot's turnpoints: nothing in it can be read.
   const std::string pilotsFile = "1;00001;Ridge;4730000N;00830000E;500;W\r\n2;00001;Out;0.0;00001;00001;00001\r\n";
-  std::string unread = "\xFF\xFE";
-  for (char c : pilotsFile) unread += std::string{c, '\0'};
+  const std::string unread = coretest::Utf16Copy(pilotsFile);
   WriteText(root_ / "qv_Data" / "airport.txt", "1;00001;Home;4700000N;01000000E;500;A\r\n");
   WriteText(root_ / "qv_Data" / "turnpoint.txt", unread);
   ASSERT_TRUE(Start());

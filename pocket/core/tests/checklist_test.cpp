@@ -137,19 +137,14 @@ TEST_F(ChecklistTest, ANameNoLongerInTheFileLoadsNoItems) {
 
 TEST_F(ChecklistTest, AFileWithoutAnyNameIsLogged) {
   const std::string good = "1: Before take-off\r\n2: Controls\r\n1: Landing\r\n2: Gear down\r\n";
-  std::string utf16 = "\xFF\xFE";  // a UTF-16 copy of the good file
-  for (char c : good) utf16 += std::string{c, '\0'};
-  std::string random;
-  unsigned seed = 12345;
-  for (int i = 0; i < 3000; ++i) random.push_back(char((seed = seed * 1103515245u + 12345u) >> 16));
   const struct {
     const char* name;
     std::string bytes;
     int names;
   } cases[] = {
       {"good file", good, 2},
-      {"UTF-16 copy of the good file", utf16, 0},
-      {"random bytes", random, 0},
+      {"UTF-16 copy of the good file", Utf16Copy(good), 0},
+      {"random bytes", RandomBytes(3000, 12345), 0},
       {"empty file", "", 0},
   };
   for (const auto& c : cases) {

@@ -35,6 +35,24 @@ inline std::string ReadBytes(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// A copy of an 8-bit text as an editor of another system saves it: UTF-16LE with its
+// byte-order mark.
+inline std::string Utf16Copy(const std::string& text) {
+  std::string wide = "\xFF\xFE";
+  for (char c : text) {
+    wide.push_back(c);
+    wide.push_back('\0');
+  }
+  return wide;
+}
+
+// Bytes of no file format at all, the same for every run.
+inline std::string RandomBytes(size_t count, unsigned seed) {
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) bytes.push_back(char((seed = seed * 1103515245u + 12345u) >> 16));
+  return bytes;
+}
+
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {

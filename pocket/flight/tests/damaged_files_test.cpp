@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,22 +27,8 @@ std::string GoodTurnpointFile() {
   return text;
 }
 
-// The same text as a UTF-16 copy, as an editor of another system saves it.
-std::string Utf16Copy(const std::string& text) {
-  std::string wide = "\xFF\xFE";
-  for (char c : text) {
-    wide.push_back(c);
-    wide.push_back('\0');
-  }
-  return wide;
-}
-
-std::string RandomBytes() {
-  std::mt19937 generator(20240611);
-  std::string bytes;
-  for (int i = 0; i < 4000; ++i) bytes.push_back(char(generator() & 0xFF));
-  return bytes;
-}
+using coretest::RandomBytes;
+using coretest::Utf16Copy;
 
 const char kAirport[] = "1;00001;Home;4700000N;01000000E;500;AG;122.500;09/27;;800;3;;\r\n";
 const wchar_t kUnreadMessageStart[] = L"pocket*Sorvane could not read the turnpoint file\r\n\r\n'\\qv_Data\\turnpoint.txt'";
@@ -59,7 +44,7 @@ std::vector<DamageCase> DamageCases() {
   return {
       {"good file", GoodTurnpointFile(), true, false},
       {"UTF-16 copy of the good file", Utf16Copy(GoodTurnpointFile()), false, true},
-      {"random bytes", RandomBytes(), false, true},
+      {"random bytes", RandomBytes(4000, 20240611), false, true},
       {"empty file", "", false, false},
   };
 }
@@ -158,7 +143,7 @@ TEST_F(DamagedFilesTest, UnreadTurnpointFileIsNotReplacedWhenItCannotBeKept) {
 }
 
 TEST_F(DamagedFilesTest, UnreadTurnpointFileRemovedMeanwhileLeavesNothingToKeep) {
-  ASSERT_TRUE(StartUp(RandomBytes()));
+  ASSERT_TRUE(StartUp(RandomBytes(4000, 20240611)));
   coretest::fs::remove(DataFile("turnpoint.txt"));
   EXPECT_TRUE(WriteTurnpointFile());
   EXPECT_FALSE(coretest::fs::exists(DataFile("turnpoint.txt.rejected")));
@@ -184,7 +169,7 @@ TEST_F(DamagedFilesTest, AirportFileThatGivesNothingIsLoggedWithoutMessage) {
   } cases[] = {
       {"good file", goodAirports, 5},
       {"UTF-16 copy of the good file", Utf16Copy(goodAirports), 0},
-      {"random bytes", RandomBytes(), 0},
+      {"random bytes", RandomBytes(4000, 20240611), 0},
       {"empty file", "", 0},
   };
   for (const auto& c : cases) {

@@ -46,8 +46,10 @@ bool IntactRecord(const CString& line) {
   const wchar_t ns = line.GetAt(14), ew = line.GetAt(23);
   if (!Digits(line, 7, 7) || (ns != L'N' && ns != L'S') || !Digits(line, 15, 8) || (ew != L'E' && ew != L'W'))
     return false;
-  // Degrees on the earth, minutes below 60.
-  if (line.Mid(7, 2) > L"90" || line.Mid(9, 2) > L"59" || line.Mid(15, 3) > L"180" || line.Mid(18, 2) > L"59")
+  // On the earth (at most 90 deg 00.000 and 180 deg 00.000), minutes below 60. The fields
+  // are all digits of a fixed width, so comparing the texts compares the numbers.
+  if (line.Mid(7, 7) > L"9000000" || line.Mid(9, 2) > L"59" || line.Mid(15, 8) > L"18000000" ||
+      line.Mid(18, 2) > L"59")
     return false;
   if (!AltitudeField(line, 25) || !AltitudeField(line, 30) || !Digits(line, 35, 3)) return false;
   if (length >= kIgcBLength && !Digits(line, 38, 3)) return false;

@@ -1,9 +1,11 @@
 // Wave playback: requests are checked, recorded and handed to the installed sink.
 #include "host/sound.h"
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
 #include "base/last_error.h"
 #include "base/ticks_time.h"
@@ -15,7 +17,7 @@ namespace {
 
 struct SoundState {
   std::mutex lock;
-  std::vector<PlayedSound> played;
+  std::deque<PlayedSound> played;  // at most kPlayedSoundsKept, oldest first
   SoundSink* sink = nullptr;
   // An asynchronous sound counts as playing until this tick (looping: until stopped).
   bool playing = false;
@@ -26,6 +28,12 @@ struct SoundState {
 SoundState& State() {
   static SoundState* s = new SoundState;
   return *s;
+}
+
+// Called with the lock held.
+void Record(SoundState& s, PlayedSound sound) {
+  if (s.played.size() >= kPlayedSoundsKept) s.played.pop_front();
+  s.played.push_back(std::move(sound));
 }
 
 bool StillPlaying(SoundState& s) {
@@ -47,7 +55,7 @@ BOOL Stop() {
   SoundSink* sink;
   {
     std::lock_guard<std::mutex> lock(s.lock);
-    s.played.push_back(PlayedSound{L"", SND_PURGE, false});
+    Record(s, PlayedSound{L"", SND_PURGE, false});
     s.playing = false;
     sink = s.sink;
   }
@@ -59,7 +67,7 @@ BOOL Stop() {
 
 std::vector<PlayedSound> PlayedSounds() {
   std::lock_guard<std::mutex> lock(State().lock);
-  return State().played;
+  return {State().played.begin(), State().played.end()};
 }
 
 void ClearPlayedSounds() {
@@ -96,7 +104,7 @@ BOOL PlaySound(LPCTSTR name, HMODULE, DWORD flags) {
   SoundSink* sink;
   {
     std::lock_guard<std::mutex> lock(s.lock);
-    s.played.push_back(PlayedSound{name, flags, info.has_value()});
+    Record(s, PlayedSound{name, flags, info.has_value()});
     sink = s.sink;
     if (info && async) {
       s.playing = true;

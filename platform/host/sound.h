@@ -11,6 +11,7 @@
 //   SND_NOSTOP     do not interrupt a sound already playing: return FALSE instead
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ struct PlayedSound {
   bool found = false;  // the file existed and was a wave file that played
 };
 
-// Everything requested since the last ClearPlayedSounds, in order (headless backend; the
-// window backend records too, so a test can run against either).
+// The requests since the last ClearPlayedSounds, oldest first (headless backend; the window
+// backend records too, so a test can run against either). Only the most recent
+// kPlayedSoundsKept are kept: a long run (traffic warnings for hours) must not grow it.
+inline constexpr std::size_t kPlayedSoundsKept = 256;
 std::vector<PlayedSound> PlayedSounds();
 void ClearPlayedSounds();
 

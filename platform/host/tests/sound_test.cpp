@@ -89,6 +89,23 @@ TEST_F(Sound, NoStopRefusesWhileAnAsynchronousSoundStillPlays) {
   EXPECT_TRUE(sndPlaySound(L"\\Sounds\\gong.wav", SND_ASYNC | SND_NOSTOP));
 }
 
+TEST_F(Sound, KeepsOnlyTheMostRecentRequestsInALongRun) {
+  const std::size_t requests = 4 * platform::host::kPlayedSoundsKept + 3;
+  for (std::size_t i = 0; i < requests; ++i) {
+    const std::wstring name = L"\\Sounds\\traffic" + std::to_wstring(i) + L".wav";
+    sndPlaySound(i % 2 ? name.c_str() : L"\\Sounds\\gong.wav", SND_ASYNC);
+  }
+  sndPlaySound(nullptr, 0);
+  auto played = PlayedSounds();
+  ASSERT_EQ(played.size(), platform::host::kPlayedSoundsKept);
+  EXPECT_TRUE(played.back().name.empty());  // the stop, newest last
+  EXPECT_TRUE(played[played.size() - 2].found);  // the last gong (an even request)
+  EXPECT_EQ(played[played.size() - 3].name,
+            L"\\Sounds\\traffic" + std::to_wstring(requests - 2) + L".wav");
+  platform::host::ClearPlayedSounds();
+  EXPECT_TRUE(PlayedSounds().empty());
+}
+
 TEST(WaveFile, TellsPlayableFilesAndTheirLength) {
   auto ok = platform::host::ParseWave(Wave(250));
   ASSERT_TRUE(ok);

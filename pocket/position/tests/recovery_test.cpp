@@ -283,12 +283,17 @@ TEST_F(RecoveryTest, DamagedLinesAreSkippedAndTheRestRestored) {
   bytes += "\r\n\r\n";                                        // empty lines
   bytes += "B1000084830020N01115000EA005100052052348x\r\n";   // climb rate damaged
   bytes += "B1000124830030N0111500?EA0051000520523488\r\n";   // longitude damaged
+  bytes += "B1000139003510N01115000EA0051000520523488\r\n";   // beyond the pole
+  bytes += "B1000149000000N18000010EA0051000520523488\r\n";   // beyond the date line
   bytes += B("100016", 4) + "\r\n";
   bytes += "LXJV pocket*Sorvane V4.00c; IGC file stored 12-31-2009 18:30:00\r\nGABCDEF\r\n";
   bytes += B("100020", 5) + "\r\n";
+  bytes += "B1000249000000S18000000WA0051000520523488\r\n";   // the pole and the date line
   WriteRec(bytes);
   RecoverYes();
-  EXPECT_EQ(StoredTimesOfDay(), (std::vector<int32_t>{36000, 36016, 36020}));
+  EXPECT_EQ(StoredTimesOfDay(), (std::vector<int32_t>{36000, 36016, 36020, 36024}));
+  EXPECT_NEAR(fixes_->dLat[3], -kPi / 2, 1e-6);
+  EXPECT_NEAR(std::fabs(fixes_->dLon[3]), kPi, 1e-6);
   const std::string log = LogText();
   EXPECT_NE(log.find("E: Rec.txt record too short: B10000\r\n"), std::string::npos);
   EXPECT_NE(log.find("E: Rec.txt record damaged: B1x0004"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <memory>
 
+#include "gdi/gdi_api.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/airspace_watch_slot.h"

@@ -132,6 +132,8 @@ void CThumbWindGraphic::DrawValue(const CString&) {
   dcMem.SetTextColor(kBlack);
   const wchar_t letter[2] = {ModeLetter(), 0};
   Text(iLetterX, iLetterY, letter);
+  // The picture covers the whole box: a state text goes back over its bottom.
+  if (iState >= 0) CThumb::DrawUnit(sUnit);
   DrawFrame();
 }
 

@@ -65,6 +65,9 @@ void CThumbRows::DrawRowLeft(int row, const CString& text) {
   const RECT& cell = rcValue[row];
   dcMem.FillSolidRect(&cell, kThumbBackground);
   UseThumbFont(dcMem, gThumbRowFont);
+  // A word too long for the cell in the row font ("Automatic" in the narrow wind box) is
+  // shown whole in the small font rather than cut.
+  if (Measure(text).cx > cell.right - cell.left) UseThumbFont(dcMem, gThumbUnitFont);
   dcMem.SetBkMode(TRANSPARENT);
   dcMem.SetTextColor(kBlack);
   Text(cell.left, cell.top, text);

@@ -15,7 +15,8 @@ CBrush gBrushBlack, gBrushZoneGreen, gBrushBlue, gBrushLightGrey, gBrushDarkGrey
     gBrushProfileRed, gBrushRed, gBrushYellow, gBrushGreen, gBrushWhite, gBrushGrey, gBrushProfileBlue,
     gBrushWindBlue, gBrushWindGrey;
 
-CFont gInfoFont, gOverlayFont, gButtonFont, gTextFont, gThumbTitleFont, gThumbUnitFont, gThumbValueFont,
+CFont gThumbTitleFont, gThumbTitleThinFont, gThumbValueFont, gThumbUnitFont, gThumbRowFont, gThumbLetterFont;
+CFont gInfoFont, gOverlayFont, gButtonFont, gTextFont,
     gMenuFonts[3], gFileListFont, gKeyboardFont, gBoldFont12, gBoldFont16, gBoldFont24;
 
 CPen gAirspaceClassPens[kAirspaceClassTools];
@@ -91,7 +92,8 @@ const BrushEntry kBrushes[] = {
 
 const FontEntry kFonts[] = {
     {&gInfoFont, 16, 700},      {&gOverlayFont, 18, 400},    {&gButtonFont, 20, 400},
-    {&gThumbValueFont, 17, 900}, {&gTextFont, 16, 400},      {&gThumbTitleFont, 15, 100},
+    {&gThumbValueFont, 20, 400}, {&gTextFont, 16, 400},      {&gThumbTitleFont, 16, 400},
+    {&gThumbTitleThinFont, 15, 100}, {&gThumbRowFont, 17, 900}, {&gThumbLetterFont, 18, 400},
     {&gThumbUnitFont, 12, 400}, {&gMenuFonts[0], 12, 400},   {&gMenuFonts[1], 16, 400},
     {&gMenuFonts[2], 20, 400},  {&gFileListFont, 16, 400},   {&gKeyboardFont, 30, 700},
     {&gBoldFont12, 12, 700},    {&gBoldFont16, 16, 700},     {&gBoldFont24, 24, 700},

@@ -18,9 +18,12 @@ extern CBrush gBrushBlack, gBrushZoneGreen, gBrushBlue, gBrushLightGrey, gBrushD
     gBrushGrey, gBrushProfileBlue, gBrushWindBlue, gBrushWindGrey;
 
 // Fixed fonts, created at start-up.
-extern CFont gInfoFont, gOverlayFont, gButtonFont, gTextFont, gThumbTitleFont, gThumbUnitFont,
-    gThumbValueFont, gMenuFonts[3], gFileListFont, gKeyboardFont, gBoldFont12, gBoldFont16,
-    gBoldFont24;
+extern CFont gInfoFont, gOverlayFont, gButtonFont, gTextFont, gMenuFonts[3], gFileListFont,
+    gKeyboardFont, gBoldFont12, gBoldFont16, gBoldFont24;
+// Info boxes: title band (and its thin fallback for titles too wide), the big value, the unit
+// line and captions, the rows of the table boxes, the wind box's mode letter.
+extern CFont gThumbTitleFont, gThumbTitleThinFont, gThumbValueFont, gThumbUnitFont, gThumbRowFont,
+    gThumbLetterFont;
 
 // Airspace drawing tools, one per airspace class; brush slots 5 and 10 only, pen slot 15 none.
 inline constexpr int kAirspaceClassTools = 16;

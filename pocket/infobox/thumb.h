@@ -2,13 +2,20 @@
 // own memory bitmap, and the next frame copies that bitmap where the layout places it.
 //
 // Bitmap layout (width = sum of the segment widths, height 50):
-//   rows 0 .. title height - 1   title band, red with the title in white
-//   below                        the value (large) and, at the bottom, the unit line (small)
-//   the whole box                background RGB(240, 240, 240), black one-pixel frame
+//   title mode 0   a blue band at the top with the title in white (16-pixel font, or the
+//                  15-pixel thin font when the title does not fit)
+//   title mode 1   a blue band at the left edge with the title running upwards
+//   value row      between the band and the unit line: one big value or up to four
+//                  side-by-side segment texts; a leading "#" highlights (white on red)
+//   unit line      the bottom rows: the unit name, the segment captions or a state text
+//   the whole box  background RGB(240, 240, 240), black one-pixel frame drawn last
 //
-// State (GetState): -1 a value is shown, 0..5 a state text ("n.Conn.", "n.Recv.", "---",
-// "N/A", "Wait...", "OFF"), -2 after an invalidation (the next value is drawn anew).
+// Threads: the position, optimisation, user-interface and paint threads all reach a box.
+// Callers take no lock; each public operation holds the box's own drawing guard, so two
+// threads never draw into the memory DC (or blit from it) at the same time.
 #pragma once
+
+#include <mutex>
 
 #include "base/cstring.h"
 #include "base/wintypes.h"
@@ -17,13 +24,15 @@
 
 inline constexpr int kThumbSegments = 4;
 inline constexpr int kThumbHeight = 50;
+inline constexpr int kThumbUnitCaches = 5;
 inline constexpr COLORREF kThumbBackground = RGB(240, 240, 240);
-inline constexpr COLORREF kThumbTitleBand = RGB(255, 0, 0);
+inline constexpr COLORREF kThumbTitleBand = RGB(64, 64, 255);
+inline constexpr COLORREF kThumbHighlight = RGB(192, 0, 0);
 
 // The state codes SetState takes.
 enum ThumbState : int {
-  ThumbStateRedraw = -999,   // draw the current state again
-  ThumbStateInvalidate = -2, // forget the cached values; the next value is drawn anew
+  ThumbStateRedraw = -999,   // draw the current state's texts again
+  ThumbStateInvalidate = -2, // back to value mode; the unit caches are forgotten
   ThumbStateValue = -1,
   ThumbStateNotConnected = 0,
   ThumbStateNotReceiving = 1,
@@ -33,64 +42,101 @@ enum ThumbState : int {
   ThumbStateOff = 5,
 };
 
+// Title band placement.
+enum ThumbTitleMode : int { ThumbTitleTop = 0, ThumbTitleLeft = 1, ThumbTitleNone = 2 };
+
 class CThumb {
  public:
-  // screen: the screen DC the memory DC is made compatible with (may be null: then a plain
-  // memory DC); widths: four segment widths, 0 for segments the kind does not have.
-  CThumb(HDC screen, const int widths[kThumbSegments], int height, LPCTSTR title);
+  // screen: the screen DC the bitmap is made compatible with (null in tools and tests: then
+  // a 24-bit bitmap); widths: four segment widths, 0 for segments the kind does not have.
+  CThumb(HDC screen, const int widths[kThumbSegments], int height);
   virtual ~CThumb();
   CThumb(const CThumb&) = delete;
   CThumb& operator=(const CThumb&) = delete;
 
-  // Pulls the value from the box's own data source and redraws. The base has no source.
-  virtual int Refresh();
-  // The pushed values. The base stores nothing it cannot show and draws "?????".
+  // Kinds that pull their value fetch it, store it and call Update. The base draws "???".
+  virtual void Refresh();
+  // Pushed values. The base draws "???" ("?????" for SetField): a call on a kind that does
+  // not take that operation shows question marks.
   virtual void SetInt(int value);
   virtual void SetValue(float value);
   virtual void SetField(int field, float value);
-  // Formats the stored values with the current units and redraws the bitmap.
+  // Formats the stored values in the current units and redraws. The base calls Refresh.
   virtual void Update();
   virtual void SetTitle(LPCTSTR title);
-  // 0..5 show a state text instead of the value; -2 forgets the cache (and goes back to
-  // value mode); -999 redraws the current state; the current state again changes nothing.
+  virtual void DrawSegments(const CString texts[kThumbSegments]);
+  virtual void DrawValue(const CString& text);
+  virtual void DrawSegmentText(const CString& text, int segment);
+  virtual void DrawSegmentLabels(const CString texts[kThumbSegments]);
+  virtual void DrawUnit(const CString& text);
+  // 0..5 show a state text instead of the value; -2 goes back to value mode and forgets the
+  // unit caches; -999 redraws the current state; the current state again changes nothing.
   virtual void SetState(int state);
   int GetState() const { return iState; }
 
   int Width() const { return iWidth; }
   int Height() const { return iHeight; }
+  int SegmentWidth(int i) const { return i >= 0 && i < kThumbSegments ? aiWidths[i] : 0; }
   const CString& Title() const { return sTitle; }
-  // The text the value row shows now (for tests and the live view).
+  int TitleMode() const { return iTitleMode; }
+
+  // What the bitmap shows now, for tests, tools and the live view: the value row, the unit
+  // line, the segments and their captions (without the "#" marks, which set the flags).
   const CString& ValueText() const { return sValue; }
   const CString& UnitText() const { return sUnit; }
-  CDC& MemoryDC() { return dcMem; }
+  const CString& SegmentText(int i) const { return asSegment[i & 3]; }
+  const CString& LabelText(int i) const { return asLabel[i & 3]; }
+  bool ValueHighlighted() const { return bValueHighlighted; }
+  bool SegmentHighlighted(int i) const { return abSegmentHighlighted[i & 3]; }
 
-  // 1 while the current layout paints the box; set only by CThumbs::Paint. Read by the fix
-  // store on another thread, so it is kept whole-word.
+  CDC& MemoryDC() { return dcMem; }
+  // Copies rows [sourceY, sourceY + rows) of the bitmap to (x, y) of dc, under the guard.
+  void CopyTo(CDC& dc, int x, int y, int rows, int sourceY);
+
+  // 1 while the current layout paints the box; written only by CThumbs::Paint and read by
+  // the updates on other threads (a whole word, read without a lock).
   volatile int iShown = 0;
 
  protected:
-  // Shows a value text and its unit (value mode): the common end of SetValue and friends.
-  void ShowValue(const CString& value, const CString& unit);
-  // Redraws the whole bitmap from the title, value and unit texts.
-  void Redraw();
-  // True when a value may be drawn: not while a state text is shown. A value pushed after
-  // -2 (or in value mode) goes back to value mode.
-  bool AcceptsValue() const { return iState < 0; }
+  using Guard = std::lock_guard<std::recursive_mutex>;
+  std::recursive_mutex& Lock() const { return mtxDraw; }
+  bool Drawable() const { return dcMem.m_hDC != nullptr && bmp.m_hObject != nullptr; }
+  // The frame: the five-point polyline round the box with the black pen.
+  void DrawFrame();
+  // The first steps of every Update: false when the box is hidden or shows a state text
+  // (then that state text is redrawn with stateRedraw).
+  bool BeginUpdate(int stateRedraw = ThumbStateRedraw);
+  // Text helpers on the memory DC.
+  SIZE Measure(const CString& text);
+  void Text(int x, int y, const CString& text);
 
   int aiWidths[kThumbSegments] = {};
   int iWidth = 0;
   int iHeight = 0;
   int iState = ThumbStateValue;
+  int aiUnitCache[kThumbUnitCaches] = {-1, -1, -1, -1, -1};
+  int iTitleMode = ThumbTitleTop;
+  int iTitleBandWidth = 0;   // mode 1: the band's width + 1, the content's left edge
+  int iTitleBandHeight = 0;  // top edge of the value area
+  int iUnitLineTop = 0;
   CString sTitle;
   CString sValue;
   CString sUnit;
+  CString asSegment[kThumbSegments];
+  CString asLabel[kThumbSegments];
+  bool bValueHighlighted = false;
+  bool abSegmentHighlighted[kThumbSegments] = {};
+  CDC dcMem;
 
  private:
-  void DrawTitleBand();
-  CDC dcMem;
   CBitmap bmp;
   CBitmap* pOldBitmap = nullptr;
+  mutable std::recursive_mutex mtxDraw;
 };
 
 // The state text of a state code (0..5), empty for the others.
 LPCTSTR ThumbStateText(int state);
+// Selects a shared font into dc when it was created; otherwise dc keeps its font.
+void UseThumbFont(CDC& dc, CFont& font);
+// Strips a leading "#" (the highlight mark) and tells whether there was one.
+bool TakeHighlight(CString& text);

@@ -139,12 +139,12 @@ void CThumbs::Paint(CDC* dc, BOOL middleShown, int dragged) {
     }
     if (rows <= 2) continue;
     box.iShown = 1;
-    dc->BitBlt(p.rc.left, top, box.Width(), rows, &box.MemoryDC(), 0, sourceY, SRCCOPY);
+    box.CopyTo(*dc, p.rc.left, top, rows, sourceY);
   }
   if (dragged >= 0 && dragged < n && aPlacement[dragged].pThumb) {
     ThumbPlacement& p = aPlacement[dragged];
     p.pThumb->iShown = 1;
-    dc->BitBlt(p.rc.left, p.rc.top, p.pThumb->Width(), p.pThumb->Height(), &p.pThumb->MemoryDC(), 0, 0, SRCCOPY);
+    p.pThumb->CopyTo(*dc, p.rc.left, p.rc.top, p.pThumb->Height(), 0);
   }
 }
 

@@ -164,3 +164,78 @@ TEST_F(LayoutTest, DropBeforeTheNearestBoxWhenLeftOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, SeparatorsAndMiddleBaseByGroupFill) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> placements;
+    int upper, lower, firstMiddleTop;
+  } cases[] = {
+      // Nothing at the top or bottom: 23 and 293; one middle row centred in the free band.
+      {"middle only", {{ThumbGS, 1}}, 23, 293, 23 + (293 - 23 - 50) / 2},
+      // One top row (y 2): upper 56; one bottom row (y 268): lower 264.
+      {"one row each", {{ThumbGS, 0}, {ThumbTAS, 2}, {ThumbTrack, 1}}, 56, 264, 56 + (264 - 56 - 50) / 2},
+      // Two top rows (second at y 54): upper 108.
+      {"two top rows",
+       {{ThumbNearestAS, 0}, {ThumbQuennet, 0}, {ThumbGS, 1}},
+       108,
+       293,
+       108 + (293 - 108 - 50) / 2},
+  };
+  for (const Case& c : cases) {
+    layout_ = CThumbs();
+    boxes_.clear();
+    for (auto [type, flags] : c.placements) {
+      boxes_.emplace_back(CreateThumb(type, nullptr));
+      ThumbPlacement& p = layout_.aPlacement[layout_.iCount++];
+      p.pThumb = boxes_.back().get();
+      p.iType = type;
+      p.iFlags = flags;
+    }
+    layout_.Layout();
+    EXPECT_EQ(layout_.iUpperSeparator, c.upper) << c.name;
+    EXPECT_EQ(layout_.iLowerSeparator, c.lower) << c.name;
+    EXPECT_EQ(Of(ThumbGS) && Of(ThumbGS)->iFlags == 1 ? Of(ThumbGS)->rc.top : Of(ThumbTrack)->rc.top,
+              c.firstMiddleTop)
+        << c.name;
+  }
+}
+
+TEST_F(LayoutTest, MiddleRowsSortByKindWithTiesInTheirListOrder) {
+  // Two placements of one kind (a stored layout may hold them) keep their order: the sort
+  // is a strict weak order, never "not equal" for equal kinds.
+  Build({{ThumbTrack, 1}, {ThumbGS, 1}, {ThumbTrack, 1}, {ThumbTAS, 1}, {ThumbGS, 0}});
+  CThumb* firstTrack = boxes_[0].get();
+  CThumb* secondTrack = boxes_[2].get();
+  const int expected[5] = {ThumbGS, ThumbGS, ThumbTAS, ThumbTrack, ThumbTrack};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(layout_.aPlacement[i].iType, expected[i]) << i;
+  EXPECT_EQ(layout_.aPlacement[0].iFlags, 0);  // the top group comes first
+  EXPECT_EQ(layout_.aPlacement[3].pThumb, firstTrack);
+  EXPECT_EQ(layout_.aPlacement[4].pThumb, secondTrack);
+  // Laying out again changes nothing.
+  layout_.Layout();
+  EXPECT_EQ(layout_.aPlacement[3].pThumb, firstTrack);
+}
+
+TEST_F(LayoutTest, MiddleBoxesScrolledAboveTheSeparatorAreClippedOrSkipped) {
+  // Five middle rows do not fit between the separators: the column starts at the upper one.
+  Build({{ThumbGS, 0}, {ThumbNearestAS, 1}, {ThumbAltBaro, 1}, {ThumbAltGPS, 1}, {ThumbQuennet, 1},
+         {ThumbOptiOLCliga, 1}, {ThumbVOR, 1}, {ThumbETA, 1}});
+  EXPECT_EQ(Of(ThumbNearestAS)->rc.top, layout_.iUpperSeparator);
+  layout_.iScrollOffset = -25;
+  layout_.Layout();
+  PaintOnce();
+  // The first middle row starts 25 pixels above the upper separator: its lower half shows.
+  const ThumbPlacement* first = Of(ThumbNearestAS);
+  EXPECT_EQ(first->rc.top, layout_.iUpperSeparator - 25);
+  EXPECT_EQ(first->pThumb->iShown, 1);
+  layout_.iScrollOffset = -50;
+  layout_.Layout();
+  PaintOnce();
+  EXPECT_EQ(Of(ThumbNearestAS)->pThumb->iShown, 0);  // nothing left between the separators
+  EXPECT_EQ(Of(ThumbGS)->pThumb->iShown, 1);
+}
+
+}  // namespace

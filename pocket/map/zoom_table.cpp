@@ -1,5 +1,6 @@
 #include "zoom_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -19,4 +20,12 @@ void SetZoomRowInt(int screen, int level, int offset, int value) {
   if (!ValidRow(screen, level) || offset < 0 || offset > kZoomRowBytes - 4) return;
   const int32_t v = value;
   std::memcpy(gZoomRows[screen][level] + offset, &v, sizeof v);
+}
+
+double ScreenZoomFactor(int screen, int level) {
+  static constexpr double kProfileFactors[kZoomLevels] = {1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 2, 4};
+  level = std::clamp(level, 0, kZoomLevels - 1);
+  if (screen >= 0 && screen < kMapScreens) return GetZoomFactor(screen, level);
+  if (screen == 2) return kProfileFactors[level];
+  return 1.0;
 }

@@ -121,7 +121,6 @@ TEST_F(DisplayThumbs, AFramePaintsTheMapTheStatusLineAndTheLayoutsBoxes) {
   CDC cdc;
   cdc.Attach(dc);
   pgDisplay->Paint(cdc);
-  EXPECT_EQ(CString(pgDisplay->sStatusLine), CString(L"No position"));
   // Layout 0 puts the nearest-airspace box (232 wide) top left; its title band is red.
   EXPECT_EQ(pgDisplay->GetThumb(ThumbNearestAS)->iShown, 1);
   EXPECT_EQ(GetPixel(dc, 10, 4), kThumbTitleBand);

@@ -1,9 +1,11 @@
 #include "zoom_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
+constexpr double kDefaultFactors[kZoomLevels] = {1, 1, 1, 1, 2, 4, 8, 16};
 bool ValidRow(int screen, int level) {
   return screen >= 0 && screen < kMapScreens && level >= 0 && level < kZoomLevels;
 }
@@ -28,4 +30,16 @@ double ScreenZoomFactor(int screen, int level) {
   if (screen >= 0 && screen < kMapScreens) return GetZoomFactor(screen, level);
   if (screen == 2) return kProfileFactors[level];
   return 1.0;
+}
+
+int MendZoomFactors() {
+  int mended = 0;
+  for (int screen = 0; screen < kMapScreens; ++screen)
+    for (int level = 0; level < kZoomLevels; ++level) {
+      const double factor = GetZoomFactor(screen, level);
+      if (factor > 0 && std::isfinite(factor)) continue;
+      SetZoomFactor(screen, level, kDefaultFactors[level]);
+      ++mended;
+    }
+  return mended;
 }

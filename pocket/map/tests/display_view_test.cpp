@@ -16,6 +16,7 @@ class DisplayView : public MapTest {
     MapTest::SetUp();
     gFixes.iLastFix = -1;
     ScreenIndex() = 0;
+    gProjections.Load(FALSE);  // no map files: the default area
     for (int level = 0; level < kZoomLevels; ++level) SetZoomFactor(0, level, 1.0);
     display_ = new CDisplay(nullptr, 240, 320);
   }

@@ -113,7 +113,7 @@ TEST_F(DisplayThumbs, TargetCaptionsComeFromTheTaskOrTheDefaults) {
   pgTasks = nullptr;
 }
 
-TEST_F(DisplayThumbs, AFramePaintsTheMapTheStatusLineAndTheLayoutsBoxes) {
+TEST_F(DisplayThumbs, AFrameDrawsTheLayoutsShownBoxesOverTheMapBackground) {
   LayoutAllThumbs();
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP screen = platform::gdi::CreateDib24(240, 320);

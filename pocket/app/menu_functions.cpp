@@ -97,6 +97,24 @@ int MenuMapPanMode() {
   return 1;
 }
 
+namespace {
+
+// The zoom keys scroll the middle info-box column while the boxes are being arranged;
+// that scrolling belongs to the info-box editing, which is not connected yet.
+int ZoomBy(int step, int entry) {
+  if (pgDisplay == nullptr) return 1;
+  if (pgDisplay->boThumbEditMode) return ReportUnavailableEntry(entry);
+  // The paint thread reads the zoom level and origin together.
+  CSingleLock lock(&pgDisplay->mtxDisplay);
+  if (lock.Lock(300)) pgDisplay->ChangeZoom(step);
+  return 1;
+}
+
+}  // namespace
+
+int MenuZoomOut() { return ZoomBy(-1, 40); }
+int MenuZoomIn() { return ZoomBy(+1, 41); }
+
 int MenuCenter() {
   const int screen = ScreenIndex();
   if (screen == 0 || screen == 1) {

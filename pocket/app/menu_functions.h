@@ -10,6 +10,8 @@ int MenuThumbGroupBefore();  // 27: the next group, after 2 back to 0
 int MenuThumbGroupAfter();   // 28: the previous group, not below 0
 int MenuMapOnOff();          // 38
 int MenuMapPanMode();        // 39
+int MenuZoomOut();           // 40: a level out (the circling screen: its other style)
+int MenuZoomIn();            // 41: a level in
 int MenuCenter();            // 42
 int MenuViewBefore();        // 43: the next screen, after 3 back to 0
 int MenuViewAfter();         // 44: the previous screen, below 0 to 3

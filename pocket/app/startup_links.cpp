@@ -1,6 +1,11 @@
 #include "pocket/app/startup_links.h"
 
+#include <cstdlib>
+
 #include "kernel/thread_api.h"
+#include "pocket/core/core_messages.h"
+#include "pocket/core/log_file.h"
+#include "ui/string_table.h"
 #include "pocket/core/thread_gdi.h"
 #include "pocket/dialogs/dlg_reset_defaults.h"
 #include "pocket/dialogs/dlg_startup.h"
@@ -12,9 +17,11 @@
 #include "pocket/map/display.h"
 #include "pocket/map/picture_surface.h"
 #include "pocket/map/tiles.h"
+#include "pocket/map/zoom_table.h"
 
 namespace {
 
+constexpr unsigned kTextNotEnoughMemory = 57397;
 constexpr int kTerrainClearanceBox = 17;
 constexpr int kMacCreadyBox = 15;
 constexpr int kOlcLeagueBox = 26;
@@ -33,6 +40,15 @@ void CreateDisplayObjects(HDC screen) {
   InstallInfoBoxLinks();
   pgDisplay = new CDisplay(screen, 240, 320);
   pgTiles = new CTiles(screen);
+  if (!pgTiles->Usable()) {
+    // Without 30 tiles no map screen can be drawn: nothing has been started or loaded yet.
+    const std::wstring* text = platform::ui::FindString(kTextNotEnoughMemory);
+    CoreMessageBox(text != nullptr ? CString(text->c_str())
+                                   : CString(L"SEVERE ERROR: Not enough memory!\r\npocket*Sorvane has to be terminated."),
+                   kMbOk);
+    WriteLogLine(L"E: Not enough memory for the map tiles.\r\n");
+    std::exit(1);
+  }
   CreateDibSurface(gPictureSurface, kPictureSurfaceWidth, kPictureSurfaceHeight);
 }
 
@@ -43,6 +59,8 @@ void DeleteDisplayObjects() {
 }
 
 void ApplyDisplaySettings(bool terrainFileMissing) {
+  if (const int mended = MendZoomFactors(); mended > 0)
+    WriteLogLine(L"I: %d zoom rows without a zoom factor got the default.\r\n", mended);
   ApplyThumbSettings();
   for (CThumbs& layout : gThumbs)
     for (ThumbPlacement& placement : layout.aPlacement)

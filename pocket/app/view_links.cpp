@@ -4,6 +4,7 @@
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/infobox/thumbs.h"
+#include "pocket/map/display.h"
 #include "pocket/position/igc_save.h"
 #include "pocket/position/serial_comm.h"
 #include "pocket/position/thread_serial.h"
@@ -26,6 +27,14 @@ void CViewLinks::SetPortState(int state) { SerialPortState = state; }
 void CViewLinks::RestartSerialThread(CWnd* view, HDC hdc) { RestartThreadSerial(view, hdc); }
 
 void CViewLinks::Wait(DWORD ms) { Sleep(ms); }
+
+void CViewLinks::PanMap(double dx, double dy) {
+  if (pgDisplay != nullptr) pgDisplay->PanMap(dx, dy);
+}
+
+void CViewLinks::RotateMap(int screen, double radians) {
+  if (pgDisplay != nullptr) pgDisplay->RotateMap(screen, float(radians));
+}
 
 // The corner squares are 64 pixels on the left and top, 63 on the right (x from 177) and at
 // the bottom (y from 257).

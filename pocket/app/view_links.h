@@ -49,8 +49,8 @@ class CViewLinks {
   virtual int SelectedTaskPoint() { return m_selectedTaskPoint; }
   virtual void SetSelectedTaskPoint(int point) { m_selectedTaskPoint = point; }
   // Map drags (the caller holds the display lock when it has one).
-  virtual void PanMap(double /*dx*/, double /*dy*/) {}
-  virtual void RotateMap(int /*screen*/, double /*radians*/) {}
+  virtual void PanMap(double dx, double dy);
+  virtual void RotateMap(int screen, double radians);
   // The replay control under the point: 1 slower, 2 stop, 3 faster, 0 none.
   virtual int ReplayControlAt(int /*x*/, int /*y*/) { return 0; }
   // The profile's time (seconds since the first fix) at a screen column, -1 none.

@@ -3,22 +3,19 @@
 #include <cmath>
 
 #include "gdi/gdi_api.h"
+#include "pocket/core/log_file.h"
 
 CDisplay* pgDisplay = nullptr;
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;
-constexpr COLORREF kMapBackground = RGB(220, 220, 220);
 constexpr int kRotatedScreens = 3;
 
 bool RotatedScreen(int screen) { return screen >= 0 && screen < kRotatedScreens; }
 
-// "N 47.12345  E 11.54321" of a position in radians.
-CString PositionText(double lat, double lon) {
-  const double la = lat * 180.0 / 3.14159265358979323846, lo = lon * 180.0 / 3.14159265358979323846;
-  CString text;
-  text.Format(L"%c %.5f  %c %.5f", la < 0 ? L'S' : L'N', std::fabs(la), lo < 0 ? L'W' : L'E', std::fabs(lo));
-  return text;
+// The square that holds every screen pixel at any angle: the diagonal, rounded up.
+int SquareSide(int width, int height) {
+  return static_cast<int>(std::ceil(std::sqrt(double(width) * width + double(height) * height)));
 }
 }  // namespace
 
@@ -31,9 +28,18 @@ CDisplay::CDisplay(HDC screen, int width, int height)
       dBoxRight(width - 0.16 * width),
       dBoxTop(0.16 * height),
       dBoxBottom(height - 0.16 * height),
+      iSquareSide(SquareSide(width, height)),
+      iSquareOffsetX((iSquareSide - width) / 2),
+      iSquareOffsetY((iSquareSide - height) / 2),
       fOneDegree(kTwoPi / 360.0f),
       fHalfDegree(kTwoPi / 720.0f) {
+  CreateDibSurface(dibScreen, width, height);
+  CreateDibSurface(dibSquare, iSquareSide, iSquareSide);
+  rotation.Build(width, height, iSquareSide, dibSquare.iStride);
+  WriteLogLine(L"I: Sizes=%ld+%ld.\r\n", long(rotation.RowTableBytes()), long(rotation.ColumnTableBytes()));
+
   // View defaults; the settings, loaded after the display is made, replace them.
+  for (int s = 0; s < kRotatedScreens; ++s) SetRotation(s, 0);
   aiZoomLevel[0] = 0;
   aiZoomLevel[1] = 6;
   aiZoomLevel[2] = 1;
@@ -44,12 +50,17 @@ CDisplay::CDisplay(HDC screen, int width, int height)
     adGliderX[s] = iCentreX;
     adGliderY[s] = iCentreY;
   }
-  for (int s = 0; s < kRotatedScreens; ++s) SetRotation(s, 0);
+  adGliderX[2] = 50;
+  adGliderY[2] = 240;
   DisplayLinks().CreateThumbs(screen, apThumbs);
   SetDefaultThumbLayout();
 }
 
-CDisplay::~CDisplay() { DisplayLinks().DeleteThumbs(apThumbs); }
+CDisplay::~CDisplay() {
+  DisplayLinks().DeleteThumbs(apThumbs);
+  DeleteDibSurface(dibSquare);
+  DeleteDibSurface(dibScreen);
+}
 
 CThumb* CDisplay::GetThumb(ThumbType type) const {
   const int t = static_cast<int>(type);
@@ -82,6 +93,15 @@ void CDisplay::ApplyRotation(int screen, float angle) {
   aiRotationIndex[screen] = index;
 }
 
+void CDisplay::RotateMap(int screen, float delta) {
+  if (!RotatedScreen(screen)) return;
+  float angle = afRequestedRotation[screen] + delta;
+  while (angle < 0) angle += kTwoPi;
+  while (angle >= kTwoPi) angle -= kTwoPi;
+  afRequestedRotation[screen] = angle;
+  ApplyRotation(screen, angle);
+}
+
 void CDisplay::ApplyFixedOrientation(int screen) {
   if (!RotatedScreen(screen)) return;
   const int bits = screen < kMapScreens ? (aiOrientation[screen] & 7) : 0;
@@ -89,16 +109,18 @@ void CDisplay::ApplyFixedOrientation(int screen) {
   SetRotation(screen, angle);
 }
 
-void CDisplay::Paint(CDC& dc) {
-  if (!dc.m_hDC) return;
-  dc.FillSolidRect(0, 0, iWidth, iHeight, kMapBackground);
+void CDisplay::SuspendRotation() {
+  for (int s = 0; s < kMapScreens; ++s) {
+    afSavedRotation[s] = afRequestedRotation[s];
+    SetRotation(s, 0);
+  }
+}
 
-  double lat = 0, lon = 0;
-  sStatusLine = DisplayLinks().NewestFix(lat, lon) ? PositionText(lat, lon) : CString(L"No position");
-  dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(RGB(0, 0, 0));
-  RECT line{0, iCentreY - 10, iWidth, iCentreY + 10};
-  dc.DrawText(sStatusLine.GetString(), &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+void CDisplay::ResumeRotation() {
+  for (int s = 0; s < kMapScreens; ++s) SetRotation(s, afSavedRotation[s]);
+}
 
-  DisplayLinks().PaintThumbs(dc, igThumbLayoutInUse, boMiddleThumbsShown, iDraggedThumb);
+float CDisplay::GetRotation() const {
+  const int s = ScreenIndex();
+  return RotatedScreen(s) ? afRotation[s] : 0.0f;
 }

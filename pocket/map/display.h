@@ -1,9 +1,16 @@
 // CDisplay: the moving map's central object, one instance (pgDisplay) for the 240 x 320
-// screen. It keeps the per-screen view state, owns the thirty info boxes and paints a frame.
+// screen. It keeps the per-screen view state (zoom level, map origin, glider position,
+// view mode, rotation), owns the two drawing surfaces, the rotation tables and the thirty
+// info boxes, and paints a frame (display_paint.cpp; the view geometry is in
+// display_view.cpp).
 //
 // The view state that the settings file keeps (zoom level, map origin and glider position
 // of each screen) is not copied: the members below are references to those settings
 // variables, so that loading the settings and the display always agree.
+//
+// Map positions are file pixels of a map file (x east, y north); a zoom level multiplies
+// them by its zoom factor ("scaled" map pixels). On screen s with origin (ox, oy) a scaled
+// point (X, Y) stands, before rotation, at screen (X - ox, oy - Y).
 //
 // The info boxes live in a module above the map; the display holds them as opaque pointers
 // and reaches their behaviour through CDisplayLinks (display_links.h).
@@ -11,14 +18,19 @@
 
 #include "base/cstring.h"
 #include "base/wintypes.h"
+#include "dib_surface.h"
 #include "display_links.h"
 #include "gdi/cdc.h"
 #include "kernel/sync_classes.h"
 #include "pocket/core/settings_vars.h"
+#include "rotation_tables.h"
 
 enum ThumbType : int;
+class CTile;
 
 inline constexpr int kDisplayScreens = kScreens;  // 0, 1 map; 2 profile; 3 circling; 4 spare
+inline constexpr int kFrameTilesMax = 16;
+inline constexpr COLORREF kMapBackground = RGB(220, 220, 220);
 
 class CDisplay {
  public:
@@ -27,9 +39,10 @@ class CDisplay {
   CDisplay(const CDisplay&) = delete;
   CDisplay& operator=(const CDisplay&) = delete;
 
-  // One frame: the map area cleared, the status line (the newest fix's position, if any)
-  // and the current layout's info boxes.
-  void Paint(CDC& dc);
+  // One frame of the current screen, composed in dibScreen and copied into `target`.
+  void Paint(CDC& target);
+  // Copies dibSquare into dibScreen turned by the current screen's rotation.
+  void RotateTiles();
 
   // Info boxes.
   CThumb* GetThumb(ThumbType type) const;
@@ -43,9 +56,33 @@ class CDisplay {
   // Rotation: the requested angle of a screen, snapped to whole degrees.
   void SetRotation(int screen, float angle);
   void ApplyRotation(int screen, float angle);
+  // Adds `delta` to the requested angle, kept in [0, 2 pi).
+  void RotateMap(int screen, float delta);
   // North, East, South or West from bits 0..2 of the screen's orientation (0 for the
   // others, whose rotation the frame sets).
   void ApplyFixedOrientation(int screen);
+  // Task editing happens on a north-up map: the map screens' angles are kept meanwhile.
+  void SuspendRotation();
+  void ResumeRotation();
+  // The current screen's snapped angle.
+  float GetRotation() const;
+
+  // View geometry (display_view.cpp); each works on the current screen unless one is
+  // passed.
+  // The latest fix (plus `offset` fixes, not below the first) in scaled map pixels of the
+  // screen's zoom level; false without a fix or on a screen without a map.
+  bool GetViewCentre(int screen, double& x, double& y, int offset) const;
+  void UpdateProfileAxes();
+  void PanMap(double dx, double dy);
+  void ComputeZoomOrigin(int level, double& newX, double& newY, double& pivotX, double& pivotY);
+  void SetZoomLevel(int level);
+  void ChangeZoom(int step);
+  static int FloorDiv(double value, int divisor);
+  void RotateScreenPoint(double& x, double& y) const;
+  void RotateMapPoint(double& x, double& y) const;
+  void MapToScreen(int& x, int& y, float mapX, float mapY, float factor) const;
+  void ScreenToMap(float& mapX, float& mapY, int x, int y, float factor) const;
+  int ScaledDistance(double value) const;
 
   CMutex mtxDisplay;  // taken by every thread that changes what a frame depends on
 
@@ -60,13 +97,29 @@ class CDisplay {
 
   int aiLastZoomLevel[3] = {-1, -1, -1};
   BOOL aboPivotStale[kScreens] = {TRUE, TRUE, TRUE, TRUE, TRUE};
+  double dPivotLat = 0;
+  double dPivotLon = 0;
+  double adPrevCentreX[kScreens] = {};
+  double adPrevCentreY[kScreens] = {};
+  BOOL boGliderInBox = FALSE;
+  float fTrack = 0;
   int iWidth;
   int iHeight;
   int iCentreX;
   int iCentreY;
   double dBoxLeft, dBoxRight, dBoxTop, dBoxBottom;  // the inner box, 16 % in from each edge
 
+  // The frame is composed in dibScreen; rotated map screens lay their tiles into the
+  // square dibSquare (side = the screen's diagonal) first.
+  DibSurface dibScreen;
+  DibSurface dibSquare;
+  int iSquareSide;
+  int iSquareOffsetX;
+  int iSquareOffsetY;
+  CRotationTables rotation;
+
   float afRequestedRotation[3] = {};
+  float afSavedRotation[2] = {};
   int aiRotationIndex[3] = {};
   float afRotation[3] = {};
   float afSin[3] = {};
@@ -74,22 +127,37 @@ class CDisplay {
   float fOneDegree;
   float fHalfDegree;
 
+  // The tiles the last frame laid (no entry for a cell that got none).
+  CTile* apFrameTiles[kFrameTilesMax] = {};
+  int iFrameTiles = 0;
+  int iFrameTilesMax = kFrameTilesMax;
+
   CThumb* apThumbs[kDisplayThumbs] = {};
   BOOL boThumbEditMode = FALSE;
   BOOL boMiddleThumbsShown = TRUE;  // the middle info-box column is drawn
   int iDraggedThumb = -1;           // placement being dragged, -1 none
   char cTaskEditMode = 0;
+  int iCirclingStyle = 0;  // the circling screen's style, toggled by its zoom keys
   int iSavedThumbLayout = 0;
 
   // Goal memory: 0..5 a goal slot, -2 a task from the task list, -3 the planned task.
   int iGoalSlot = -1;
   int iPrevGoalSlot = -1;
 
-  // The status line the last frame drew (for tests and the live view).
-  CString sStatusLine;
+ private:
+  // The frame's stages (display_paint.cpp).
+  void UpdateView(int screen);
+  void LayTiles(int screen);
+  void LayRotatedTiles(int screen);
+  void LayUnrotatedTiles(int screen);
 };
 
 extern CDisplay* pgDisplay;
 
 // The current screen (0..3): the settings keep it.
 inline int& ScreenIndex() { return igCurrentScreen; }
+
+// The tile (column, row) of the current screen's map image at `level`, recorded in the
+// tile pipe so that the tile thread renders it and the pool keeps it; null when the pipe
+// is full or the pool has no tiles. Takes gTilesLock (the caller may hold it already).
+CTile* GetTileBuildPipe(int screen, int level, int column, int row);

@@ -3,6 +3,8 @@
 #include "display.h"
 #include "kernel/sync_classes.h"
 #include "paint_lock.h"
+#include "tiles.h"
+#include "tiles_lock.h"
 #include "pocket/core/app_commands.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/startup_state.h"
@@ -46,7 +48,31 @@ bool CThread2D::CoveredByAnotherWindow() const {
   return front != root;
 }
 
+void RecordRasterRead(int mapIndex, int column, int row) {
+  if (pgThread2D == nullptr) return;
+  pgThread2D->iTileRetryColumn = column;
+  pgThread2D->iTileRetryRow = row;
+  pgThread2D->iTileRetryZoom = mapIndex;
+}
+
+void RecordRasterReadFailed(int mapIndex) {
+  if (pgThread2D == nullptr) return;
+  pgThread2D->iTileRetryZoom = mapIndex;
+  pgThread2D->iTileRetryCount = kTileRetrySteps;
+}
+
 void CThread2D::StepOnce() {
+  // A failed tile read is tried again every 15 steps; once it reads, every tile is rebuilt.
+  {
+    CSingleLock tiles(&gTilesLock, TRUE);
+    if (iTileRetryCount > 0 && --iTileRetryCount == 0 && pgTiles != nullptr) {
+      if (pgTiles->boTestDrawDigiTile(iTileRetryZoom, iTileRetryColumn, iTileRetryRow))
+        pgTiles->Invalidate(kTileKindAll);
+      else
+        iTileRetryCount = kTileRetrySteps;
+    }
+  }
+
   CSingleLock paint(&gPaintLock, TRUE);
 
   // The deferred start-up: counted only once the global objects exist, posted when the count

@@ -1,7 +1,9 @@
 // The paint thread: every ~200 ms it draws one frame of pgDisplay into the view's DC. It
 // also starts the deferred loading of the navigation data: once the global objects exist
 // it counts igStartupCountdown down and, at 0, posts the load command to the main window
-// exactly once.
+// exactly once. And it recovers from map tiles that could not be read (a storage card
+// taken out and put back): 15 steps after a failed read it reads that tile again, and
+// once that works every tile is rebuilt from the reopened map files.
 #pragma once
 
 #include "base/wintypes.h"
@@ -25,6 +27,9 @@ class CThread2D : public CThreadGDI {
   // TRUE while a window other than the program's own is in front.
   bool CoveredByAnotherWindow() const;
 
+  // The last raster tile read (column, row, map file 0..3) and the steps until its test
+  // read (0: none pending). The tile thread writes them under gTilesLock (through the
+  // functions below); the step reads them under it.
   int iTileRetryCount = 0;
   int iTileRetryColumn = 0;
   int iTileRetryRow = 0;
@@ -32,3 +37,10 @@ class CThread2D : public CThreadGDI {
 };
 
 extern CThread2D* pgThread2D;
+
+inline constexpr int kTileRetrySteps = 15;
+
+// The tile thread's side of the recovery record (no-ops without a paint thread). Callers
+// hold gTilesLock.
+void RecordRasterRead(int mapIndex, int column, int row);
+void RecordRasterReadFailed(int mapIndex);

@@ -1,5 +1,5 @@
-// The tile thread: renders the pending map tiles, one per step. Until the tiles are drawn
-// it only keeps its rhythm: 200 ms while the workers are paused, 100 ms otherwise.
+// The tile thread: renders the pending tiles of the tile pipe, one per step under the tiles
+// lock, every 100 ms; while the workers are paused it only sleeps (200 ms).
 #pragma once
 
 #include "pocket/core/thread_gdi.h"

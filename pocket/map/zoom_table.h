@@ -29,3 +29,12 @@ void SetZoomRowInt(int screen, int level, int offset, int value);
 
 inline int GetZoomLabelSize(int screen, int level) { return GetZoomRowInt(screen, level, kZoomLabelSizeOffset); }
 inline int GetZoomLabelWeight(int screen, int level) { return GetZoomRowInt(screen, level, kZoomLabelWeightOffset); }
+
+// Screen pixels per file pixel at a screen's zoom level (clamped to 0..7): the map
+// screens' rows; the profile screen's fixed 1/32 .. 4; 1 on the circling screen.
+double ScreenZoomFactor(int screen, int level);
+
+// A row whose zoom factor is not a positive number (a settings file from before the map
+// rows were stored) gets the level's default factor; nothing could be drawn with it.
+// Returns how many rows were mended.
+int MendZoomFactors();

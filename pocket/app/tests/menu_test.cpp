@@ -97,7 +97,6 @@ TEST_F(MenuTest, EveryEntryOfTheTableRunsOrSaysWhyNot) {
   StartQuiet();
   // Entries whose dialogs or modules are not here yet open nothing and log it.
   ExecuteMenuEntry(4);
-  ExecuteMenuEntry(40);
   const std::vector<std::string> names = links_.Names();
   EXPECT_EQ(names, (std::vector<std::string>{"dialog"}));
   EXPECT_EQ(links_.calls[0].a, 4);
@@ -130,7 +129,6 @@ TEST_F(MenuTest, EveryEntryOfTheTableRunsOrSaysWhyNot) {
   ExecuteMenuEntry(14);  // map-only dialogs
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), L"Only in Map View you can invoke this dialog!");
-  EXPECT_TRUE(LinesInOrder(LogText(), {"I: Menu entry 40 'Zoom out' is not available in this version.\r\n"}));
 }
 
 TEST_F(MenuTest, DialogEntriesOpenOnlyWhereTheyMakeSense) {

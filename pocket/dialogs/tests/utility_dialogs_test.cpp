@@ -83,6 +83,9 @@ TEST(ResetDefaults, InfoBoxesAndZoomFactorsComeBackAndTheTilesAreRebuilt) {
   ResetSettingsDefaults();
   CTiles tiles(nullptr);
   pgTiles = &tiles;
+  int slot = -1;
+  tiles.FindOrAssignTile(1, 5, 2, -3, slot);
+  tiles.aSlots[slot].iState = kTileDone;
   SetDefaultThumbLayout();
   gThumbs[0].aPlacement[3].iFlags = 0x12;
   SetZoomFactor(1, 5, 3.0);
@@ -94,7 +97,7 @@ TEST(ResetDefaults, InfoBoxesAndZoomFactorsComeBackAndTheTilesAreRebuilt) {
   EXPECT_EQ(gThumbs[0].aPlacement[3].iFlags, 1);
   EXPECT_EQ(GetZoomFactor(1, 5), 4.0);
   EXPECT_EQ(GetZoomFactor(0, 7), 16.0);
-  EXPECT_TRUE(tiles.aboRebuild[0] && tiles.aboRebuild[1] && tiles.aboRebuild[2]);
+  EXPECT_EQ(tiles.aSlots[slot].iState, kTileFree);
   pgTiles = nullptr;
 }
 

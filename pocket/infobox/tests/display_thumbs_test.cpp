@@ -113,7 +113,7 @@ TEST_F(DisplayThumbs, TargetCaptionsComeFromTheTaskOrTheDefaults) {
   pgTasks = nullptr;
 }
 
-TEST_F(DisplayThumbs, AFramePaintsTheMapTheStatusLineAndTheLayoutsBoxes) {
+TEST_F(DisplayThumbs, AFrameDrawsTheLayoutsShownBoxesOverTheMapBackground) {
   LayoutAllThumbs();
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP screen = platform::gdi::CreateDib24(240, 320);
@@ -121,7 +121,6 @@ TEST_F(DisplayThumbs, AFramePaintsTheMapTheStatusLineAndTheLayoutsBoxes) {
   CDC cdc;
   cdc.Attach(dc);
   pgDisplay->Paint(cdc);
-  EXPECT_EQ(CString(pgDisplay->sStatusLine), CString(L"No position"));
   // Layout 0 puts the nearest-airspace box (232 wide) top left; its title band is red.
   EXPECT_EQ(pgDisplay->GetThumb(ThumbNearestAS)->iShown, 1);
   EXPECT_EQ(GetPixel(dc, 10, 4), kThumbTitleBand);

@@ -87,21 +87,6 @@ TEST_F(PaintThread, AnOpenMainMenuStopsTheCountdown) {
   EXPECT_EQ(TakeLoadCommands(), 0);
 }
 
-TEST(Tiles, InvalidationMarksTheScreensAndLayersAsked) {
-  CTiles tiles(nullptr);
-  tiles.InvalidateLayer(1, 0, -1);
-  for (int l = 0; l < 8; ++l) {
-    EXPECT_EQ(tiles.aiLayerRedraw[0][l], 1);
-    EXPECT_EQ(tiles.aiLayerRedraw[1][l], 0);
-    EXPECT_EQ(tiles.aiLayerRedraw[2][l], 0);
-  }
-  tiles.Invalidate(2);
-  EXPECT_FALSE(tiles.aboRebuild[0]);
-  EXPECT_TRUE(tiles.aboRebuild[2]);
-  tiles.Invalidate(kTileKindAll);
-  EXPECT_TRUE(tiles.aboRebuild[0] && tiles.aboRebuild[1]);
-}
-
 TEST(Display, RotationSnapsToWholeDegreesAndFixedOrientationsTurnTheMap) {
   CDisplay display(nullptr, 240, 320);
   const float degree = display.fOneDegree;

@@ -75,10 +75,12 @@ struct Resolved {
   std::string path;
   bool synthBold = false;
   bool synthSlant = false;
+  bool squeeze = false;  // a narrow face was asked for and no narrow file was found
 };
 
-Resolved Resolve(const wchar_t* faceName, bool bold, bool italic) {
+Resolved Resolve(const wchar_t* faceName, bool bold, bool italic, bool narrow = false) {
   Resolved r;
+  r.squeeze = narrow;
   Family fam = FamilyOf(faceName);
   if (fam == Family::Tahoma) {
     r.path = FindFile(bold ? "tahomabd.ttf" : "tahoma.ttf");
@@ -94,6 +96,13 @@ Resolved Resolve(const wchar_t* faceName, bool bold, bool italic) {
   }
   const char* base = fam == Family::Mono ? "DejaVuSansMono" : "DejaVuSans";
   std::string style = bold && italic ? "-BoldOblique" : bold ? "-Bold" : italic ? "-Oblique" : "";
+  if (narrow && fam == Family::Sans) {
+    r.path = FindFile(("DejaVuSansCondensed" + style + ".ttf").c_str());
+    if (!r.path.empty()) {
+      r.squeeze = false;
+      return r;
+    }
+  }
   r.path = FindFile((std::string(base) + style + ".ttf").c_str());
   if (r.path.empty()) {
     r.path = FindFile((std::string(base) + ".ttf").c_str());
@@ -118,6 +127,13 @@ const std::vector<FT_Byte>* FileData(const std::string& path) {
 
 LONG Round(double v) { return static_cast<LONG>(std::lround(v)); }
 
+// Thin and extra-light weights ask for a narrow face (they are the fallback of texts that do
+// not fit). DejaVu Sans has a condensed file; Tahoma has none, and its regular outlines are
+// drawn squeezed to this share of their width.
+constexpr double kCondensedWidth = 0.62;
+
+bool CondensedWeight(LONG weight) { return weight > FW_DONTCARE && weight <= FW_EXTRALIGHT; }
+
 }  // namespace
 
 std::string FontFileFor(const wchar_t* faceName, bool bold, bool italic) {
@@ -133,7 +149,8 @@ std::shared_ptr<FontFace> FontFace::For(const LOGFONT& lfIn) {
   lf.lfFaceName[LF_FACESIZE - 1] = 0;
   const bool bold = lf.lfWeight >= FW_SEMIBOLD;
   const bool italic = lf.lfItalic != 0;
-  const Resolved res = Resolve(lf.lfFaceName, bold, italic);
+  const Resolved res = Resolve(lf.lfFaceName, bold, italic, CondensedWeight(lf.lfWeight));
+  const bool condensed = res.squeeze;
   int esc = static_cast<int>(lf.lfEscapement % 3600);
   if (esc < 0) esc += 3600;
   const int quadrant = ((esc + 450) / 900) % 4;
@@ -153,6 +170,7 @@ std::shared_ptr<FontFace> FontFace::For(const LOGFONT& lfIn) {
   f->strikeOut_ = lf.lfStrikeOut != 0;
   f->emboldenSynth_ = res.synthBold;
   f->slantSynth_ = res.synthSlant;
+  f->condensed_ = condensed;
   TEXTMETRIC& tm = f->metrics_;
   tm.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
   tm.tmItalic = italic ? 1 : 0;
@@ -194,7 +212,9 @@ std::shared_ptr<FontFace> FontFace::For(const LOGFONT& lfIn) {
     lineGap = hhea->Line_Gap - ((winA + winD) - (hhea->Ascender - hhea->Descender));
   const double em = height > 0 ? height * upem / (winA + winD) : -height;
   const double scale = em / upem;
-  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+  const double widthScale = condensed ? scale * kCondensedWidth : scale;
+  FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(em * (condensed ? kCondensedWidth : 1.0) * 64)),
+                   static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
   // The one-bit rendering of the bold face loses its heavier stems and looks like the
   // regular face; an outline widened by about a sixteenth of the size brings them back
   // (widened only, so that the glyphs keep their height in the cell).
@@ -204,8 +224,8 @@ std::shared_ptr<FontFace> FontFace::For(const LOGFONT& lfIn) {
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
   tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - Round(em));
   tm.tmExternalLeading = std::max<LONG>(0, Round(lineGap * scale));
-  tm.tmAveCharWidth = std::max<LONG>(1, Round(avgWidth * scale));
-  tm.tmMaxCharWidth = std::max<LONG>(1, Round((face->bbox.xMax - face->bbox.xMin) * scale));
+  tm.tmAveCharWidth = std::max<LONG>(1, Round(avgWidth * widthScale));
+  tm.tmMaxCharWidth = std::max<LONG>(1, Round((face->bbox.xMax - face->bbox.xMin) * widthScale));
   tm.tmPitchAndFamily = FT_IS_FIXED_WIDTH(face) ? FF_MODERN : (FF_SWISS | 0x06);  // variable pitch, TrueType
   f->lineThickness_ = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
   f->underlineOffset_ = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
@@ -224,7 +244,10 @@ const Glyph* FontFace::LoadLocked(wchar_t ch) {
   auto g = std::make_unique<Glyph>();
   if (auto face = static_cast<FT_Face>(face_)) {
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(ch));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
+    // The fonts' own hints widen squeezed glyphs back to their full stems and advances; the
+    // light automatic hinting keeps the squeezed widths and still snaps the heights.
+    const FT_Int32 load = condensed_ ? (FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT) : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
+    if (FT_Load_Glyph(face, index, load) == 0) {
       FT_GlyphSlot slot = face->glyph;
       if (emboldenSynth_) FT_GlyphSlot_Embolden(slot);
       if (thicken_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_EmboldenXY(&slot->outline, thicken_, 0);

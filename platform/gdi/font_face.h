@@ -6,9 +6,10 @@
 //   Tahoma                          -> Wine's tahoma.ttf / tahomabd.ttf
 //   Courier New and other fixed     -> DejaVu Sans Mono
 //   Verdana, Arial, MS Sans Serif,
-//   any other name                  -> DejaVu Sans (bold and oblique files when asked)
+//   any other name                  -> DejaVu Sans (bold, oblique and condensed files when asked)
 // A weight of 600 or more picks the bold file (or emboldens); italic picks the oblique file
-// (or slants). lfHeight > 0 is the cell height (ascent + descent) in pixels, < 0 the
+// (or slants); a thin or extra-light weight (1..200) asks for a narrow face: DejaVu Sans
+// Condensed for the DejaVu Sans names, the regular outlines squeezed for the others. lfHeight > 0 is the cell height (ascent + descent) in pixels, < 0 the
 // character height, 0 a 16-pixel cell. Escapement is honoured in quarter turns.
 #pragma once
 
@@ -64,6 +65,7 @@ class FontFace {
   bool emboldenSynth_ = false;
   long thicken_ = 0;  // extra stroke width in 1/64 pixel for small bold faces
   bool slantSynth_ = false;
+  bool condensed_ = false;  // thin weights: outlines squeezed horizontally
   int quadrant_ = 0;
   bool underline_ = false;
   bool strikeOut_ = false;

@@ -173,6 +173,13 @@ std::vector<Shot> ShotsOf(int type) {
                      Feed(type, b);
                      b.SetState(ThumbStateNotAvailable);
                    }});
+  // The numeric wind box draws nothing for a state: its rows stay as they were, and the
+  // sheet says so instead of showing four pictures that only look alike by mistake.
+  if (type == ThumbWindNumeric)
+    for (size_t i = 2; i < shots.size(); ++i) {
+      std::string& caption = shots[i].caption;
+      caption = caption.substr(0, caption.find(' ')) + ": unchanged";
+    }
   // The warning colours and the kinds' own limits.
   switch (type) {
     case ThumbGoal:

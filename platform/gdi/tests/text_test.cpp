@@ -110,6 +110,29 @@ TEST(Text, BoldIsAtLeastAsWideAsRegular) {
   EXPECT_GT(widths[1], widths[0]);
 }
 
+TEST(Text, ThinWeightsAreANarrowFaceOfTheSameHeight) {
+  // A thin weight is what a text that does not fit falls back to: it must be narrower, not
+  // only lighter, while keeping the cell of the asked height. Tahoma has no narrow file of
+  // its own and is squeezed hard; Verdana takes the designed condensed face.
+  Surface s(10, 10);
+  const struct {
+    const wchar_t* face;
+    int percent;  // at most this share of the regular width
+  } cases[] = {{L"Tahoma", 70}, {L"Verdana", 95}};
+  for (const auto& c : cases) {
+    LONG width[2];
+    TEXTMETRIC tm[2];
+    for (int i = 0; i < 2; ++i) {
+      Tool font(s.dc(), MakeFont(c.face, 15, i ? FW_THIN : FW_NORMAL));
+      width[i] = Extent(s.dc(), L"DMST Yo-yo").cx;
+      GetTextMetrics(s.dc(), &tm[i]);
+    }
+    EXPECT_LE(width[1] * 100, width[0] * c.percent) << c.face;
+    EXPECT_EQ(tm[1].tmHeight, 15) << c.face;
+    EXPECT_LT(tm[1].tmAveCharWidth, tm[0].tmAveCharWidth) << c.face;
+  }
+}
+
 TEST(Text, OpaqueModeFillsExactlyTheCell) {
   Surface s(200, 40);
   Tool font(s.dc(), MakeFont(L"Tahoma", 16));

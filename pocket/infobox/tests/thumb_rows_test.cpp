@@ -1,5 +1,6 @@
 // The three-row kinds, the nearest-airspace box, the Quennet box and the picture boxes.
 #include <cmath>
+#include <vector>
 
 #include "thumb_fixture.h"
 
@@ -167,6 +168,35 @@ TEST_F(RowBoxes, WindNumbersAndMode) {
     EXPECT_EQ(box->RowText(1), Str(L"180"));
     EXPECT_EQ(box->RowText(2), Str(c.modeText)) << c.mode;
   }
+}
+
+TEST_F(RowBoxes, WindNumbersStayAsTheyAreWhileAStateIsSet) {
+  // The numeric wind box has no state text: a state keeps its rows, pixels included, and
+  // new values wait until the state is lifted.
+  auto box = Make<CThumbWindNumeric>(ThumbWindNumeric);
+  box->SetField(0, 22);
+  box->SetField(2, 0);
+  box->SetField(1, kPi);
+  HDC dc = box->MemoryDC().m_hDC;
+  auto pixels = [&] {
+    std::vector<COLORREF> all;
+    for (int y = 0; y < box->Height(); ++y)
+      for (int x = 0; x < box->Width(); ++x) all.push_back(GetPixel(dc, x, y));
+    return all;
+  };
+  const std::vector<COLORREF> before = pixels();
+  for (int state : {ThumbStateNoValue, ThumbStateOff, ThumbStateNotConnected, ThumbStateNotAvailable}) {
+    box->SetState(state);
+    box->SetField(0, 40);
+    box->SetField(1, kPi / 2);
+    EXPECT_EQ(box->RowText(0), Str(L"22")) << state;
+    EXPECT_EQ(box->RowText(1), Str(L"180")) << state;
+    EXPECT_TRUE(pixels() == before) << state;
+  }
+  box->SetState(ThumbStateInvalidate);
+  box->Update();
+  EXPECT_EQ(box->RowText(0), Str(L"40"));
+  EXPECT_EQ(box->RowText(1), Str(L"90"));
 }
 
 // --- nearest airspace ---------------------------------------------------------------------------

@@ -1,4 +1,8 @@
 // The info-box base: bitmap, title band, state rules, highlighting, visibility and units.
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
 #include "gdi/gdi_api.h"
 #include "thumb_fixture.h"
 
@@ -20,7 +24,8 @@ TEST_F(ThumbBase, VerticalTitleBandStandsAtTheLeftEdge) {
   auto box = Make(ThumbVOR);
   EXPECT_EQ(box->TitleMode(), ThumbTitleLeft);
   HDC dc = box->MemoryDC().m_hDC;
-  EXPECT_EQ(GetPixel(dc, 3, 25), kThumbTitleBand);
+  EXPECT_EQ(GetPixel(dc, 3, 3), kThumbTitleBand);    // above the centred title
+  EXPECT_EQ(GetPixel(dc, 3, 46), kThumbTitleBand);   // below it
   EXPECT_EQ(GetPixel(dc, 60, 3), kThumbBackground);  // no band at the top
 }
 
@@ -109,21 +114,68 @@ TEST_F(ThumbBase, BaseOperationsShowQuestionMarks) {
   EXPECT_EQ(tas->ValueText(), Str(L"???"));
 }
 
-TEST_F(ThumbBase, WideTitlesFallBackToTheThinFontAndStayInside) {
-  // "OLC Yo-yo" is wider than the 45-pixel box in the title font: drawn from x >= 1 in the
-  // thin font, its first and last letters inside the band.
-  auto box = Make(ThumbOptiOLCjojo);
+std::string Narrow(const CString& text) {
+  std::string out;
+  for (int i = 0; i < text.GetLength(); ++i) out.push_back(static_cast<char>(text[i]));
+  return out;
+}
+
+// Width of a text in a font, measured in the box's own memory DC.
+LONG TitleWidth(CThumb& box, HFONT font, const CString& text) {
+  HDC dc = box.MemoryDC().m_hDC;
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &size);
+  SelectObject(dc, old);
+  return size.cx;
+}
+
+TEST_F(ThumbBase, EveryTitleFitsItsBoxWhole) {
+  // A title too wide for the title font falls back to the thin font, which must be narrow
+  // enough for the box: the narrow kinds with the longest titles ("OLC Yo-yo" and
+  // "DMST Yo-yo" in 45 pixels, "Final glide" in 44) are the ones that need it.
+  LOGFONT upward{};
+  upward.lfHeight = 12;
+  upward.lfWeight = 100;
+  upward.lfEscapement = upward.lfOrientation = 900;
+  wcscpy(upward.lfFaceName, L"Verdana");
+  CFont vertical;
+  vertical.CreateFontIndirect(&upward);
+  int fallbacks = 0;
+  for (int type = 0; type < kThumbTypeCount; ++type) {
+    auto box = Make(type);
+    const CString& title = box->Title();
+    if (box->TitleMode() == ThumbTitleTop) {
+      LONG width = TitleWidth(*box, static_cast<HFONT>(gThumbTitleFont.m_hObject), title);
+      if ((box->Width() - width) / 2 < 1) {
+        ++fallbacks;
+        width = TitleWidth(*box, static_cast<HFONT>(gThumbTitleThinFont.m_hObject), title);
+      }
+      EXPECT_GE((box->Width() - width) / 2, 1) << type << " " << Narrow(title) << " " << width;
+    } else if (box->TitleMode() == ThumbTitleLeft) {
+      const LONG length = TitleWidth(*box, static_cast<HFONT>(vertical.m_hObject), title);
+      EXPECT_LE(length, box->Height() - 2) << type << " " << Narrow(title);
+    }
+  }
+  EXPECT_GE(fallbacks, 3);  // the three long titles above
+}
+
+TEST_F(ThumbBase, ThinTitleIsDrawnWholeAndCentred) {
+  // "DMST Yo-yo", the widest, drawn in the thin font: its ink starts and ends inside the
+  // band with about as much room on both sides.
+  auto box = Make(ThumbOptiDMStJojo);
   HDC dc = box->MemoryDC().m_hDC;
   int first = -1, last = -1;
-  for (int x = 1; x < 44; ++x)
+  for (int x = 1; x < box->Width() - 1; ++x)
     for (int y = 1; y < 14; ++y)
       if (GetPixel(dc, x, y) == RGB(255, 255, 255)) {
         if (first < 0) first = x;
         last = x;
       }
-  EXPECT_GE(first, 1);
-  EXPECT_LE(last, 43);
-  EXPECT_EQ(box->Title(), Str(L"OLC Yo-yo"));
+  EXPECT_GE(first, 2);
+  EXPECT_LE(last, box->Width() - 3);
+  EXPECT_LE(std::abs(first - (box->Width() - 1 - last)), 3);
+  EXPECT_EQ(box->Title(), Str(L"DMST Yo-yo"));
 }
 
 TEST_F(ThumbBase, StateTexts) {

@@ -33,6 +33,7 @@ class CHeaderCtrl : public CWnd {
 
 class CListCtrl : public CWnd {
  public:
+  CListCtrl() = default;
   BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(WC_LISTVIEW, L"", style, rect, parent, id);
   }
@@ -59,9 +60,15 @@ class CListCtrl : public CWnd {
   BOOL SetColumnWidth(int index, int width) {
     return static_cast<BOOL>(SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index), MAKELPARAM(width, 0)));
   }
+  // The header's own object when one is bound to it, else one kept by the list.
   CHeaderCtrl* GetHeaderCtrl() const {
-    return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))));
+    HWND h = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+    if (!h) return nullptr;
+    if (auto* own = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(h))) return own;
+    header_.m_hWnd = h;
+    return &header_;
   }
+  ~CListCtrl() override { header_.m_hWnd = nullptr; }
 
   // Rows.
   int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
@@ -161,4 +168,7 @@ class CListCtrl : public CWnd {
   DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE)); }
   BOOL SetBkColor(COLORREF colour) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(colour))); }
   COLORREF GetBkColor() const { return static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR)); }
+
+ private:
+  mutable CHeaderCtrl header_;  // bound to no window object: only borrows the handle
 };

@@ -23,13 +23,14 @@ struct HIMAGELIST__ {
 
 namespace {
 
+// Never destroyed, so image lists held by static objects may still go away at exit.
 std::mutex& ListsLock() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::set<HIMAGELIST>& Lists() {
-  static std::set<HIMAGELIST> lists;
-  return lists;
+  static auto* lists = new std::set<HIMAGELIST>;
+  return *lists;
 }
 
 bool Live(HIMAGELIST list) {

@@ -381,7 +381,6 @@ BOOL DeleteAll(HWND h) {
 BOOL SortItems(HWND h, PFNLVCOMPARE compare, LPARAM data) {
   auto* s = ListViewOf(h);
   if (!compare || ListViewOwnerData(h)) return FALSE;
-  const LPARAM markParam = s->selectionMark >= 0 ? s->rows[static_cast<size_t>(s->selectionMark)].param : 0;
   const bool hadMark = s->selectionMark >= 0;
   std::vector<size_t> order(s->rows.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -395,7 +394,6 @@ BOOL SortItems(HWND h, PFNLVCOMPARE compare, LPARAM data) {
     if (hadMark && order[i] == static_cast<size_t>(s->selectionMark)) newMark = static_cast<int>(i);
     sorted.push_back(std::move(s->rows[order[i]]));
   }
-  (void)markParam;
   s->rows = std::move(sorted);
   s->selectionMark = newMark;
   Invalidate(h);

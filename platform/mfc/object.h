@@ -51,9 +51,15 @@ class CObject {
 
 // Commands travel through command targets: the frame passes them to its view, the view's
 // document and the application.
+// Begins (+1) or ends (-1) a busy spell under the wait cursor, or shows it again (0).
+void AfxDoWaitCursor(int delta);
+
 class CCmdTarget : public CObject {
  public:
   DECLARE_DYNAMIC(CCmdTarget)
+  void BeginWaitCursor() { AfxDoWaitCursor(1); }
+  void EndWaitCursor() { AfxDoWaitCursor(-1); }
+  void RestoreWaitCursor() { AfxDoWaitCursor(0); }
   // Handles command `nID` (notification `nCode`); TRUE when handled.
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo);
 };

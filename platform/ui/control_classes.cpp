@@ -2,6 +2,9 @@
 #include <mutex>
 
 #include "ui/control_common.h"
+#include "ui/list_view.h"
+#include "ui/tooltip.h"
+#include "ui/tree_view.h"
 
 namespace platform::ui {
 
@@ -14,7 +17,11 @@ void RegisterControlClasses() {
     } classes[] = {{WC_STATIC, &StaticProc},   {WC_BUTTON, &ButtonProc},
                    {WC_EDIT, &EditProc},       {WC_LISTBOX, &ListBoxProc},
                    {WC_COMBOBOX, &ComboBoxProc}, {PROGRESS_CLASS, &ProgressProc},
-                   {UPDOWN_CLASS, &UpDownProc}};
+                   {UPDOWN_CLASS, &UpDownProc},
+                   {WC_LISTVIEW, &ListViewProc},
+                   {WC_HEADER, &HeaderProc},
+                   {WC_TREEVIEW, &TreeViewProc},
+                   {TOOLTIPS_CLASS, &ToolTipProc}};
     for (auto& c : classes) {
       WNDCLASS wc{};
       wc.lpfnWndProc = c.proc;

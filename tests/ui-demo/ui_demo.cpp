@@ -9,6 +9,7 @@
 #include "host/headless.h"
 #include "host/host.h"
 #include "mfc/framework.h"
+#include "list_pages.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ std::vector<Page> Pages() {
       Item(WC_EDIT, L"5", 1601, ES_NUMBER | WS_BORDER, 4, 50, 40, 11),
       Item(UPDOWN_CLASS, L"", 1602, UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 44, 50, 10, 11),
       OkButton()}}});
+  for (auto& p : ListPages()) pages.push_back({p.first, p.second});
   return pages;
 }
 
@@ -114,6 +116,7 @@ class CDemoDlg : public CDialog {
     CheckDlgButton(1200, BST_CHECKED);
     CheckDlgButton(1201, BST_INDETERMINATE);
     CheckRadioButton(1202, 1205, 1203);
+    InitListPage(this);
     return TRUE;
   }
 

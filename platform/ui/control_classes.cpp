@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "ui/control_common.h"
+#include "ui/richedit.h"
 
 namespace platform::ui {
 
@@ -22,6 +23,7 @@ void RegisterControlClasses() {
       wc.style = 0x0008;  // CS_DBLCLKS
       RegisterClass(&wc);
     }
+    RegisterRichEditClass();
   });
 }
 

@@ -7,6 +7,8 @@
 #include "mfc/document.h"
 #include "mfc/geometry.h"
 #include "mfc/object.h"
+#include "mfc/ole_date_time.h"
+#include "mfc/rich_edit_ctrl.h"
 #include "mfc/win_app.h"
 #include "mfc/wnd.h"
 #include "ui/message_box.h"

@@ -11,6 +11,8 @@
 #include "mfc/object.h"
 #include "mfc/tooltip_ctrl.h"
 #include "mfc/tree_ctrl.h"
+#include "mfc/ole_date_time.h"
+#include "mfc/rich_edit_ctrl.h"
 #include "mfc/win_app.h"
 #include "mfc/wnd.h"
 #include "ui/message_box.h"

@@ -5,6 +5,7 @@
 #include "ui/list_view.h"
 #include "ui/tooltip.h"
 #include "ui/tree_view.h"
+#include "ui/richedit.h"
 
 namespace platform::ui {
 
@@ -29,6 +30,7 @@ void RegisterControlClasses() {
       wc.style = 0x0008;  // CS_DBLCLKS
       RegisterClass(&wc);
     }
+    RegisterRichEditClass();
   });
 }
 

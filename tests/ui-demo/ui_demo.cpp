@@ -1,6 +1,8 @@
 // Opens one dialog of each control kind in turn. In the window, close each with its OK
 // button (or Enter/Escape); headless, each dialog is photographed and closed by the script.
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "host/headless.h"
 #include "host/host.h"
+#include "base/locale_info.h"
 #include "mfc/framework.h"
 #include "list_pages.h"
 
@@ -75,7 +78,23 @@ std::vector<Page> Pages() {
       Item(UPDOWN_CLASS, L"", 1602, UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ARROWKEYS, 44, 50, 10, 11),
       OkButton()}}});
   for (auto& p : ListPages()) pages.push_back({p.first, p.second});
+  pages.push_back({"richedit", {page, 0, 0, 86, 110, L"Rich edit", {
+      Item(WC_STATIC, L"Licence", IDC_STATIC, SS_LEFT, 4, 4, 78, 8),
+      Item(RICHEDIT_CLASS, L"", 1700, ES_MULTILINE | ES_READONLY | WS_BORDER | WS_VSCROLL, 4, 14, 78, 76),
+      OkButton()}}});
+  pages.push_back({"datetime", {page, 0, 0, 86, 110, L"Date", {
+      Item(WC_STATIC, L"", 1710, SS_LEFT | WS_BORDER, 4, 4, 78, 44),
+      OkButton()}}});
   return pages;
+}
+
+// The licence text as the installer's page streams it in.
+DWORD ReadDemoRtf(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* done) {
+  auto* rest = reinterpret_cast<std::string*>(cookie);
+  *done = static_cast<LONG>(std::min<size_t>(rest->size(), static_cast<size_t>(cb)));
+  std::copy_n(rest->data(), *done, buffer);
+  rest->erase(0, static_cast<size_t>(*done));
+  return 0;
 }
 
 class CDemoDlg : public CDialog {
@@ -109,6 +128,32 @@ class CDemoDlg : public CDialog {
     if (HWND h = ::GetDlgItem(m_hWnd, 1500)) {
       for (LPCTSTR s : {L"LS4", L"ASW20", L"Discus", L"Ventus"}) ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
       ::SendMessage(h, CB_SETCURSEL, 1, 0);
+    }
+    if (HWND h = ::GetDlgItem(m_hWnd, 1700)) {
+      std::string rtf =
+          "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\fs24\\b Lizenzvertrag\\b0\\par\\fs16 "
+          "Bitte lesen Sie diesen Vertrag {\\i sorgf\\'e4ltig}.\\line Zweite Zeile.\\par "
+          "Die Software wird ohne Gew\\'e4hr geliefert. Wer sie nutzt, fliegt auf eigene Verantwortung "
+          "und pr\\'fcft jede Angabe selbst.\\par}";
+      EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&rtf), 0, &ReadDemoRtf};
+      ::SendMessage(h, EM_SETTARGETDEVICE, 0, 0);
+      ::SendMessage(h, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
+      ::SendMessage(h, EM_SETREADONLY, TRUE, 0);
+    }
+    if (HWND h = ::GetDlgItem(m_hWnd, 1710)) {
+      // A file time as a file list shows it, with the locale's day and month names.
+      SYSTEMTIME st{2026, 3, 0, 5, 14, 30, 0, 0};
+      FILETIME local, utc;
+      ::SystemTimeToFileTime(&st, &local);
+      ::LocalFileTimeToFileTime(&local, &utc);
+      COleDateTime t(utc);
+      wchar_t day[40] = {}, month[40] = {};
+      ::GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SDAYNAME1 + (t.GetDayOfWeek() + 5) % 7, day, 40);
+      ::GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SMONTHNAME1 + t.GetMonth() - 1, month, 40);
+      wchar_t text[160];
+      std::swprintf(text, 160, L"%ls, %d %ls %d\n%02d:%02d:%02d\nday %d of the year", day, t.GetDay(), month,
+                    t.GetYear(), t.GetHour(), t.GetMinute(), t.GetSecond(), t.GetDayOfYear());
+      ::SetWindowText(h, text);
     }
     SendDlgItemMessage(1600, PBM_SETPOS, 60);
     SendDlgItemMessage(1602, UDM_SETRANGE32, 0, 20);

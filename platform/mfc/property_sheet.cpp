@@ -203,6 +203,7 @@ void CPropertySheet::LayoutWizard() {
 
 bool CPropertySheet::Activate(int index, int step, bool leave) {
   CPropertyPage* old = m_active;
+  if (index < 0 || index >= GetPageCount()) return false;
   if (leave && old && old->m_hWnd && !old->OnKillActive()) return false;
   RECT area = PageRect();
   while (index >= 0 && index < GetPageCount()) {

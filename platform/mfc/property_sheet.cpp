@@ -14,9 +14,12 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kTabHeight = 20;
 
+// Buttons narrow down on a small screen so that Back, Next and Cancel still fit.
+int gButtonWidth = kButtonWidth;
+
 HWND MakeButton(HWND sheet, LPCTSTR text, int id, int x, int y, bool visible) {
   HWND b = ::CreateWindowEx(0, WC_BUTTON, text, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | (visible ? WS_VISIBLE : 0),
-                            x, y, kButtonWidth, kButtonHeight, sheet,
+                            x, y, gButtonWidth, kButtonHeight, sheet,
                             reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
   ::SendMessage(b, WM_SETFONT, ::SendMessage(sheet, WM_GETFONT, 0, 0), FALSE);
   return b;
@@ -187,16 +190,19 @@ void CPropertySheet::LayoutWizard() {
                               reinterpret_cast<HMENU>(static_cast<intptr_t>(AFX_IDC_WIZ_SEPARATOR)), nullptr, nullptr);
   (void)sep;
   bool help = (m_psh.dwFlags & PSH_HASHELP) != 0;
-  int x = width - kMargin - kButtonWidth;
+  int buttons = help ? 4 : 3;
+  gButtonWidth = std::max(40, std::min(kButtonWidth, (width - (buttons + 1) * kMargin) / buttons));
+  const int bw = gButtonWidth;
+  int x = width - kMargin - bw;
   if (help) {
     MakeButton(m_hWnd, L"Help", IDHELP, x, buttonsY, true);
-    x -= kButtonWidth + kMargin;
+    x -= bw + kMargin;
   }
   MakeButton(m_hWnd, L"Cancel", IDCANCEL, x, buttonsY, true);
-  x -= kButtonWidth + kMargin;
+  x -= bw + kMargin;
   MakeButton(m_hWnd, L"Next >", ID_WIZNEXT, x, buttonsY, true);
   MakeButton(m_hWnd, L"Finish", ID_WIZFINISH, x, buttonsY, false);
-  x -= kButtonWidth;
+  x -= bw;
   MakeButton(m_hWnd, L"< Back", ID_WIZBACK, x, buttonsY, true);
   SetDefID(ID_WIZNEXT);
 }

@@ -9,6 +9,7 @@
 #include "host/headless.h"
 #include "host/host.h"
 #include "mfc/framework.h"
+#include "sheet_pages.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     CDemoDlg dlg(&p.tmpl);
     dlg.DoModal();
   }
+  failures += RunSheetDemoPages(headless.get(), options.screenshots);
   if (headless) headless->Script("screenshot messagebox.png\nkey 13\n");
   ::MessageBox(nullptr, L"All control kinds shown. Show them again?", L"Demo", MB_YESNO | MB_ICONQUESTION);
   if (headless) {

@@ -13,6 +13,7 @@
 #include "base/locale_info.h"
 #include "mfc/framework.h"
 #include "list_pages.h"
+#include "sheet_pages.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
     CDemoDlg dlg(&p.tmpl);
     dlg.DoModal();
   }
+  failures += RunSheetDemoPages(headless.get(), options.screenshots);
   if (headless) headless->Script("screenshot messagebox.png\nkey 13\n");
   ::MessageBox(nullptr, L"All control kinds shown. Show them again?", L"Demo", MB_YESNO | MB_ICONQUESTION);
   if (headless) {

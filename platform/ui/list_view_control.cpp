@@ -16,14 +16,6 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return towupper(x) == towupper(y); });
 }
 
-int HeaderHeight(HWND h) {
-  auto* s = ListViewOf(h);
-  if (!s->header || !IsWindowVisible(s->header)) return 0;
-  RECT r;
-  GetWindowRect(s->header, &r);
-  return r.bottom - r.top;
-}
-
 bool OwnerDrawn(HWND h) { return (StyleOf(h) & LVS_OWNERDRAWFIXED) != 0; }
 
 void Measure(HWND h) {

@@ -8,6 +8,7 @@
 // Escape close the innermost level.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "ui/resources.h"
@@ -72,6 +73,8 @@ namespace platform::ui {
 // One item of a menu resource: a command (`id`), a separator (MF_SEPARATOR) or a submenu
 // (MF_POPUP with `items`).
 struct MenuTemplateItem {
+  MenuTemplateItem(LPCTSTR text, UINT id, UINT flags = MF_STRING, std::vector<MenuTemplateItem> items = {})
+      : text(text), id(id), flags(flags), items(std::move(items)) {}
   LPCTSTR text = nullptr;
   UINT id = 0;
   UINT flags = MF_STRING;

@@ -134,6 +134,35 @@ constexpr double kCondensedWidth = 0.62;
 
 bool CondensedWeight(LONG weight) { return weight > FW_DONTCARE && weight <= FW_EXTRALIGHT; }
 
+// Pixels set in a few sample glyphs drawn from a file's embedded bitmaps at the given size;
+// -1 when the file has no bitmap strike for that size. The caller holds the font lock.
+long StrikeInk(const std::string& path, FT_F26Dot6 width, FT_F26Dot6 height) {
+  const std::vector<FT_Byte>* data = path.empty() ? nullptr : FileData(path);
+  FT_Face face = nullptr;
+  if (!data || !Library() ||
+      FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), 0, &face) != 0)
+    return -1;
+  long ink = -1;
+  if (FT_HAS_FIXED_SIZES(face) && FT_Set_Char_Size(face, width, height, 72, 72) == 0) {
+    ink = 0;
+    for (const char* c = "HWaemos0"; *c && ink >= 0; ++c) {
+      if (FT_Load_Char(face, static_cast<FT_ULong>(*c), FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0 ||
+          face->glyph->format != FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+        ink = -1;
+        break;
+      }
+      const FT_Bitmap& bm = face->glyph->bitmap;
+      for (unsigned y = 0; y < bm.rows; ++y)
+        for (unsigned x = 0; x < bm.width; ++x) {
+          const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+          ink += bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
+        }
+    }
+  }
+  FT_Done_Face(face);
+  return ink;
+}
+
 }  // namespace
 
 std::string FontFileFor(const wchar_t* faceName, bool bold, bool italic) {
@@ -219,6 +248,21 @@ std::shared_ptr<FontFace> FontFace::For(const LOGFONT& lfIn) {
   // regular face; an outline widened by about a sixteenth of the size brings them back
   // (widened only, so that the glyphs keep their height in the cell).
   if (bold && !res.synthBold) f->thicken_ = std::max(48L, std::lround(em * 4.0));
+  // Embedded bitmaps are the hand-drawn screen glyphs of a size, and are used when they fit the
+  // style asked for. They cannot be slanted or widened, though, and some bold files carry at
+  // some sizes (or in their outlines) nothing but copies of the regular glyphs: such a bold
+  // strike would draw bold text as plain. Those styles are drawn from the outlines.
+  if (FT_HAS_FIXED_SIZES(face)) {
+    if (res.synthSlant) {
+      f->outlinesOnly_ = true;
+    } else if (f->thicken_) {
+      const FT_F26Dot6 w = face->size->metrics.x_ppem * 64, h = face->size->metrics.y_ppem * 64;
+      const long boldInk = StrikeInk(res.path, w, h);
+      const long plainInk = StrikeInk(Resolve(lf.lfFaceName, false, false).path, w, h);
+      if (boldInk > plainInk && plainInk >= 0) f->thicken_ = 0;  // a bold strike of its own
+      else f->outlinesOnly_ = true;
+    }
+  }
   tm.tmAscent = Round(winA * scale);
   tm.tmDescent = height > 0 ? height - tm.tmAscent : Round(winD * scale);
   tm.tmHeight = tm.tmAscent + tm.tmDescent;
@@ -246,7 +290,8 @@ const Glyph* FontFace::LoadLocked(wchar_t ch) {
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(ch));
     // The fonts' own hints widen squeezed glyphs back to their full stems and advances; the
     // light automatic hinting keeps the squeezed widths and still snaps the heights.
-    const FT_Int32 load = condensed_ ? (FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT) : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
+    FT_Int32 load = condensed_ ? (FT_LOAD_TARGET_LIGHT | FT_LOAD_FORCE_AUTOHINT) : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
+    if (outlinesOnly_) load |= FT_LOAD_NO_BITMAP;
     if (FT_Load_Glyph(face, index, load) == 0) {
       FT_GlyphSlot slot = face->glyph;
       if (emboldenSynth_) FT_GlyphSlot_Embolden(slot);

@@ -8,7 +8,9 @@
 //   Verdana, Arial, MS Sans Serif,
 //   any other name                  -> DejaVu Sans (bold, oblique and condensed files when asked)
 // A weight of 600 or more picks the bold file (or emboldens); italic picks the oblique file
-// (or slants); a thin or extra-light weight (1..200) asks for a narrow face: DejaVu Sans
+// (or slants). Embedded bitmaps are used only where they show the style: slanted or widened
+// glyphs, and bold sizes whose bold bitmaps are copies of the regular ones, come from the
+// outlines. A thin or extra-light weight (1..200) asks for a narrow face: DejaVu Sans
 // Condensed for the DejaVu Sans names, the regular outlines squeezed for the others. lfHeight > 0 is the cell height (ascent + descent) in pixels, < 0 the
 // character height, 0 a 16-pixel cell. Escapement is honoured in quarter turns.
 #pragma once
@@ -66,6 +68,7 @@ class FontFace {
   long thicken_ = 0;  // extra stroke width in 1/64 pixel for small bold faces
   bool slantSynth_ = false;
   bool condensed_ = false;  // thin weights: outlines squeezed horizontally
+  bool outlinesOnly_ = false;  // the file's embedded bitmaps do not show this style
   int quadrant_ = 0;
   bool underline_ = false;
   bool strikeOut_ = false;

@@ -32,6 +32,11 @@ std::set<HIMAGELIST>& Lists() {
   static auto* lists = new std::set<HIMAGELIST>;
   return *lists;
 }
+// Shared lists (the system image list) that no owner may destroy.
+std::set<HIMAGELIST>& Permanent() {
+  static auto* lists = new std::set<HIMAGELIST>;
+  return *lists;
+}
 
 bool Live(HIMAGELIST list) {
   std::lock_guard<std::mutex> lock(ListsLock());
@@ -88,7 +93,7 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
 BOOL ImageList_Destroy(HIMAGELIST list) {
   {
     std::lock_guard<std::mutex> lock(ListsLock());
-    if (!list || Lists().erase(list) == 0) return FALSE;
+    if (!list || Permanent().count(list) || Lists().erase(list) == 0) return FALSE;
   }
   delete list;
   return TRUE;
@@ -164,5 +169,11 @@ HIMAGELIST ImageList_LoadBitmap(HMODULE, UINT id, int cx, int grow, COLORREF mas
 }
 
 namespace platform::ui {
+
+void MakeImageListPermanent(HIMAGELIST list) {
+  std::lock_guard<std::mutex> lock(ListsLock());
+  if (list && Lists().count(list)) Permanent().insert(list);
+}
+
 bool IsImageList(HIMAGELIST list) { return Live(list); }
 }  // namespace platform::ui

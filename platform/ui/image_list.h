@@ -46,4 +46,6 @@ HIMAGELIST ImageList_LoadBitmap(HMODULE module, UINT id, int cx, int grow, COLOR
 namespace platform::ui {
 // True when `list` names a live image list.
 bool IsImageList(HIMAGELIST list);
+// From now on ImageList_Destroy refuses the list: it is shared by every caller.
+void MakeImageListPermanent(HIMAGELIST list);
 }  // namespace platform::ui

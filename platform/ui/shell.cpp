@@ -138,6 +138,14 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* list) {
   return S_OK;
 }
 
+LPITEMIDLIST platform::ui::NewItemList(const std::wstring& path) {
+  if (path.size() >= MAX_PATH) return nullptr;
+  auto* item = static_cast<ITEMIDLIST*>(gAllocator.Alloc(sizeof(ITEMIDLIST)));
+  if (!item) return nullptr;
+  std::wcscpy(item->path, path.c_str());
+  return item;
+}
+
 BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPTSTR path) {
   if (!list || !path) return FALSE;
   std::wcscpy(path, list->path);

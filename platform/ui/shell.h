@@ -6,6 +6,8 @@
 // "\Windows\Start Menu" of the device folder, created when first asked for.
 #pragma once
 
+#include <string>
+
 #include "ui/window_api.h"
 
 // SHFullScreen states.
@@ -104,6 +106,9 @@ struct ShellState {
   bool inputPanelUp = false;
 };
 ShellState CurrentShellState();
+// A new item list for a folder path, allocated by the shell allocator (the caller frees it
+// through SHGetMalloc's Free); null when the path is longer than MAX_PATH - 1.
+LPITEMIDLIST NewItemList(const std::wstring& path);
 // Whether the window shows the Done button.
 bool HasDoneButton(HWND hwnd);
 void ResetShellState();

@@ -102,13 +102,33 @@ RECT ClientScreenRectOf(HWND hwnd) {
   return r;
 }
 
+namespace {
+
+// A top-level window, then the windows it owns of the same layer (and theirs): an owned
+// window always paints above its owner, whichever of the two was raised last.
+void CollectOwnedLocked(HWND hwnd, bool topmost, std::vector<HWND>& out, int depth) {
+  CollectLocked(hwnd, out);
+  if (depth > 32) return;
+  for (HWND h : TheTree().topLevel) {
+    Window* w = FindLocked(h);
+    if (w && h != hwnd && w->owner == hwnd && w->topmost == topmost) CollectOwnedLocked(h, topmost, out, depth + 1);
+  }
+}
+
+}  // namespace
+
 void PaintOrderLocked(std::vector<HWND>& out) {
   out.clear();
+  const auto& top = TheTree().topLevel;
   // Topmost windows paint after (above) the others.
   for (int pass = 0; pass < 2; ++pass)
-    for (HWND h : TheTree().topLevel) {
+    for (HWND h : top) {
       Window* w = FindLocked(h);
-      if (w && w->topmost == (pass == 1)) CollectLocked(h, out);
+      if (!w || w->topmost != (pass == 1)) continue;
+      Window* owner = w->owner ? FindLocked(w->owner) : nullptr;
+      const bool ownerInLayer = owner && owner->topmost == w->topmost &&
+                                std::find(top.begin(), top.end(), w->owner) != top.end();
+      if (!ownerInLayer) CollectOwnedLocked(h, w->topmost, out, 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "mfc/framework.h"
 #include "list_pages.h"
 #include "sheet_pages.h"
+#include "shell_pages.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
     dlg.DoModal();
   }
   failures += RunSheetDemoPages(headless.get(), options.screenshots);
+  failures += RunShellDemoPages(headless.get(), options.screenshots);
   if (headless) headless->Script("screenshot messagebox.png\nkey 13\n");
   ::MessageBox(nullptr, L"All control kinds shown. Show them again?", L"Demo", MB_YESNO | MB_ICONQUESTION);
   if (headless) {

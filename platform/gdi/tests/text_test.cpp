@@ -7,11 +7,12 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-HFONT MakeFont(const wchar_t* face, LONG height, LONG weight = FW_NORMAL, LONG escapement = 0) {
+HFONT MakeFont(const wchar_t* face, LONG height, LONG weight = FW_NORMAL, LONG escapement = 0, bool italic = false) {
   LOGFONT lf{};
   lf.lfHeight = height;
   lf.lfWeight = weight;
   lf.lfEscapement = escapement;
+  lf.lfItalic = italic ? TRUE : FALSE;
   std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
   return CreateFontIndirect(&lf);
 }
@@ -108,6 +109,56 @@ TEST(Text, BoldIsAtLeastAsWideAsRegular) {
     widths[i] = Extent(s.dc(), L"88888 Wind").cx;
   }
   EXPECT_GT(widths[1], widths[0]);
+}
+
+// The ink of a text: how many pixels are set, and how far right the ink of the upper half
+// of the ink lies against that of the lower half (greater for text leaning right).
+struct InkShape {
+  int pixels = 0;
+  double lean = 0;
+};
+
+InkShape ShapeOf(const wchar_t* face, LONG height, LONG weight, bool italic, const wchar_t* text) {
+  Surface s(400, 60);
+  Tool font(s.dc(), MakeFont(face, height, weight, 0, italic));
+  SetBkMode(s.dc(), TRANSPARENT);
+  TextOut(s.dc(), 10, 5, text, static_cast<int>(std::wcslen(text)));
+  const RECT ink = s.Ink();
+  const int middle = (ink.top + ink.bottom) / 2;
+  double sum[2] = {0, 0};
+  int count[2] = {0, 0};
+  InkShape shape;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if (s.At(x, y) == kBlack) {
+        ++shape.pixels;
+        sum[y < middle] += x;
+        ++count[y < middle];
+      }
+  if (count[0] && count[1]) shape.lean = sum[1] / count[1] - sum[0] / count[0];
+  return shape;
+}
+
+TEST(Text, BoldInksMoreAndItalicLeansRightAtEverySize) {
+  // Tahoma's files carry hand-drawn bitmaps for the small sizes (some of them mere copies of
+  // the regular glyphs); the DejaVu faces behind the other names are outlines only. Both kinds
+  // must show the style at the sizes the screens use. Upright strokes show the slant alone.
+  const wchar_t* text = L"Hillo Wind 1234 MN";
+  const wchar_t* bars = L"l I l I";
+  for (const wchar_t* face : {L"Tahoma", L"Verdana", L"Courier New"})
+    for (LONG h : {-8, -9, -10, -11, -12, -13, -14, -15, -16, 12, 16, 20, 30}) {
+      const int plain = ShapeOf(face, h, FW_NORMAL, false, text).pixels;
+      EXPECT_GT(ShapeOf(face, h, FW_BOLD, false, text).pixels, plain * 11 / 10) << face << " " << h;
+      EXPECT_GT(ShapeOf(face, h, FW_BOLD, true, text).pixels, ShapeOf(face, h, FW_NORMAL, true, text).pixels * 11 / 10)
+          << face << " " << h;
+      // The fixed face's serifed strokes hide a slant of less than a pixel at the smallest size.
+      if (std::wcscmp(face, L"Courier New") == 0 && h == -9) continue;
+      for (LONG weight : {FW_NORMAL, FW_BOLD}) {
+        const double upright = ShapeOf(face, h, weight, false, bars).lean;
+        const double slanted = ShapeOf(face, h, weight, true, bars).lean;
+        EXPECT_GT(slanted, upright + 0.3) << face << " " << h << " " << weight;
+      }
+    }
 }
 
 TEST(Text, ThinWeightsAreANarrowFaceOfTheSameHeight) {

@@ -57,28 +57,6 @@ ULONGLONG HostNow() {
 
 ULONGLONG ProcessNow() { return HostNow() + static_cast<ULONGLONG>(gLocalOffset.load()); }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian calendar).
-LONGLONG DaysFromCivil(LONGLONG y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  LONGLONG era = (y >= 0 ? y : y - 399) / 400;
-  LONGLONG yoe = y - era * 400;
-  LONGLONG doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  LONGLONG doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(LONGLONG z, LONGLONG& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  LONGLONG era = (z >= 0 ? z : z - 146096) / 146097;
-  LONGLONG doe = z - era * 146097;
-  LONGLONG yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  LONGLONG doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  LONGLONG mp = (5 * doy + 2) / 153;
-  d = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
-  y = yoe + era * 400 + (m <= 2);
-}
-
 bool IsLeap(unsigned y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 unsigned DaysInMonth(unsigned y, unsigned m) {
@@ -111,7 +89,7 @@ void QuadToSystemTime(ULONGLONG v, SYSTEMTIME* st) {
   ULONGLONG secondOfDay = totalSeconds % 86400;
   LONGLONG year;
   unsigned month, day;
-  CivilFromDays(days, year, month, day);
+  platform::CivilFromDays(days, year, month, day);
   st->wYear = static_cast<WORD>(year);
   st->wMonth = static_cast<WORD>(month);
   st->wDay = static_cast<WORD>(day);
@@ -128,6 +106,31 @@ BOOL Invalid() {
 }
 
 }  // namespace
+
+namespace platform {
+
+LONGLONG DaysFromCivil(LONGLONG y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  LONGLONG era = (y >= 0 ? y : y - 399) / 400;
+  LONGLONG yoe = y - era * 400;
+  LONGLONG doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  LONGLONG doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(LONGLONG z, LONGLONG& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  LONGLONG era = (z >= 0 ? z : z - 146096) / 146097;
+  LONGLONG doe = z - era * 146097;
+  LONGLONG yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  LONGLONG doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  LONGLONG mp = (5 * doy + 2) / 153;
+  d = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
+  y = yoe + era * 400 + (m <= 2);
+}
+
+}  // namespace platform
 
 DWORD GetTickCount() {
   if (TickSource().Active()) return TickSource().Call();
@@ -175,7 +178,7 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, LPFILETIME lpFileTime) {
       st->wMilliseconds > 999) {
     return Invalid();
   }
-  LONGLONG days = DaysFromCivil(st->wYear, st->wMonth, st->wDay) + kEpochDays1601To1970;
+  LONGLONG days = platform::DaysFromCivil(st->wYear, st->wMonth, st->wDay) + kEpochDays1601To1970;
   LONGLONG seconds = days * 86400 + st->wHour * 3600 + st->wMinute * 60 + st->wSecond;
   *lpFileTime = platform::QuadToFileTime(static_cast<ULONGLONG>(seconds * kTicksPerSecond + st->wMilliseconds * 10000LL));
   return TRUE;

@@ -47,6 +47,10 @@ void SetHostClockForTest(std::function<ULONGLONG()> source);
 LONGLONG LocalTimeOffset();
 void ResetLocalTimeOffset();
 
+// Days since 1970-01-01 of a civil date in the proleptic Gregorian calendar, and back.
+LONGLONG DaysFromCivil(LONGLONG y, unsigned m, unsigned d);
+void CivilFromDays(LONGLONG z, LONGLONG& y, unsigned& m, unsigned& d);
+
 // FILETIME as one 64-bit number and back.
 inline ULONGLONG FileTimeToQuad(const FILETIME& ft) {
   return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;

@@ -62,6 +62,15 @@ typedef HKEY* PHKEY;
 #define FALSE 0
 #endif
 
+// Result codes of the shell and the remote link.
+typedef LONG HRESULT;
+#define S_OK 0
+#define E_FAIL static_cast<HRESULT>(0x80004005u)
+#define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
+#define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000Eu)
+#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
+#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
+
 #define _T(x) L##x
 #define TEXT(x) L##x
 

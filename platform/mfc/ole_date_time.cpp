@@ -2,32 +2,27 @@
 
 #include <cmath>
 
+#include "base/ticks_time.h"
+
 namespace {
 
 constexpr long kMinDays = -657434;  // 1 January 100
 constexpr long kMaxDays = 2958465;  // 31 December 9999
 constexpr double kHalfSecond = 0.5 / 86400.0;
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back.
+// The calendar of the base layer, in the field types of this class (months and days are
+// always in range where these are called).
 long DaysFromCivil(long y, long m, long d) {
-  y -= m <= 2;
-  long era = (y >= 0 ? y : y - 399) / 400;
-  long yoe = y - era * 400;
-  long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+  return static_cast<long>(platform::DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)));
 }
 
 void CivilFromDays(long z, int& y, int& m, int& d) {
-  z += 719468;
-  long era = (z >= 0 ? z : z - 146096) / 146097;
-  long doe = z - era * 146097;
-  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+  LONGLONG year = 0;
+  unsigned month = 0, day = 0;
+  platform::CivilFromDays(z, year, month, day);
+  y = static_cast<int>(year);
+  m = static_cast<int>(month);
+  d = static_cast<int>(day);
 }
 
 // Day 0 of DATE is 30 December 1899.

@@ -21,16 +21,6 @@
 #include "kernel/process.h"
 #include "kernel/registry.h"
 
-typedef LONG HRESULT;
-#ifndef S_OK
-#define S_OK 0
-#endif
-#ifndef E_FAIL
-#define E_FAIL static_cast<HRESULT>(0x80004005u)
-#endif
-#ifndef E_INVALIDARG
-#define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
-#endif
 #define CERAPI_E_ALREADYINITIALIZED static_cast<HRESULT>(0x80041001u)
 
 typedef WIN32_FIND_DATA CE_FIND_DATA;

@@ -47,21 +47,6 @@ BOOL SHDoneButton(HWND hwnd, DWORD state);
 BOOL SipShowIM(DWORD flags);  // SIPF_ON 1 / SIPF_OFF 0
 
 // Shell folders, item lists and shortcuts.
-typedef LONG HRESULT;
-#ifndef S_OK
-#define S_OK 0
-#endif
-#ifndef E_FAIL
-#define E_FAIL static_cast<HRESULT>(0x80004005u)
-#endif
-#ifndef E_INVALIDARG
-#define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
-#endif
-#ifndef E_OUTOFMEMORY
-#define E_OUTOFMEMORY static_cast<HRESULT>(0x8007000Eu)
-#endif
-#define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
-#define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 
 #define CSIDL_PROGRAMS 0x0002
 #define CSIDL_STARTMENU 0x000b

@@ -67,6 +67,43 @@ void InvalidateAboveLocked(HWND after, const RECT& screen) {
   }
 }
 
+// Where no window lies the screen shows black, as it does before any window has drawn.
+constexpr COLORREF kDesktopColour = RGB(0, 0, 0);
+
+// The parts of `area` outside `hole` (at most four rectangles), appended to `out`.
+void SubtractRect(const RECT& area, const RECT& hole, std::vector<RECT>& out) {
+  RECT cut = Intersect(area, hole);
+  if (Empty(cut)) {
+    out.push_back(area);
+    return;
+  }
+  if (area.top < cut.top) out.push_back(RECT{area.left, area.top, area.right, cut.top});
+  if (cut.bottom < area.bottom) out.push_back(RECT{area.left, cut.bottom, area.right, area.bottom});
+  if (area.left < cut.left) out.push_back(RECT{area.left, cut.top, cut.left, cut.bottom});
+  if (cut.right < area.right) out.push_back(RECT{cut.right, cut.top, area.right, cut.bottom});
+}
+
+// Paints the desktop background over the parts of a screen rectangle that no visible
+// top-level window covers: nothing else would ever draw there again after a window that
+// lay there hid, moved or went away.
+void PaintUncoveredDesktopLocked(const RECT& screen) {
+  std::vector<RECT> uncovered{screen};
+  for (HWND h : TopLevelLocked()) {
+    if (uncovered.empty()) return;
+    if (!IsVisibleLocked(h)) continue;
+    RECT window = ScreenRectOf(h);
+    std::vector<RECT> rest;
+    for (const RECT& piece : uncovered) SubtractRect(piece, window, rest);
+    uncovered = std::move(rest);
+  }
+  if (uncovered.empty()) return;
+  HDC dc = MakeWindowDC(nullptr, false);
+  HBRUSH brush = CreateSolidBrush(kDesktopColour);
+  for (const RECT& piece : uncovered) FillRect(dc, &piece, brush);
+  DeleteObject(brush);
+  DeleteDC(dc);
+}
+
 void DrawBorder(HWND hwnd) {
   DWORD style, exStyle;
   {
@@ -93,6 +130,7 @@ void DrawBorder(HWND hwnd) {
 void InvalidateScreenArea(const RECT& screen) {
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
+    PaintUncoveredDesktopLocked(screen);
     InvalidateAboveLocked(nullptr, screen);
   }
   std::vector<HWND> order;

@@ -76,7 +76,7 @@ T* ControlOf(HWND hwnd) {
 }
 
 // Invalidates every visible window that covers part of a screen rectangle (after a window
-// there moved, hid or went away).
+// there moved, hid or went away) and paints the desktop background where none does.
 void InvalidateScreenArea(const RECT& screen);
 
 // A DC over the client area of `hwnd` (the whole window with `whole`; the screen for null),

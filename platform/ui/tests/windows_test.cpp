@@ -103,6 +103,39 @@ TEST(Painting, UpdateWindowPaintsAtOnceAndAHiddenWindowUncoversWhatIsBelow) {
   EXPECT_EQ(ScreenPixel(30, 30), RGB(0, 0, 255));
 }
 
+// A closed window leaves nothing of itself behind: what lay under it shows again, and the
+// empty screen where no window lay.
+TEST(Painting, AClosedWindowUncoversTheWindowBelowAndTheEmptyScreen) {
+  HeadlessHost host;
+  RecordingWindows windows;
+  windows.paintColour = [](HWND h) {
+    return GetWindowLongPtr(h, GWL_USERDATA) ? RGB(0, 255, 0) : RGB(0, 0, 255);
+  };
+  HWND below = windows.Top(0, 0, 100, 100);
+  struct Case {
+    const char* name;
+    bool destroy;
+  };
+  for (const Case& c : {Case{"hidden", false}, Case{"destroyed", true}}) {
+    SCOPED_TRACE(c.name);
+    // Half over the lower window, half over the empty screen.
+    HWND above = windows.Top(50, 50, 100, 100);
+    SetWindowLongPtr(above, GWL_USERDATA, 1);
+    host.RunPending();
+    ASSERT_EQ(ScreenPixel(60, 60), RGB(0, 255, 0));
+    ASSERT_EQ(ScreenPixel(140, 140), RGB(0, 255, 0));
+    if (c.destroy) DestroyWindow(above); else ShowWindow(above, SW_HIDE);
+    host.RunPending();
+    EXPECT_EQ(ScreenPixel(60, 60), RGB(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(99, 99), RGB(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(140, 140), RGB(0, 0, 0));
+    EXPECT_EQ(ScreenPixel(140, 60), RGB(0, 0, 0));
+    EXPECT_EQ(ScreenPixel(60, 140), RGB(0, 0, 0));
+    EXPECT_EQ(ScreenPixel(149, 149), RGB(0, 0, 0));
+  }
+  DestroyWindow(below);
+}
+
 TEST(Stylus, TapGoesToTheWindowUnderItUnlessCapturedOrDisabled) {
   HeadlessHost host;
   RecordingWindows windows;

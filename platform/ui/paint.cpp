@@ -4,6 +4,8 @@
 // above it that overlap what it painted are invalidated so that they draw themselves again
 // on top. That keeps the screen right without clipping regions.
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 #include "gdi/surface.h"
 #include "ui/window_impl.h"
@@ -104,24 +106,47 @@ void PaintUncoveredDesktopLocked(const RECT& screen) {
   DeleteDC(dc);
 }
 
+// The caption bar: the window's title, bold, in the caption colours.
+void DrawCaption(HDC dc, const RECT& bar, const std::wstring& title) {
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  LOGFONT lf{};
+  lf.lfHeight = -11;
+  lf.lfWeight = FW_BOLD;
+  wcsncpy(lf.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  RECT text = bar;
+  InflateRect(&text, -3, 0);
+  DrawText(dc, title.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
 void DrawBorder(HWND hwnd) {
   DWORD style, exStyle;
+  int caption;
+  std::wstring title;
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
     Window* w = FindLocked(hwnd);
     style = w->style;
     exStyle = w->exStyle;
+    caption = CaptionHeightOf(w->style, w->parent == nullptr, w->desktop);
+    if (caption) title = w->text;
   }
   int b = BorderOf(style, exStyle);
-  if (b == 0) return;
+  if (b == 0 && caption == 0) return;
   HDC dc = GetWindowDC(hwnd);
   RECT r = ScreenRectOf(hwnd);
   OffsetRect(&r, -r.left, -r.top);
   if (b == 2) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-  } else {
+  } else if (b == 1) {
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
+  if (caption) DrawCaption(dc, RECT{b, b, r.right - b, b + caption}, title);
   ReleaseDC(hwnd, dc);
 }
 

@@ -166,7 +166,7 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, H
   if (!child) style |= WS_POPUP;
   int border = BorderOf(style, tmpl->exStyle);
   int w = r.right - r.left + 2 * border;
-  int h = r.bottom - r.top + 2 * border;
+  int h = r.bottom - r.top + 2 * border + CaptionHeightFor(style, !child);
   int x = r.left, y = r.top;
   if (!child) {
     RECT base{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

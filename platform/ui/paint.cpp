@@ -4,6 +4,8 @@
 // above it that overlap what it painted are invalidated so that they draw themselves again
 // on top. That keeps the screen right without clipping regions.
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 #include "gdi/surface.h"
 #include "ui/window_impl.h"
@@ -67,24 +69,84 @@ void InvalidateAboveLocked(HWND after, const RECT& screen) {
   }
 }
 
+// Where no window lies the screen shows black, as it does before any window has drawn.
+constexpr COLORREF kDesktopColour = RGB(0, 0, 0);
+
+// The parts of `area` outside `hole` (at most four rectangles), appended to `out`.
+void SubtractRect(const RECT& area, const RECT& hole, std::vector<RECT>& out) {
+  RECT cut = Intersect(area, hole);
+  if (Empty(cut)) {
+    out.push_back(area);
+    return;
+  }
+  if (area.top < cut.top) out.push_back(RECT{area.left, area.top, area.right, cut.top});
+  if (cut.bottom < area.bottom) out.push_back(RECT{area.left, cut.bottom, area.right, area.bottom});
+  if (area.left < cut.left) out.push_back(RECT{area.left, cut.top, cut.left, cut.bottom});
+  if (cut.right < area.right) out.push_back(RECT{cut.right, cut.top, area.right, cut.bottom});
+}
+
+// Paints the desktop background over the parts of a screen rectangle that no visible
+// top-level window covers: nothing else would ever draw there again after a window that
+// lay there hid, moved or went away.
+void PaintUncoveredDesktopLocked(const RECT& screen) {
+  std::vector<RECT> uncovered{screen};
+  for (HWND h : TopLevelLocked()) {
+    if (uncovered.empty()) return;
+    if (!IsVisibleLocked(h)) continue;
+    RECT window = ScreenRectOf(h);
+    std::vector<RECT> rest;
+    for (const RECT& piece : uncovered) SubtractRect(piece, window, rest);
+    uncovered = std::move(rest);
+  }
+  if (uncovered.empty()) return;
+  HDC dc = MakeWindowDC(nullptr, false);
+  HBRUSH brush = CreateSolidBrush(kDesktopColour);
+  for (const RECT& piece : uncovered) FillRect(dc, &piece, brush);
+  DeleteObject(brush);
+  DeleteDC(dc);
+}
+
+// The caption bar: the window's title, bold, in the caption colours.
+void DrawCaption(HDC dc, const RECT& bar, const std::wstring& title) {
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  LOGFONT lf{};
+  lf.lfHeight = -11;
+  lf.lfWeight = FW_BOLD;
+  wcsncpy(lf.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ old = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  RECT text = bar;
+  InflateRect(&text, -3, 0);
+  DrawText(dc, title.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
 void DrawBorder(HWND hwnd) {
   DWORD style, exStyle;
+  int caption;
+  std::wstring title;
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
     Window* w = FindLocked(hwnd);
     style = w->style;
     exStyle = w->exStyle;
+    caption = CaptionHeightOf(w->style, w->parent == nullptr, w->desktop);
+    if (caption) title = w->text;
   }
   int b = BorderOf(style, exStyle);
-  if (b == 0) return;
+  if (b == 0 && caption == 0) return;
   HDC dc = GetWindowDC(hwnd);
   RECT r = ScreenRectOf(hwnd);
   OffsetRect(&r, -r.left, -r.top);
   if (b == 2) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
-  } else {
+  } else if (b == 1) {
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
+  if (caption) DrawCaption(dc, RECT{b, b, r.right - b, b + caption}, title);
   ReleaseDC(hwnd, dc);
 }
 
@@ -93,6 +155,7 @@ void DrawBorder(HWND hwnd) {
 void InvalidateScreenArea(const RECT& screen) {
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
+    PaintUncoveredDesktopLocked(screen);
     InvalidateAboveLocked(nullptr, screen);
   }
   std::vector<HWND> order;

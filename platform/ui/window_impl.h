@@ -41,6 +41,7 @@ struct Window {
   bool erase = false;
   RECT update{};  // client coordinates
   bool topmost = false;
+  bool desktop = false;  // made by a desktop program (see CaptionHeightOf)
   bool destroying = false;
   std::unique_ptr<ControlState> control;
 };
@@ -57,8 +58,14 @@ HWND TopLevelOf(HWND hwnd);
 // Screen rectangle of the window and of its client area.
 RECT ScreenRectOf(HWND hwnd);
 RECT ClientScreenRectOf(HWND hwnd);
-// Border width in pixels (the only non-client part of a window here).
+// Border width in pixels.
 int BorderOf(DWORD style, DWORD exStyle);
+// Height of the caption bar inside the border: desktop programs' top-level windows with
+// WS_CAPTION show their title in one; on the pocket the title belongs to the navigation
+// bar, which the program draws itself, so its windows have none.
+int CaptionHeightOf(DWORD style, bool topLevel, bool desktop);
+// The same for a window about to be made by the calling thread.
+int CaptionHeightFor(DWORD style, bool topLevel);
 
 // All visible windows in painting order: top-level windows bottom to top, each followed by
 // its children (which lie above it). Call with TreeLock held.
@@ -76,7 +83,7 @@ T* ControlOf(HWND hwnd) {
 }
 
 // Invalidates every visible window that covers part of a screen rectangle (after a window
-// there moved, hid or went away).
+// there moved, hid or went away) and paints the desktop background where none does.
 void InvalidateScreenArea(const RECT& screen);
 
 // A DC over the client area of `hwnd` (the whole window with `whole`; the screen for null),

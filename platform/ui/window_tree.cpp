@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cwctype>
 
+#include "kernel/path_namespace.h"
 #include "kernel/thread_api.h"
 #include "ui/window_impl.h"
 
@@ -78,6 +79,15 @@ int BorderOf(DWORD style, DWORD exStyle) {
   return 0;
 }
 
+int CaptionHeightOf(DWORD style, bool topLevel, bool desktop) {
+  constexpr int kDesktopCaptionHeight = 18;
+  return topLevel && desktop && (style & WS_CAPTION) == WS_CAPTION ? kDesktopCaptionHeight : 0;
+}
+
+int CaptionHeightFor(DWORD style, bool topLevel) {
+  return CaptionHeightOf(style, topLevel, platform::ProcessNamespace() == platform::PathNamespace::Desktop);
+}
+
 RECT ScreenRectOf(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> lock(TreeLock());
   Window* w = FindLocked(hwnd);
@@ -97,6 +107,7 @@ RECT ClientScreenRectOf(HWND hwnd) {
   RECT r = ScreenRectOf(hwnd);
   int b = BorderOf(w->style, w->exStyle);
   InflateRect(&r, -b, -b);
+  r.top += CaptionHeightOf(w->style, w->parent == nullptr, w->desktop);
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
@@ -189,6 +200,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     if (height == CW_USEDEFAULT) height = GetSystemMetrics(SM_CYSCREEN);
     w->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
     w->topmost = (exStyle & WS_EX_TOPMOST) != 0;
+    w->desktop = platform::ProcessNamespace() == platform::PathNamespace::Desktop;
     if (style & WS_CHILD) {
       w->parent = parent;
       w->id = static_cast<int>(reinterpret_cast<std::intptr_t>(menuOrId));

@@ -1,6 +1,8 @@
 // Demo pages of the property sheet, the wizard, the command bar and its popup menu.
 #include "sheet_pages.h"
 
+#include "kernel/path_namespace.h"
+
 #include "mfc/framework.h"
 
 namespace {
@@ -102,6 +104,8 @@ int RunSheetDemoPages(platform::host::HeadlessHost* headless, const std::filesys
     shot("popupmenu.png");
   }
   {
+    // The wizard belongs to the desktop installer, whose windows show their title.
+    platform::NamespaceScope desktop(platform::PathNamespace::Desktop);
     if (headless) headless->Script("screenshot wizard.png\nkey 13\nscreenshot wizard_finish.png\nkey 13\n");
     CWizardPage welcome(2111, PSWIZB_NEXT), finish(2112, PSWIZB_BACK | PSWIZB_FINISH);
     CPropertySheet wizard(L"Setup");

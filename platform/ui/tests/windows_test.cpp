@@ -3,6 +3,7 @@
 
 #include "gdi/surface.h"
 #include "host/headless.h"
+#include "kernel/path_namespace.h"
 #include "recording_window.h"
 
 namespace {
@@ -101,6 +102,85 @@ TEST(Painting, UpdateWindowPaintsAtOnceAndAHiddenWindowUncoversWhatIsBelow) {
   ShowWindow(above, SW_HIDE);
   host.RunPending();
   EXPECT_EQ(ScreenPixel(30, 30), RGB(0, 0, 255));
+}
+
+// A closed window leaves nothing of itself behind: what lay under it shows again, and the
+// empty screen where no window lay.
+TEST(Painting, AClosedWindowUncoversTheWindowBelowAndTheEmptyScreen) {
+  HeadlessHost host;
+  RecordingWindows windows;
+  windows.paintColour = [](HWND h) {
+    return GetWindowLongPtr(h, GWL_USERDATA) ? RGB(0, 255, 0) : RGB(0, 0, 255);
+  };
+  HWND below = windows.Top(0, 0, 100, 100);
+  struct Case {
+    const char* name;
+    bool destroy;
+  };
+  for (const Case& c : {Case{"hidden", false}, Case{"destroyed", true}}) {
+    SCOPED_TRACE(c.name);
+    // Half over the lower window, half over the empty screen.
+    HWND above = windows.Top(50, 50, 100, 100);
+    SetWindowLongPtr(above, GWL_USERDATA, 1);
+    host.RunPending();
+    ASSERT_EQ(ScreenPixel(60, 60), RGB(0, 255, 0));
+    ASSERT_EQ(ScreenPixel(140, 140), RGB(0, 255, 0));
+    if (c.destroy) DestroyWindow(above); else ShowWindow(above, SW_HIDE);
+    host.RunPending();
+    EXPECT_EQ(ScreenPixel(60, 60), RGB(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(99, 99), RGB(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(140, 140), RGB(0, 0, 0));
+    EXPECT_EQ(ScreenPixel(140, 60), RGB(0, 0, 0));
+    EXPECT_EQ(ScreenPixel(60, 140), RGB(0, 0, 0));
+    EXPECT_EQ(ScreenPixel(149, 149), RGB(0, 0, 0));
+  }
+  DestroyWindow(below);
+}
+
+// Desktop programs' top-level windows with a caption show their title in a bar above the
+// client area; pocket windows and child windows have no bar.
+TEST(Painting, DesktopWindowsWithACaptionShowABarAboveTheirClientArea) {
+  HeadlessHost host;
+  RecordingWindows windows;
+  windows.paintColour = [](HWND) { return RGB(0, 0, 255); };
+  struct Case {
+    const char* name;
+    platform::PathNamespace ns;
+    DWORD style;
+    int barHeight;
+  };
+  const DWORD caption = WS_VISIBLE | WS_POPUP | WS_CAPTION;
+  for (const Case& c : {Case{"desktop", platform::PathNamespace::Desktop, caption, 18},
+                        Case{"pocket", platform::PathNamespace::Pocket, caption, 0},
+                        Case{"desktop without caption", platform::PathNamespace::Desktop,
+                             WS_VISIBLE | WS_POPUP | WS_BORDER, 0}}) {
+    SCOPED_TRACE(c.name);
+    platform::NamespaceScope scope(c.ns);
+    HWND top = windows.Top(10, 10, 120, 80, c.style);
+    HWND child = windows.Child(top, 1, 0, 0, 20, 20, WS_VISIBLE | WS_CHILD | WS_CAPTION);
+    SetWindowText(top, L"Setup");
+    host.RunPending();
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    EXPECT_EQ(origin.y, 10 + 1 + c.barHeight);
+    RECT client;
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.bottom, 80 - 2 - c.barHeight);
+    POINT childOrigin{0, 0};
+    ClientToScreen(child, &childOrigin);
+    EXPECT_EQ(childOrigin.y, origin.y + 1);  // the child's border, no bar
+    if (c.barHeight) {
+      EXPECT_EQ(ScreenPixel(100, 12), GetSysColor(COLOR_ACTIVECAPTION));
+      // The title is written on the bar.
+      bool text = false;
+      for (int x = 11; x < 60; ++x)
+        for (int y = 11; y < 11 + c.barHeight; ++y)
+          text = text || ScreenPixel(x, y) == GetSysColor(COLOR_CAPTIONTEXT);
+      EXPECT_TRUE(text);
+    }
+    EXPECT_EQ(ScreenPixel(100, origin.y + 30), RGB(0, 0, 255));
+    DestroyWindow(top);
+  }
 }
 
 TEST(Stylus, TapGoesToTheWindowUnderItUnlessCapturedOrDisabled) {

@@ -28,6 +28,10 @@ void SetStateColors(CDC* dc, unsigned state, float value) {
 
 SHINITDLGINFO gFullScreenInit{SHIDIM_FLAGS, nullptr, SHIDIF_FULLSCREENNOMENUBAR};
 KeyboardPreset gKeyboardPreset;
+BYTE gWaypointKindFilter = 0xFF;
+KeyboardRunner gKeyboardRunner = nullptr;
+
+int RunKeyboard(HWND parent) { return gKeyboardRunner != nullptr ? gKeyboardRunner(parent) : 2; }
 
 void EnterFullScreen(HWND dialog, HWND commandBar) {
   gFullScreenInit.hDlg = dialog;

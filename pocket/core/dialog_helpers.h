@@ -36,6 +36,17 @@ struct KeyboardPreset {
 };
 extern KeyboardPreset gKeyboardPreset;
 void SetKeyboardInput(const CString& text, int mode);
+// Waypoint kinds the waypoint search takes (bit k = kind k, k = 0..3); the keyboard's
+// check boxes set it in search mode.
+extern BYTE gWaypointKindFilter;
+
+// Opens the on-screen keyboard modally over `parent` with the preset and answers its
+// result (1 OK, 0 cancelled by its own button, 2 cancelled by the system); the edited
+// text is then in gKeyboardPreset.text. The keyboard dialog installs itself in
+// gKeyboardRunner at start-up; without one nothing opens and the answer is 2.
+using KeyboardRunner = int (*)(HWND parent);
+extern KeyboardRunner gKeyboardRunner;
+int RunKeyboard(HWND parent);
 
 // A black frame with a blue bar for the fraction done (0..1; anything else counts as 0) and
 // the percentage in white on the bar when it fits.

@@ -31,7 +31,28 @@ function(sorvane_tests)
   endif()
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  sorvane_test_build(${T_NAME})
   target_compile_definitions(${T_NAME} PRIVATE SORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
+endfunction()
+
+# Test programs are most of the build. In a Debug build their own code compiles at -O0 (the
+# libraries under test keep the build's optimisation and sanitizers), and GoogleTest's
+# headers are precompiled once for all of them.
+if(SORVANE_TESTS AND NOT TARGET sorvane_gtest_pch)
+  add_library(sorvane_gtest_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/gtest_pch.cpp)
+  target_link_libraries(sorvane_gtest_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+  # Compiled as the test programs are (position-independent executable code), or the
+  # compiler would not take the precompiled header for them.
+  set_target_properties(sorvane_gtest_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(sorvane_gtest_pch PRIVATE $<$<CONFIG:Debug>:-O0> -fPIE)
+  target_compile_definitions(sorvane_gtest_pch PRIVATE SORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_precompile_headers(sorvane_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
+# sorvane_test_build(<target>): the build settings of every GoogleTest program.
+function(sorvane_test_build target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  target_precompile_headers(${target} REUSE_FROM sorvane_gtest_pch)
 endfunction()

@@ -1,0 +1,1 @@
+// The object that carries the precompiled GoogleTest headers the test programs share.

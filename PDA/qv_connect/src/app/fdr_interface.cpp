@@ -190,6 +190,11 @@ bool CFDRInterface::StopFDRMonitor() {
 
 bool CFDRInterface::IsConnected() { return State() == kConnected; }
 
+bool CFDRInterface::IsMonitoring() {
+  CSingleLock guard(&m_lock, TRUE);
+  return m_monitoring;
+}
+
 int CFDRInterface::State() {
   CSingleLock guard(&m_lock, TRUE);
   return m_state;

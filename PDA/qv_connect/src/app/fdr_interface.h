@@ -75,6 +75,7 @@ class CFDRInterface {
   bool StartFDRMonitor(HWND window);
   bool StopFDRMonitor();
   bool IsConnected();
+  bool IsMonitoring();
   CCriticalSection& GetLock() { return m_lock; }
   void ResetDeviceCache();
   int State();

@@ -37,19 +37,20 @@ CString LoadText(UINT id) {
 }  // namespace
 
 CMainPropertySheet::CMainPropertySheet(CFDRDocument* document, LPCTSTR title)
-    : CPropertySheet(title, nullptr, 0), m_document(document) {}
-
-CMainPropertySheet::~CMainPropertySheet() = default;
-
-INT_PTR CMainPropertySheet::DoModal() {
-  CInfoSheet info(m_document, this);
-  AddPage(&info);
+    : CPropertySheet(title, nullptr, 0), m_document(document) {
   m_pages[SIO_DEVICE_FlightDownload] = std::make_unique<CFlightSheet>(m_document, this);
   m_pages[SIO_DEVICE_DeclarationUpload] = std::make_unique<CDeclarationSheet>(m_document, this);
   m_pages[SIO_DEVICE_DataUpload] = std::make_unique<CTPSheet>(m_document, this);
   m_pages[SIO_DEVICE_UploadAirspace] = std::make_unique<CAirspaceSheet>(m_document, this);
   m_pages[SIO_DEVICE_UploadAirports] = std::make_unique<CAirportSheet>(m_document, this);
   m_pages[SIO_DEVICE_UploadFirmware] = std::make_unique<CFirmwareSheet>(m_document, this);
+}
+
+CMainPropertySheet::~CMainPropertySheet() = default;
+
+INT_PTR CMainPropertySheet::DoModal() {
+  CInfoSheet info(m_document, this);
+  AddPage(&info);
   for (const PageBit& page : kPageBits) AddPage(m_pages[page.bit].get());
   const INT_PTR result = CPropertySheet::DoModal();
   while (GetPageCount() > 0) RemovePage(GetPageCount() - 1);

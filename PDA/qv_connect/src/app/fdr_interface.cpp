@@ -231,6 +231,8 @@ SerErrorCode CFDRInterface::DownloadFlightList(CFlightDirList& list, IDriverProg
   m_flightCache.Clear();
   const SerErrorCode code = driver->DownloadFlightList(m_flightCache, progress);
   if (code == SER_ERR_Ok) list = m_flightCache;
+  // A list broken off half-way must not be handed out later as the recorder's whole list.
+  else m_flightCache.Clear();
   return code;
 }
 

@@ -193,6 +193,19 @@ TEST_F(InterfaceTest, TheFlightListIsCachedPerDeviceAndDroppedWithTheConnection)
   EXPECT_EQ(driver->Calls("flightlist"), 3);
 }
 
+TEST_F(InterfaceTest, AFlightListBrokenOffIsNotCached) {
+  CFDRInterface fdr(false);
+  FakeDriver* driver = Monitored(fdr);
+  fdr.MonitorStep();
+  driver->operationAnswer = SER_ERR_Read;  // the driver had filled two entries when the line broke
+  CFlightDirList list;
+  EXPECT_EQ(fdr.DownloadFlightList(list, nullptr), SER_ERR_Read);
+  EXPECT_EQ(list.GetCount(), 0);
+  driver->operationAnswer = SER_ERR_Ok;
+  ASSERT_EQ(fdr.DownloadFlightList(list, nullptr), SER_ERR_Ok);
+  EXPECT_EQ(driver->Calls("flightlist"), 2);  // read again, not the half list from before
+}
+
 class DownloadFlightTest : public InterfaceTest {
  protected:
   void SetUp() override {

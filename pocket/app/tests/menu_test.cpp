@@ -227,15 +227,20 @@ TEST_F(MenuTest, QuitSavesOnceAndEndsTheProgram) {
   EXPECT_TRUE(LinesInOrder(LogText(), {"I: Terminating pocket*Sorvane"}));
 }
 
-// Built beside this test program's module in the build tree.
-fs::path StandInProgram() {
-  return fs::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "tools" / "qv-conn-standin" / "qv_conn";
+// Built in the build tree beside the glide computer's folders.
+fs::path RecorderLinkProgram() {
+  return fs::read_symlink("/proc/self/exe").parent_path() / ".." / ".." / "PDA" / "qv_connect" / "src" / "program" /
+         "qv_conn";
 }
 
 TEST_F(MenuTest, RecorderLinkReleasesThePortRunsTheProgramAndReopensThePort) {
-  if (!fs::exists(StandInProgram())) GTEST_SKIP() << "the qv_conn stand-in is not built";
-  fs::copy_file(StandInProgram(), root_ / "qv_Prog" / "qv_conn");
-  const fs::path runLog = root_ / "qv_Prog" / "qv_conn.run.txt";
+  if (!fs::exists(RecorderLinkProgram())) GTEST_SKIP() << "qv_conn is not built";
+  fs::copy_file(RecorderLinkProgram(), root_ / "qv_Prog" / "qv_conn");
+  // The program runs headless; its empty script ends its main sheet at once.
+  const fs::path script = root_ / "qv_conn.script";
+  std::ofstream(script).flush();
+  ASSERT_EQ(setenv("QV_CONN_OPTIONS", ("--headless --script " + script.string()).c_str(), 1), 0);
+  const fs::path runLog = root_ / "qv_Prog" / "qv_conn.log";
   StartQuiet();
   CMutex portMutex;
   links_.running = TRUE;
@@ -248,9 +253,12 @@ TEST_F(MenuTest, RecorderLinkReleasesThePortRunsTheProgramAndReopensThePort) {
     links_.state = s == kPortStateClose ? 8 : s == kPortStateOpen ? 3 : s;
   };
   EXPECT_EQ(MenuRunConnect(), -1);
+  unsetenv("QV_CONN_OPTIONS");
   EXPECT_FALSE(ranBefore.at(kPortStateClose));  // the port was released first
   EXPECT_TRUE(ranBefore.at(kPortStateOpen));    // and taken back after the program ended
-  EXPECT_EQ(ReadText(runLog), "-m1\n");
+  // The program started and ended as it does on the handheld: its log, its settings file.
+  EXPECT_NE(ReadText(runLog).size(), 0u);
+  EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "qv_conn.ini.txt"));
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(portMutex.Lock(0));  // released again
   portMutex.Unlock();

@@ -1,0 +1,158 @@
+#include "PDA/qv_connect/src/app/fdr_document.h"
+
+#include "PDA/qv_connect/src/cam/cam_interface.h"
+#include "PDA/qv_connect/src/common/debug_log.h"
+#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/units_locale.h"
+#include "PDA/qv_connect/src/flarm/flarm_interface.h"
+#include "PDA/qv_connect/src/lx/lx_interface.h"
+#include "PDA/qv_connect/src/vl/vl_interface.h"
+#include "PDA/qv_connect/src/zan/zan_interface.h"
+#include "PDA/qv_connect/src/zan/zs1_interface.h"
+#include "kernel/find_files.h"
+#include "kernel/flash_card.h"
+#include "ui/message_box.h"
+#include "ui/string_table.h"
+
+namespace {
+
+constexpr const wchar_t* kCommon = L"common";
+
+}  // namespace
+
+CFDRDocument::CFDRDocument(bool startMonitorThread)
+    : m_interface(std::make_unique<CFDRInterface>(startMonitorThread)),
+      m_notifyLongOperations(kCommon, L"notifyLongOperations", 1),
+      m_flightFolder(kCommon, L"path_igc_files", L"\\qv_data\\"),
+      m_tpFileName(kCommon, L"tp_file_name", L""),
+      m_autoSave(kCommon, L"auto_save", 0),
+      m_firmwareFileName(kCommon, L"firmware_file_name", L""),
+      m_airspaceFileName(kCommon, L"airspace_file_name", L""),
+      m_declPilot(kCommon, L"fdr_name", L""),
+      m_declGliderId(kCommon, L"fdr_id_glider", L""),
+      m_declGliderType(kCommon, L"fdr_type_glider", L""),
+      m_declCompClass(kCommon, L"fdr_ccl", L""),
+      m_declCompId(kCommon, L"fdr_cid", L""),
+      m_tpFilter(kCommon, L"tp_filter", L""),
+      m_distUnit(L"", L"dist_unit", L"km"),
+      m_gliderType(L"", L"glider_type", L""),
+      m_pilotName(L"", L"pilot_name", L""),
+      m_loggerName(L"", L"logger_name", L"") {
+  CFDRInterface& fdr = *m_interface;
+  fdr.RegisterDriver(new CVLInterface);
+  fdr.RegisterDriver(new CCAMInterface);
+  fdr.RegisterDriver(new CLXInterface(2));
+  fdr.RegisterDriver(new CLXInterface(0));
+  fdr.RegisterDriver(new CLXInterface(1));
+  fdr.RegisterDriver(new CZANInterface);
+  fdr.RegisterDriver(new CFLARMInterface);
+  fdr.RegisterDriver(new CZS1Interface);
+
+  SetDefaultDistanceUnit(DistanceUnitCode(m_distUnit.Get()));
+
+  CString storedType = m_declGliderType.Get();
+  if (!m_gliderType.Get().IsEmpty() && storedType.Trim().IsEmpty()) m_declGliderType.Set(m_gliderType.Get());
+  if (!m_pilotName.Get().IsEmpty()) m_declPilot.Set(m_pilotName.Get());
+  if (!m_loggerName.Get().IsEmpty()) {
+    const CString driverName = DriverNameForLogger(m_loggerName.Get());
+    if (!driverName.IsEmpty()) fdr.SelectDriver(fdr.FindDriver(driverName));
+  }
+
+  BuildDataFolders();
+  if (!FolderExists(m_flightFolder.Get())) {
+    for (const CString& folder : m_dataFolders)
+      if (FolderExists(folder)) m_flightFolder.Set(folder + L"\\");
+  }
+  QV_LOG_INFO(L"flight track path: %s", m_flightFolder.Get().GetString());
+
+  CDeclaration& declaration = m_database.GetDeclaration();
+  declaration.SetPilot(m_declPilot.Get());
+  declaration.SetGliderId(m_declGliderId.Get());
+  declaration.SetGliderType(m_declGliderType.Get());
+  declaration.SetCompClass(m_declCompClass.Get());
+  declaration.SetCompId(m_declCompId.Get());
+  SetTpFilter(m_tpFilter.Get());
+}
+
+CFDRDocument::~CFDRDocument() {
+  if (IsAutoSave()) {
+    m_database.Save(m_database.GetFileName());
+  } else if (m_database.IsModified()) {
+    wchar_t question[512] = {};
+    LoadString(nullptr, IDS_DATABASE_CHANGED_SAVE, question, 512);
+    wchar_t title[128] = {};
+    LoadString(nullptr, 32781, title, 128);
+    if (::MessageBox(nullptr, question, title, MB_YESNO | MB_ICONQUESTION) == IDYES)
+      m_database.Save(m_database.GetFileName());
+  }
+  const CDeclaration& declaration = m_database.GetDeclaration();
+  m_declPilot.Set(declaration.GetPilot());
+  m_declGliderId.Set(declaration.GetGliderId());
+  m_declGliderType.Set(declaration.GetGliderType());
+  m_declCompClass.Set(declaration.GetCompClass());
+  m_declCompId.Set(declaration.GetCompId());
+  // The recorder interface goes before the database: its thread and drivers stop first.
+  m_interface.reset();
+}
+
+int CFDRDocument::DistanceUnitCode(const CString& unit) {
+  if (unit == L"NM") return kUnitNm;
+  if (unit == L"SM") return kUnitSm;
+  return kUnitKm;
+}
+
+CString CFDRDocument::DriverNameForLogger(const CString& loggerName) {
+  CString lower = loggerName;
+  lower.MakeLower();
+  if (lower.Find(L"volkslogger") >= 0) return L"Volkslogger";
+  if (lower.Find(L"cambridge") >= 0) return L"Cambridge (Universal)";
+  if (lower.Find(L"filser") >= 0 || lower.Find(L"feniko") >= 0 || lower.Find(L"larivex") >= 0)
+    return L"LX20, TR8800, LX7000, LX7007";
+  return CString();
+}
+
+void CFDRDocument::BuildDataFolders() {
+  m_dataFolders.clear();
+  WIN32_FIND_DATA card{};
+  HANDLE find = FindFirstFlashCard(&card);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const CString folder = CString(L"\\") + card.cFileName + L"\\qv_Data";
+      m_dataFolders.push_back(folder);
+      QV_LOG_INFO(L"dataPath: %s", folder.GetString());
+    } while (FindNextFlashCard(find, &card));
+    FindClose(find);
+  }
+  m_dataFolders.push_back(L"\\qv_Data");
+  QV_LOG_INFO(L"dataPath: %s", m_dataFolders.back().GetString());
+}
+
+CString CFDRDocument::GetTurnpointFile() {
+  const CString stored = m_tpFileName.Get();
+  if (!stored.IsEmpty() && FileExists(stored)) return stored;
+  for (const CString& folder : m_dataFolders) {
+    const CString candidate = folder + L"\\turnpoint.txt";
+    if (FileExists(candidate)) {
+      m_tpFileName.Set(candidate);
+      return candidate;
+    }
+  }
+  const CString fallback = m_dataFolders.back() + L"\\turnpoint.txt";
+  m_tpFileName.Set(fallback);
+  return fallback;
+}
+
+bool CFDRDocument::LoadDatabase(const CString& fileName, bool force) {
+  if (fileName == GetTurnpointFile() && !force && m_database.GetTurnpointCount() > 0) return true;
+  m_database.ClearTurnpointsAndRoutes();
+  if (fileName.IsEmpty()) return m_database.Load(GetTurnpointFile());
+  if (!m_database.Load(fileName)) return false;
+  m_tpFileName.Set(fileName);
+  return true;
+}
+
+void CFDRDocument::SetTpFilter(const CString& name) {
+  m_tpFilter.Set(name);
+  FileFilterPtr filter = m_database.FindFilterByName(name);
+  if (filter) m_database.SetFilter(filter);
+}

@@ -1,0 +1,47 @@
+// The base of the main sheet's pages: each knows the document and the sheet, and hears of a
+// connection change and of changed options from the sheet.
+#pragma once
+
+#include "mfc/framework.h"
+
+class CFDRDocument;
+class CMainPropertySheet;
+
+class CFDRPropertyPage : public CPropertyPage {
+ public:
+  CFDRPropertyPage(UINT templateId, CFDRDocument* document, CMainPropertySheet* sheet)
+      : CPropertyPage(templateId), m_document(document), m_mainSheet(sheet) {}
+  virtual void OnCheckFDR(bool connected) { (void)connected; }
+  virtual void OnOptChanged() {}
+
+ protected:
+  CFDRDocument* m_document;
+  CMainPropertySheet* m_mainSheet;
+};
+
+// The pages of the recorder's operations. Their controls and work come with the pages' own
+// issue; here each shows what it is for.
+class CFlightSheet : public CFDRPropertyPage {
+ public:
+  CFlightSheet(CFDRDocument* d, CMainPropertySheet* s);
+};
+class CDeclarationSheet : public CFDRPropertyPage {
+ public:
+  CDeclarationSheet(CFDRDocument* d, CMainPropertySheet* s);
+};
+class CTPSheet : public CFDRPropertyPage {
+ public:
+  CTPSheet(CFDRDocument* d, CMainPropertySheet* s);
+};
+class CAirspaceSheet : public CFDRPropertyPage {
+ public:
+  CAirspaceSheet(CFDRDocument* d, CMainPropertySheet* s);
+};
+class CAirportSheet : public CFDRPropertyPage {
+ public:
+  CAirportSheet(CFDRDocument* d, CMainPropertySheet* s);
+};
+class CFirmwareSheet : public CFDRPropertyPage {
+ public:
+  CFirmwareSheet(CFDRDocument* d, CMainPropertySheet* s);
+};

@@ -1,0 +1,186 @@
+// The turnpoint database: filters, load and save, routes bound to the database's own
+// turnpoints, and short names for recorders.
+#include <gtest/gtest.h>
+
+#include "PDA/qv_connect/src/data/fdr_database.h"
+#include "kernel/atomic_file.h"
+#include "scratch_device.h"
+
+namespace {
+
+TurnpointPtr Tp(const wchar_t* name, const wchar_t* shortName = L"") {
+  TurnpointPtr t(new CTurnpoint);
+  t->m_name = name;
+  t->m_shortName = shortName;
+  return t;
+}
+
+std::vector<std::wstring> ShortNames(const CFDRDatabase& db) {
+  std::vector<std::wstring> names;
+  for (int i = 0; i < db.GetTurnpointCount(); ++i) names.push_back(db.GetTurnpoint(i)->m_shortName.Str());
+  return names;
+}
+
+TEST(Database, RegistersTheFiveFormatsWithTheFirstCurrent) {
+  CFDRDatabase db;
+  std::vector<std::wstring> names, extensions;
+  for (int i = 0; i < db.GetFilterCount(); ++i) {
+    names.push_back(db.GetFilter(i)->GetName().Str());
+    extensions.push_back(db.GetFilter(i)->GetExtension().Str());
+  }
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"pocketSorvane", L"WinPilot", L"Pocket-NAV", L"Glide Navigator", L"SeeYou"}));
+  EXPECT_EQ(extensions, (std::vector<std::wstring>{L"txt", L"dat", L"dat", L"dat", L"cup"}));
+  EXPECT_EQ(db.GetCurrentFilter(), db.GetFilter(0));
+  EXPECT_EQ(db.FindFilterByName(L"SeeYou"), db.GetFilter(4));
+  EXPECT_TRUE(db.FindFilterByName(L"seeyou").IsNull());
+  db.SelectFilter(2);
+  EXPECT_EQ(db.SetFilter(db.GetFilter(4)), db.GetFilter(2));
+  EXPECT_EQ(db.GetCurrentFilter()->GetName(), CString(L"SeeYou"));
+  EXPECT_FALSE(db.IsModified());
+  EXPECT_EQ(db.GetDeclaration().GetId(), -1);
+  EXPECT_EQ(db.GetDeclaration().GetRoute()->GetName(), CString(L"No route selected"));
+}
+
+TEST(Database, ShortNamesFitTheLimitAndAreUnique) {
+  struct Case {
+    const char* what;
+    int limit;
+    std::vector<std::pair<const wchar_t*, const wchar_t*>> turnpoints;  // name, short name
+    std::vector<std::wstring> expected;
+  } cases[] = {
+      {"vowels of the second half go, then numbers replace the last characters",
+       6,
+       {{L"Bergkuppe", L""}, {L"Bergkuppe", L""}, {L"Bergkuppe", L""}},
+       {L"Bergkp", L"Bergk1", L"Bergk2"}},
+      {"a name that fits keeps its vowels", 6, {{L"Alpha", L""}, {L"Alpha", L""}}, {L"Alpha", L"Alph1"}},
+      {"a too long short name loses its spaces and is cut", 8, {{L"x", L"LONG NAME X"}}, {L"LONGNAME"}},
+      {"short names within the limit stay, even when equal",
+       6,
+       {{L"a", L"SAME"}, {L"b", L"SAME"}},
+       {L"SAME", L"SAME"}},
+      {"upper-case vowels, hyphens and slashes", 8, {{L"Ober-Ulm/Aue Nord", L""}}, {L"OberUlmA"}},
+      {"a negative limit is no limit: names stay whole", -1, {{L"Bergkuppe Nord", L""}, {L"x", L"LONG NAME"}},
+       {L"BergkuppeNord", L"LONG NAME"}},
+      {"two empty names never take a negative length", -1, {{L"", L""}, {L"", L""}}, {L"", L"1"}},
+      {"a one-letter name and the tenth number", 1,
+       {{L"A", L""}, {L"A", L""}, {L"A", L""}, {L"A", L""}, {L"A", L""}, {L"A", L""},
+        {L"A", L""}, {L"A", L""}, {L"A", L""}, {L"A", L""}, {L"A", L""}},
+       {L"A", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10"}},
+  };
+  for (const Case& c : cases) {
+    CFDRDatabase db;
+    for (const auto& [name, shortName] : c.turnpoints) db.AddTurnpoint(Tp(name, shortName), true);
+    EXPECT_TRUE(db.MakeShortNames(c.limit));
+    EXPECT_EQ(ShortNames(db), c.expected) << c.what;
+  }
+}
+
+TEST(Database, ElevenEqualNamesNumberUpToTwoDigits) {
+  CFDRDatabase db;
+  for (int i = 0; i < 11; ++i) db.AddTurnpoint(Tp(L"Bergkuppe"), true);
+  db.MakeShortNames(6);
+  const auto names = ShortNames(db);
+  EXPECT_EQ(names[9], L"Bergk9");
+  EXPECT_EQ(names[10], L"Berg10");
+}
+
+TEST(Database, RoutesBindToTheDatabasesOwnTurnpoints) {
+  CFDRDatabase db;
+  const TurnpointPtr own = Tp(L"Known");
+  db.AddTurnpoint(own, true);
+  RoutePtr route(new CRoute);
+  const TurnpointPtr copy = Tp(L"Known"), unknown = Tp(L"New");
+  route->AddPoint(copy);
+  route->AddPoint(unknown);
+  route->GetRoutePoint(0).m_radius1 = 1000;
+  EXPECT_TRUE(db.AddRoute(route, true, true));
+  EXPECT_EQ(route->GetPoint(0), own);
+  EXPECT_EQ(route->GetRoutePoint(0).m_radius1, 1000);
+  EXPECT_EQ(db.FindTurnpointByName(L"New"), unknown);
+  EXPECT_EQ(db.GetTurnpointCount(), 2);
+  EXPECT_TRUE(db.IsModified());
+
+  EXPECT_TRUE(db.SetDeclaredRoute(route->GetId()));
+  EXPECT_EQ(db.GetDeclaration().GetRoute(), route);
+  EXPECT_FALSE(db.SetDeclaredRoute(99));
+  EXPECT_EQ(db.GetDeclaration().GetRoute()->GetName(), CString(L"No route selected"));
+
+  db.ClearTurnpointsAndRoutes();
+  EXPECT_FALSE(db.IsModified());
+  EXPECT_FALSE(db.RemoveRoute(route->GetId()));
+  EXPECT_FALSE(db.IsModified());
+}
+
+TEST(Database, ClearKeepsTheDeclarationsTextsButNotItsRoute) {
+  CFDRDatabase db;
+  db.GetDeclaration().SetPilot(L"Pilot");
+  RoutePtr route(new CRoute);
+  db.AddRoute(route, true, false);
+  db.SetDeclaredRoute(route->GetId());
+  db.Clear();
+  EXPECT_EQ(db.GetDeclaration().GetPilot(), CString(L"Pilot"));
+  EXPECT_NE(db.GetDeclaration().GetRoute(), route);
+  EXPECT_EQ(db.GetRouteCount(), 0);
+  EXPECT_FALSE(db.IsModified());
+}
+
+TEST(Database, LoadEmptiesFirstAndRemembersOnlyGoodFiles) {
+  qvtest::LogCapture log;
+  qvtest::WriteFile("good.txt", "1;00007;Alpha;5030123N;00956840W;100;W;;\n");
+  CFDRDatabase db;
+  db.AddTurnpoint(Tp(L"old"), true);
+  EXPECT_FALSE(db.Load(L"\\qv_Data\\missing.txt"));
+  EXPECT_EQ(db.GetTurnpointCount(), 0);
+  EXPECT_TRUE(log.Has(L"E: loading tp and rte: \\qv_Data\\missing.txt with driver pocketSorvane"));
+  EXPECT_TRUE(db.GetFileName().IsEmpty());
+
+  EXPECT_TRUE(db.Load(L"\\qv_Data\\good.txt"));
+  EXPECT_EQ(db.GetFileName(), CString(L"\\qv_Data\\good.txt"));
+  EXPECT_EQ(db.GetTurnpointCount(), 1);
+
+  // Rejected content: what came before the bad line stays, the file name does not change.
+  qvtest::WriteFile("bad.txt", "1;00001;Zulu;5030123N;00956840W;100;W;;\n1;00002;Bravo;5030123N;00956840W;1;W;;\nbad line\n");
+  EXPECT_FALSE(db.Load(L"\\qv_Data\\bad.txt"));
+  EXPECT_EQ(db.GetTurnpointCount(), 2);
+  EXPECT_EQ(db.GetTurnpoint(0)->m_name, CString(L"Zulu"));  // not sorted after a failed read
+  EXPECT_EQ(db.GetFileName(), CString(L"\\qv_Data\\good.txt"));
+  EXPECT_FALSE(db.IsModified());
+}
+
+TEST(Database, SaveSkipsAnUnchangedFileAndReportsAFailedWrite) {
+  CFDRDatabase db;
+  qvtest::WriteFile("same.txt", "1;00001;A;5030123N;00956840W;100;W;;\n");
+  ASSERT_TRUE(db.Load(L"\\qv_Data\\same.txt"));
+  qvtest::WriteFile("same.txt", "untouched");
+  EXPECT_TRUE(db.Save(L"\\qv_Data\\same.txt"));
+  EXPECT_EQ(qvtest::ReadFile("same.txt"), "untouched");
+
+  EXPECT_TRUE(db.Save(L"\\qv_Data\\other.txt"));  // another name always writes
+  EXPECT_NE(qvtest::ReadFile("other.txt").find("1;00001;A;5030123N;00956840W;100;W;;"), std::string::npos);
+  EXPECT_EQ(db.GetFileName(), CString(L"\\qv_Data\\other.txt"));
+
+  // A full disk: the save fails, the old file stays whole and its name is not remembered.
+  db.SetModified();
+  qvtest::WriteFile("full.txt", "old contents");
+  platform::SetAtomicWriteFailureForTests(10);
+  EXPECT_FALSE(db.Save(L"\\qv_Data\\full.txt"));
+  platform::SetAtomicWriteFailureForTests(std::nullopt);
+  EXPECT_EQ(qvtest::ReadFile("full.txt"), "old contents");
+  EXPECT_EQ(db.GetFileName(), CString(L"\\qv_Data\\other.txt"));
+
+  EXPECT_FALSE(db.Save(L"\\qv_Data\\no such folder\\x.txt"));
+  EXPECT_FALSE(db.Save(L"\\..\\..\\escape.txt"));
+  EXPECT_TRUE(db.IsModified());  // a save does not clear the flag
+}
+
+TEST(Database, SaveReportsWhatThePocketFileCannotHold) {
+  CFDRDatabase db;
+  for (int i = 0; i < 5003; ++i) db.AddTurnpoint(Tp(L"tp"), true);
+  EXPECT_TRUE(db.Save(L"\\qv_Data\\many.txt"));
+  EXPECT_NE(db.GetSaveWarning().Find(L"3 of 5003 turnpoints were not saved"), -1);
+  CFDRDatabase back;
+  ASSERT_TRUE(back.Load(L"\\qv_Data\\many.txt"));
+  EXPECT_EQ(back.GetTurnpointCount(), 5000);
+}
+
+}  // namespace

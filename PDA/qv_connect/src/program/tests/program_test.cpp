@@ -1,0 +1,163 @@
+// qv_conn run as a program on a scratch device folder, headless: what a first and a second
+// start leave behind, a program file under another name, the command line, and SIGTERM.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/codepage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::wstring ReadUtf16(const fs::path& file) {
+  const std::string bytes = ReadBytes(file);
+  if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0) return {};
+  return platform::DecodeUtf16Le(bytes.data() + 2, bytes.size() - 2);
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() / ("qv_program_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "qv_Prog");
+    fs::create_directories(root_ / "qv_Data");
+    script_ = root_ / "script.txt";
+    std::ofstream(script_) << "wait 100\n";
+    Install("qv_conn");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Install(const std::string& name) {
+    fs::copy_file(QV_CONN_PROGRAM, root_ / "qv_Prog" / name, fs::copy_options::overwrite_existing);
+  }
+  // Runs the program with `args`; with `stopWhen` it sends SIGTERM once that file holds the text.
+  Outcome Run(const std::string& program, std::vector<std::string> args, const char* stopWhen = nullptr) {
+    const fs::path out = root_ / "out.txt", err = root_ / "err.txt";
+    args.insert(args.begin(), (root_ / "qv_Prog" / program).string());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::freopen(out.c_str(), "w", stdout);
+      std::freopen(err.c_str(), "w", stderr);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    if (stopWhen) {
+      // Waits until the program is up (its log says so), however long that takes.
+      while (ReadUtf16(root_ / "qv_Prog" / (program + ".log")).find(std::wstring(stopWhen, stopWhen + strlen(stopWhen))) ==
+             std::wstring::npos) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return {WEXITSTATUS(status), ReadBytes(out), ReadBytes(err)};
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      kill(pid, SIGTERM);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadBytes(out), ReadBytes(err)};
+  }
+  fs::path root_;
+  fs::path script_;
+};
+
+TEST_F(ProgramTest, AFirstStartLeavesShortcutSettingsAndLogAndASecondMakesNoShortcut) {
+  const Outcome first = Run("qv_conn", {"-m1", "--script", script_.string()});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const fs::path shortcut = root_ / "Windows" / "Start Menu" / "qv-Connect.lnk";
+  ASSERT_TRUE(fs::exists(shortcut));
+  EXPECT_NE(ReadBytes(shortcut).find("\\qv_Prog\\qv_conn.exe"), std::string::npos);
+  const std::wstring settings = ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt");
+  EXPECT_EQ(settings.rfind(L"\r\n[common]\r\n", 0), 0u);  // UTF-16 with its mark, the sections' layout
+  EXPECT_NE(settings.find(L"tp_file_name=\\qv_Data\\turnpoint.txt\r\n"), std::wstring::npos);
+  const std::wstring log = ReadUtf16(root_ / "qv_Prog" / "qv_conn.log");
+  EXPECT_NE(log.find(L"starting qv_connect version 1.80"), std::wstring::npos);
+  EXPECT_NE(log.find(L"startup entry '\\Windows\\Start Menu\\qv-Connect.lnk'does not exist"), std::wstring::npos);
+  EXPECT_NE(log.find(L"normal exit qv_connect"), std::wstring::npos);
+
+  const Outcome second = Run("qv_conn", {"--script", script_.string()});  // without -m1: the same
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  const std::wstring log2 = ReadUtf16(root_ / "qv_Prog" / "qv_conn.log");
+  EXPECT_EQ(log2.find(L"does not exist"), std::wstring::npos);
+  EXPECT_NE(log2.find(L"normal exit qv_connect"), std::wstring::npos);
+}
+
+TEST_F(ProgramTest, AProgramFileUnderAnotherNameKeepsItsOwnFilesButTheShortcutNamesQvConn) {
+  Install("x");
+  const Outcome run = Run("x", {"--script", script_.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "x.ini.txt"));
+  EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "x.log"));
+  EXPECT_FALSE(fs::exists(root_ / "qv_Prog" / "qv_conn.ini.txt"));
+  EXPECT_NE(ReadBytes(root_ / "Windows" / "Start Menu" / "qv-Connect.lnk").find("\\qv_Prog\\qv_conn.exe"),
+            std::string::npos);
+}
+
+TEST_F(ProgramTest, TheGlideComputersRecorderIsTakenOver) {
+  std::ofstream(root_ / "qv_Prog" / "pSorvane.ini.txt") << "pilot_name=Jane Pilot\r\nlogger_name=Cambridge\r\n";
+  ASSERT_EQ(Run("qv_conn", {"--script", script_.string()}).exitCode, 0);
+  const std::wstring settings = ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt");
+  EXPECT_NE(settings.find(L"FDR=Cambridge (Universal)\r\n"), std::wstring::npos);
+  EXPECT_NE(settings.find(L"fdr_name=Jane Pilot\r\n"), std::wstring::npos);
+}
+
+TEST_F(ProgramTest, BadOptionsPrintTheUsageAndExitWith2) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"-m2"}, {"--run-seconds", "0"}, {"stray"}, {"--device"}}) {
+    const Outcome run = Run("qv_conn", args);
+    EXPECT_EQ(run.exitCode, 2) << args[0];
+    EXPECT_NE(run.err.find("usage: qv_conn"), std::string::npos) << args[0];
+  }
+  const Outcome help = Run("qv_conn", {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("-m1"), std::string::npos);
+  const Outcome noDevice = Run("qv_conn", {"--device", (root_ / "none").string(), "--headless"});
+  EXPECT_EQ(noDevice.exitCode, 2);
+}
+
+TEST_F(ProgramTest, SigtermClosesTheSheetTheNormalWayAndKeepsTheSettings) {
+  const Outcome run = Run("qv_conn", {"--headless"}, "CFDRInterface::StartFDRMonitor");
+  EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+  EXPECT_NE(ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt").find(L"tp_file_name="), std::wstring::npos);
+  const std::wstring log = ReadUtf16(root_ / "qv_Prog" / "qv_conn.log");
+  EXPECT_NE(log.find(L"FDR monitor stopped"), std::wstring::npos);
+  EXPECT_NE(log.find(L"normal exit qv_connect"), std::wstring::npos);
+}
+
+TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenIsReported) {
+  // A folder where the settings file should be: the save cannot replace it.
+  fs::create_directories(root_ / "qv_Prog" / "qv_conn.ini.txt");
+  const Outcome run = Run("qv_conn", {"--script", script_.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("settings file could not be written"), std::string::npos);
+  EXPECT_NE(ReadUtf16(root_ / "qv_Prog" / "qv_conn.log").find(L"*** Error *** - "), std::wstring::npos);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// The Volkslogger driver (settings prefix "GCS"). Its protocol comes with the drivers' own
+// work; until then it reports its table row and finds no recorder.
+#pragma once
+
+#include "PDA/qv_connect/src/common/driver_stub.h"
+
+class CVLInterface : public CDriverWithoutProtocol {
+ public:
+  CVLInterface();
+};

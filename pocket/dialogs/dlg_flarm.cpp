@@ -33,15 +33,20 @@ UINT Checked(uint32_t bit) { return (igInputFlags & bit) ? BST_CHECKED : BST_UNC
 
 CDlgFlarm::CDlgFlarm(CWnd* parent) : CFieldDialog(&kFlarmTemplate, parent) {}
 
+void CDlgFlarm::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, IDC_FLARM_LEVEL, m_level);
+  DDX_Control(dx, IDC_FLARM_BREAK, m_break);
+}
+
 BOOL CDlgFlarm::OnInitDialog() {
   CFieldDialog::OnInitDialog();
   CheckDlgButton(IDC_FLARM_AUDIO, Checked(kAudio));
   CheckDlgButton(IDC_FLARM_VISUAL, Checked(kVisual));
   CheckDlgButton(IDC_FLARM_TARGETS, Checked(kTargets));
-  auto* level = static_cast<CComboBox*>(GetDlgItem(IDC_FLARM_LEVEL));
+  CComboBox* level = &m_level;
   for (const wchar_t* text : kFlarmLevelTexts) level->AddString(text);
   level->SetCurSel(igFlarmLevel);
-  auto* pause = static_cast<CComboBox*>(GetDlgItem(IDC_FLARM_BREAK));
+  CComboBox* pause = &m_break;
   for (int ms : kFlarmBreakMs) pause->AddString(FlarmBreakText(ms));
   pause->SetCurSel(FlarmBreakIndex(igFlarmBreak));
   EnableBreak();
@@ -64,9 +69,9 @@ void CDlgFlarm::OnOK() {
   if (IsDlgButtonChecked(IDC_FLARM_VISUAL) == BST_CHECKED) flags |= kVisual;
   if (IsDlgButtonChecked(IDC_FLARM_TARGETS) == BST_CHECKED) flags |= kTargets;
   igInputFlags = flags;
-  const int level = static_cast<CComboBox*>(GetDlgItem(IDC_FLARM_LEVEL))->GetCurSel();
+  const int level = m_level.GetCurSel();
   if (level >= 0) igFlarmLevel = level;
-  const int pause = static_cast<CComboBox*>(GetDlgItem(IDC_FLARM_BREAK))->GetCurSel();
+  const int pause = m_break.GetCurSel();
   if (pause >= 0 && pause < kFlarmBreaks) igFlarmBreak = kFlarmBreakMs[pause];
   PauseAndEnd(IDOK);
 }

@@ -13,7 +13,11 @@ class CDlgFlarm : public CFieldDialog {
  public:
   explicit CDlgFlarm(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
+
+  CComboBox m_level;
+  CComboBox m_break;
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

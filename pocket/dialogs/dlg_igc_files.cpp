@@ -24,9 +24,11 @@ const DialogTemplate kIgcTemplate{
 
 CDlgIgcFiles::CDlgIgcFiles(CWnd* parent) : CFieldDialog(&kIgcTemplate, parent) {}
 
+void CDlgIgcFiles::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, IDC_IGC_LIST, m_list); }
+
 BOOL CDlgIgcFiles::OnInitDialog() {
   CFieldDialog::OnInitDialog();
-  auto* list = static_cast<CListBox*>(GetDlgItem(IDC_IGC_LIST));
+  CListBox* list = &m_list;
   list->SetFont(&gFileListFont);
   m_entries = CollectIgcFiles(gDataFolders, igDataFolderCount);
   for (size_t i = 0; i < m_entries.size(); ++i) {
@@ -37,7 +39,7 @@ BOOL CDlgIgcFiles::OnInitDialog() {
 }
 
 CString CDlgIgcFiles::SelectedPath() const {
-  auto* list = static_cast<CListBox*>(GetDlgItem(IDC_IGC_LIST));
+  const CListBox* list = &m_list;
   const int chosen = list != nullptr ? list->GetCurSel() : -1;
   if (chosen < 0) return CString();
   const size_t entry = list->GetItemData(chosen);
@@ -53,7 +55,7 @@ void CDlgIgcFiles::DeleteSelected() {
     CoreMessageBox(text, kMbOk);
     return;
   }
-  auto* list = static_cast<CListBox*>(GetDlgItem(IDC_IGC_LIST));
+  CListBox* list = &m_list;
   list->DeleteString(list->GetCurSel());
   Invalidate();
 }

@@ -14,7 +14,10 @@ class CDlgIgcFiles : public CFieldDialog {
   explicit CDlgIgcFiles(CWnd* parent = nullptr);
 
   BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
+
+  CListBox m_list;
 
   // The path of the chosen entry; empty without one.
   CString SelectedPath() const;

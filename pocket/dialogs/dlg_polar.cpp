@@ -68,7 +68,7 @@ BOOL CDlgPolar::OnInitDialog() {
   if (pgPolar != nullptr) {
     m_savedMass = pgPolar->fTakeOffMass;
     m_savedBugs = pgPolar->iBugs;
-    m_savedName = pgPolar->sPolarName;
+    m_savedName = pgPolar->GetIniText(TRUE);
   }
   LoadFields();
   if (pgPolar != nullptr) pgPolar->UpdateReachable(1);
@@ -80,7 +80,7 @@ void CDlgPolar::LoadFields() {
   if (pgPolar != nullptr) {
     m_mass = pgPolar->fTakeOffMass * MassFactor();
     m_bugs = float(pgPolar->iBugs);
-    SetDlgItemText(IDC_POLAR_NAME, pgPolar->sPolarName);
+    SetDlgItemText(IDC_POLAR_NAME, pgPolar->GetIniText(TRUE));
   }
   RefreshTexts();
 }
@@ -199,9 +199,9 @@ CDlgPolarFile::CDlgPolarFile(CWnd* parent) : CFieldDialog(&kPolarFileTemplate, p
 BOOL CDlgPolarFile::OnInitDialog() {
   CFieldDialog::OnInitDialog();
   m_choices = PolarChoices(FindDataFolderWith(L"*.plr.txt", L"Polaren", TRUE));
-  auto* list = static_cast<CListBox*>(GetDlgItem(IDC_POLAR_FILE_LIST));
+  CListBox* list = &m_list;
   for (const CString& name : m_choices) list->AddString(name);
-  const int current = pgPolar != nullptr ? list->FindString(-1, pgPolar->sPolarName) : -1;
+  const int current = pgPolar != nullptr ? list->FindString(-1, pgPolar->GetIniText(TRUE)) : -1;
   if (current >= 0) {
     list->SetCurSel(current);
     list->SetTopIndex(current > 4 ? current - 4 : 0);
@@ -209,8 +209,10 @@ BOOL CDlgPolarFile::OnInitDialog() {
   return TRUE;
 }
 
+void CDlgPolarFile::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, IDC_POLAR_FILE_LIST, m_list); }
+
 void CDlgPolarFile::OnOK() {
-  auto* list = static_cast<CListBox*>(GetDlgItem(IDC_POLAR_FILE_LIST));
+  CListBox* list = &m_list;
   const int chosen = list->GetCurSel();
   if (chosen >= 0 && pgPolar != nullptr) {
     CString name;

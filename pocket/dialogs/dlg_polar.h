@@ -53,7 +53,9 @@ class CDlgPolarFile : public CFieldDialog {
  public:
   explicit CDlgPolarFile(CWnd* parent = nullptr);
   BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
   void OnOK() override;
 
   std::vector<CString> m_choices;
+  CListBox m_list;
 };

@@ -66,7 +66,7 @@ void CDlgPolarGraph::OnPaint() {
   dc.SetTextColor(RGB(0, 0, 0));
   CFont* oldFont = dc.SelectObject(&gButtonFont);
   const int fc = igFlightComputer & 0x7F;
-  const CString title = instrument && fc >= 0 && fc < 3 ? gFlightComputerNames[fc] : polar.sPolarName;
+  const CString title = instrument && fc >= 0 && fc < 3 ? gFlightComputerNames[fc] : polar.GetIniText(TRUE);
   dc.TextOut(L + 5, 5, title);
   dc.SelectObject(&gTextFont);
   const int h = dc.GetTextExtent(L"0").cy;

@@ -10,14 +10,15 @@ namespace {
 
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
+// The page's layout scaled to the 86 x 110 units that fill the screen.
 const DialogTemplate kIgcTemplate{
-    WS_POPUP | WS_VISIBLE | DS_ABSALIGN, 0, 0, 135, 156, L"IGC files",
+    WS_POPUP | WS_VISIBLE | DS_ABSALIGN, 0, 0, 86, 110, L"IGC files",
     {
-        {WC_LISTBOX, L"", IDC_IGC_LIST, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 1, 2,
-         133, 135},
-        {WC_BUTTON, L"Play", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 92, 140, 43, 16},
-        {WC_BUTTON, L"Delete", IDC_IGC_DELETE, kPush, 31, 140, 34, 16},
-        {WC_BUTTON, L"Esc", IDCANCEL, kPush, 1, 140, 27, 16},
+        {WC_LISTBOX, L"", IDC_IGC_LIST, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 1, 1,
+         85, 95},
+        {WC_BUTTON, L"Play", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 58, 98, 28, 12},
+        {WC_BUTTON, L"Delete", IDC_IGC_DELETE, kPush, 20, 98, 22, 12},
+        {WC_BUTTON, L"Esc", IDCANCEL, kPush, 1, 98, 17, 12},
     }};
 
 }  // namespace

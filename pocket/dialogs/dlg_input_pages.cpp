@@ -22,7 +22,7 @@ DialogTemplate BuildTemplate(int instrument) {
       y = 57;
     }
     t.items.push_back({WC_BUTTON, box.text, box.id, kCheck | (box.disabled ? WS_DISABLED : 0), 1, y, 84, height});
-    y = short(y + height + 3);
+    y = short(y + height + 1);
   }
   if (instrument == 0) {
     t.items.push_back({WC_STATIC, L"", IDC_INPUT_CONFIDENCE, kLabel | SS_RIGHT, 18, 82, 20, 10});
@@ -90,7 +90,7 @@ void CDlgInputPage::Store() {
 BOOL CDlgInputPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_INPUT_NEXT) {
     Store();
-    EndDialog(2);
+    EndDialog(kRunNextPage);
     return TRUE;
   }
   return CFieldDialog::OnCommand(wParam, lParam);

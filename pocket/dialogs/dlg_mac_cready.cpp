@@ -1,6 +1,7 @@
 #include "pocket/dialogs/dlg_mac_cready.h"
 
 #include "pocket/core/core_messages.h"
+#include "pocket/dialogs/field_dialog.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
@@ -217,5 +218,5 @@ void CDlgMacCready::OnOK() {
 
 void CDlgMacCready::OnCancel() {
   Sleep(100);
-  EndDialog(IDCANCEL);
+  EndDialog(kRunEsc);
 }

@@ -191,7 +191,7 @@ void CDlgPolar::OnCancel() {
     pgPolar->iBugs = m_savedBugs;
     pgPolar->Recalculate();
   }
-  PauseAndEnd(IDCANCEL);
+  PauseAndEnd(kRunEsc);
 }
 
 CDlgPolarFile::CDlgPolarFile(CWnd* parent) : CFieldDialog(&kPolarFileTemplate, parent) {}

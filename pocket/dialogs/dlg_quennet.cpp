@@ -1,5 +1,7 @@
 #include "pocket/dialogs/dlg_quennet.h"
 
+#include <cfloat>
+
 #include "pocket/core/atmosphere.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/number_helpers.h"
@@ -113,7 +115,9 @@ void CDlgQuennet::DrawFigures(CDC& dc) {
   const float f = SpeedFactor();
   const float vf = float(gUnitFactor[gUnitChoice[3]]);
   const float V = m_figures.bestSpeed;
-  const float D = DensityAltitude(gFixes.GetAltitude(4, -1, TRUE), kNoTemperature);
+  // Before the first altitude the true speeds are those of sea level, not of no air at all.
+  const float altitude = gFixes.GetAltitude(4, -1, TRUE);
+  const float D = DensityAltitude(altitude == -FLT_MAX ? 0.0f : altitude, kNoTemperature);
   CString values[4];
   values[0].Format(L"%.0f", m_figures.glideRatio);
   values[1].Format(L"@ %.0f %s", V * f, gUnitName[SpeedUnit()]);
@@ -166,5 +170,5 @@ void CDlgQuennet::OnCancel() {
     pgPolar->Recalculate();
     if (pgQuennet != nullptr) pgPolar->ScaleToGlideRatio(pgQuennet->fReferenceGlide);
   }
-  PauseAndEnd(IDCANCEL);
+  PauseAndEnd(kRunEsc);
 }

@@ -70,7 +70,7 @@ void CDlgResetDefaults::OnOK() {
 
 void CDlgResetDefaults::OnCancel() {
   Sleep(100);
-  EndDialog(IDCANCEL);
+  EndDialog(0);  // Esc
 }
 
 void CDlgResetDefaults::ApplyChoices() {

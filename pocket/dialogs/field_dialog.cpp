@@ -59,7 +59,7 @@ void CFieldDialog::PauseAndEnd(int result) {
 }
 
 void CFieldDialog::OnOK() { PauseAndEnd(IDOK); }
-void CFieldDialog::OnCancel() { PauseAndEnd(IDCANCEL); }
+void CFieldDialog::OnCancel() { PauseAndEnd(kRunEsc); }
 
 BOOL CFieldDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);

@@ -4,6 +4,7 @@
 #include "pocket/app/menu_functions.h"
 #include "pocket/app/serial_handover.h"
 #include "pocket/app/target_point.h"
+#include "pocket/app/utility_menu_entries.h"
 #include "pocket/app/view_commands.h"
 #include "pocket/app/view_links.h"
 #include "pocket/core/app_commands.h"
@@ -57,12 +58,12 @@ const EntryRow kEntries[kMenuEntries] = {
     {MISSING(1), L"FAI area", 0xC1},
     {MISSING(2), L"Units", 0xC1},
     {MISSING(3), L"Set-- tings", 0xC1},
-    {MISSING(4), L"Wind", 0xC1},
+    {&MenuWind, L"Wind", 0xC1},
     {&MenuGoTo, L"GoTo", 0x81},
-    {MISSING(6), L"MC", 0xC1},
+    {&MenuMacCready, L"MC", 0xC1},
     {&MenuThumbs, L"Thumbs", 0x02},
-    {MISSING(8), L"Info", 0xC1},
-    {MISSING(9), L"Polar curves", 0xC1},
+    {&MenuInfo, L"Info", 0xC1},
+    {&MenuPolar, L"Polar curves", 0xC1},
     {&MenuHotspots, L"Hot-- spots", 0xC1},
     {MISSING(11), L"Copy-- right", 0x41},
     {&MenuIgcStart, L"IGC Start", 0x41},
@@ -108,10 +109,10 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuPause, L"Pause", 0x02},
     {&MenuZooms, L"Zooms", 0xC1},
     {&MenuSoaringEnd, L"Soaring end", 0x42},
-    {MISSING(55), L"Quennet final glide", 0xC1},
-    {MISSING(56), L"Flarm", 0xC1},
+    {&MenuQuennet, L"Quennet final glide", 0xC1},
+    {&MenuFlarm, L"Flarm", 0xC1},
     {MISSING(57), L"Opti-- mi-- za-- tions", 0xC1},
-    {MISSING(58), L"Climb Maxi-- mizer", 0xC1},
+    {&MenuClimbMaximizer, L"Climb Maxi-- mizer", 0xC1},
     {&MenuBaseConfig, L"Base Kon-- fig", 0x42},
 };
 #undef MISSING

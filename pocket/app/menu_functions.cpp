@@ -1,5 +1,6 @@
 #include "pocket/app/menu_functions.h"
 
+#include "pocket/app/utility_menu_entries.h"
 #include "pocket/app/view_links.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/log_file.h"
@@ -169,7 +170,7 @@ int MenuBestGlides() {
 }
 
 int MenuIgcStart() {
-  if (!bogReplayActive) return ViewLinks().RunMissingDialog(12, gMainMenu[12].title);
+  if (!bogReplayActive) return MenuIgcFiles();
   if (pgPosSource != nullptr) {
     CSingleLock lock(&pgPosSource->m_lock, TRUE);
     pgPosSource->SelectSource(kSourceSerial, 1);

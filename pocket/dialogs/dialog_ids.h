@@ -15,10 +15,11 @@ inline constexpr int IDC_PROGRESS_BAR = 1092;
 inline constexpr int IDC_PROGRESS_TEXT = 1093;
 
 // Reset-defaults dialog.
-inline constexpr int IDC_RESET_MENUS = 1100;
-inline constexpr int IDC_RESET_KEYS = 1101;
-inline constexpr int IDC_RESET_CORNERS = 1102;
-inline constexpr int IDC_RESET_ONLY_EMPTY = 1103;
-inline constexpr int IDC_RESET_HX4700 = 1104;
-inline constexpr int IDC_RESET_THUMBS = 1105;
-inline constexpr int IDC_RESET_ZOOM = 1106;
+inline constexpr int IDC_RESET_INTRO = 1293;
+inline constexpr int IDC_RESET_MENUS = 1298;
+inline constexpr int IDC_RESET_KEYS = 1299;
+inline constexpr int IDC_RESET_CORNERS = 1300;
+inline constexpr int IDC_RESET_ONLY_EMPTY = 1301;
+inline constexpr int IDC_RESET_HX4700 = 1302;
+inline constexpr int IDC_RESET_THUMBS = 1303;
+inline constexpr int IDC_RESET_ZOOM = 1304;

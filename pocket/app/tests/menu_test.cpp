@@ -96,10 +96,10 @@ TEST_F(MenuTest, AMenuEndedFromOutsideDoesNotOpenAgain) {
 TEST_F(MenuTest, EveryEntryOfTheTableRunsOrSaysWhyNot) {
   StartQuiet();
   // Entries whose dialogs or modules are not here yet open nothing and log it.
-  ExecuteMenuEntry(4);
+  ExecuteMenuEntry(57);
   const std::vector<std::string> names = links_.Names();
   EXPECT_EQ(names, (std::vector<std::string>{"dialog"}));
-  EXPECT_EQ(links_.calls[0].a, 4);
+  EXPECT_EQ(links_.calls[0].a, 57);
   // Screen and group entries change the view state.
   igCurrentScreen = 0;
   ExecuteMenuEntry(44);
@@ -149,8 +149,10 @@ TEST_F(MenuTest, DialogEntriesOpenOnlyWhereTheyMakeSense) {
   bogStartupDataLoaded = TRUE;
   ExecuteMenuEntry(5);
   ExecuteMenuEntry(10);
-  ExecuteMenuEntry(12);  // no replay: the IGC file list
-  EXPECT_EQ(dialogs(), (Entries{5, 10, 12}));
+  ASSERT_TRUE(host_->Script(TapDlu(9, 104)));  // no replay: the IGC file list, left with "Esc"
+  ExecuteMenuEntry(12);
+  EXPECT_TRUE(host_->ScriptDone());
+  EXPECT_EQ(dialogs(), (Entries{5, 10}));
   bogStartupDataLoaded = FALSE;
 
   // While a replay runs, "IGC Start" is its stop: back to the serial source, waiting at

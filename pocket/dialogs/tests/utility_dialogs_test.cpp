@@ -97,6 +97,7 @@ TEST(ResetDefaults, InfoBoxesAndZoomFactorsComeBackAndTheTilesAreRebuilt) {
   EXPECT_EQ(gThumbs[0].aPlacement[3].iFlags, 1);
   EXPECT_EQ(GetZoomFactor(1, 5), 4.0);
   EXPECT_EQ(GetZoomFactor(0, 7), 16.0);
+  EXPECT_EQ(GetZoomFactor(0, 0), 0.125);  // no map file of its own: an eighth of level 3's
   EXPECT_EQ(tiles.aSlots[slot].iState, kTileFree);
   pgTiles = nullptr;
 }
@@ -107,6 +108,8 @@ TEST(ResetDefaults, TheMenuBoxPutsBackTheMenuPagesAndLeavesTheKeysAlone) {
     for (ActionSlot& slot : row) slot = ActionSlot{-1, 0};
   CDlgResetDefaults dialog;
   dialog.m_menus = 1;
+  dialog.m_keys = 0;
+  dialog.m_corners = 0;
   dialog.ApplyChoices();
   int menuEntries = 0, keys = 0;
   for (int page = 0; page < 4; ++page)
@@ -122,8 +125,8 @@ TEST(ResetDefaults, OkReadsTheCheckBoxes) {
   ResetSettingsDefaults();
   SetZoomFactor(0, 4, 9.0);
   CDlgResetDefaults dialog;
-  // Tick "Zoom factors", then OK (the page fills the screen: 240/86 x 320/110 per unit).
-  RECT zoom{4, 76, 82, 86}, ok{4, 94, 40, 106};
+  // Tick "Zoom factor for maps", then OK (the page fills the screen: 240/86 x 320/110 per unit).
+  RECT zoom{1, 81, 85, 89}, ok{28, 95, 85, 109};
   MapDialogRect(nullptr, &zoom);
   MapDialogRect(nullptr, &ok);
   host.Tap(zoom.left + 6, (zoom.top + zoom.bottom) / 2);
@@ -131,6 +134,8 @@ TEST(ResetDefaults, OkReadsTheCheckBoxes) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.m_zoom, 1);
   EXPECT_EQ(dialog.m_thumbs, 0);
+  EXPECT_EQ(dialog.m_menus, 1);  // ticked from the start
+  EXPECT_EQ(dialog.m_onlyIfEmpty, 0);
   EXPECT_EQ(GetZoomFactor(0, 4), 2.0);
 }
 

@@ -78,7 +78,7 @@ TEST(DemoFlight, AFlightFromTheAirfieldOverTheAreaAndBack) {
 }
 
 TEST(DemoFlight, TheSampleInTheRepositoryIsTheToolsOutput) {
-  const auto sample = std::filesystem::path(__FILE__).parent_path() / "../../../samples/demo-flight.igc";
+  const auto sample = std::filesystem::path(SORVANE_SOURCE_DIR) / "samples/demo-flight.igc";
   std::ifstream in(sample, std::ios::binary);
   ASSERT_TRUE(in) << sample << ": make it with demo-data --flight";
   const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

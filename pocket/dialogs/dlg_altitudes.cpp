@@ -188,8 +188,9 @@ void CDlgAltitudes2::InitPage() {
   AddField(IDC_ALT2_GEOID, IDC_ALT2_GEOID_LABEL, gGeoidCorrection * AltitudeFactor());
   CheckDlgButton(IDC_ALT2_GEAR, gGearCheck ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_ALT2_WITH_CHECKLIST, gGearCheckWithChecklist ? BST_CHECKED : BST_UNCHECKED);
-  FillChecklistList(GetDlgItem(IDC_ALT2_CHECKLIST));
-  SelectItemData(GetDlgItem(IDC_ALT2_CHECKLIST), igChecklistGearDown);
+  const PageList checklists(*this, IDC_ALT2_CHECKLIST);
+  FillChecklistList(checklists);
+  checklists.SelectData(igChecklistGearDown);
   if (CWnd* attention = GetDlgItem(IDC_ALT2_ATTENTION); attention != nullptr && gButtonFont.GetSafeHandle() != nullptr)
     attention->SetFont(&gButtonFont);
   UpdateEnabling();
@@ -257,6 +258,6 @@ void CDlgAltitudes2::Apply() {
     gFixes.bGearArmed = above > gGearCheckHeight + kGearRearmMargin ? 1 : 0;
   }
   gGearCheckWithChecklist = IsDlgButtonChecked(IDC_ALT2_WITH_CHECKLIST) == BST_CHECKED;
-  igChecklistGearDown = SelectedItemData(GetDlgItem(IDC_ALT2_CHECKLIST), -2);
+  igChecklistGearDown = PageList(*this, IDC_ALT2_CHECKLIST).SelectedData(-2);
   gGeoidCorrection = FieldValue(1) / AltitudeFactor();
 }

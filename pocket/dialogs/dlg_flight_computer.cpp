@@ -10,6 +10,8 @@
 
 using namespace settings_layout;
 
+InstrumentPageRunner gInstrumentPageRunner = nullptr;
+
 namespace {
 
 constexpr LPCWSTR kLevelNames[3] = {L"red", L"yellow", L"green"};
@@ -44,69 +46,41 @@ const DialogTemplate kOperationModeTemplate{
         EscButton(), PageButton(L"x/x >>>"), OkButton(),
     }};
 
-CComboBox* List(CWnd& page, int id) { return static_cast<CComboBox*>(page.GetDlgItem(id)); }
-
-void AddItem(CComboBox* list, LPCWSTR text, int data) {
-  if (list == nullptr) return;
-  const int at = list->AddString(text);
-  if (at >= 0) list->SetItemData(at, DWORD_PTR(data));
-}
-
 bool Checked(CWnd& page, int id) { return page.IsDlgButtonChecked(id) == BST_CHECKED; }
 
 }  // namespace
 
-void FillChecklistList(CWnd* list) {
-  auto* combo = static_cast<CComboBox*>(list);
-  if (combo == nullptr || pgChecklist == nullptr) return;
-  for (int i = 0; i < pgChecklist->iNameCount; ++i) AddItem(combo, pgChecklist->asNames[i], i);
-}
-
-int SelectedItemData(CWnd* list, int none) {
-  auto* combo = static_cast<CComboBox*>(list);
-  if (combo == nullptr) return none;
-  const int at = combo->GetCurSel();
-  return at >= 0 ? int(combo->GetItemData(at)) : none;
-}
-
-BOOL SelectItemData(CWnd* list, int data) {
-  auto* combo = static_cast<CComboBox*>(list);
-  if (combo == nullptr) return FALSE;
-  for (int i = 0; i < combo->GetCount(); ++i)
-    if (int(combo->GetItemData(i)) == data) {
-      combo->SetCurSel(i);
-      return TRUE;
-    }
-  combo->SetCurSel(-1);
-  return FALSE;
+void FillChecklistList(const PageList& list) {
+  if (pgChecklist == nullptr) return;
+  for (int i = 0; i < pgChecklist->iNameCount; ++i) list.Add(pgChecklist->asNames[i], i);
 }
 
 CDlgFlightComputer::CDlgFlightComputer() : CSettingsPage(&kFlightComputerTemplate) {}
 
 void CDlgFlightComputer::InitPage() {
-  CComboBox* kinds = List(*this, IDC_FC_COMPUTER_KIND);
-  for (int k = 0; k < 3; ++k) AddItem(kinds, gFlightComputerNames[k], k);
-  SelectItemData(kinds, gFlightComputer & ~kFlightComputerOn);
+  const PageList kinds(*this, IDC_FC_COMPUTER_KIND);
+  for (int k = 0; k < 3; ++k) kinds.Add(gFlightComputerNames[k], k);
+  kinds.SelectData(gFlightComputer & ~kFlightComputerOn);
   CheckDlgButton(IDC_FC_COMPUTER, (gFlightComputer & kFlightComputerOn) ? BST_CHECKED : BST_UNCHECKED);
 
-  CComboBox* targets = List(*this, IDC_FC_CIRCLE_TARGET);
-  for (int i = 0; i < kCircleTargets; ++i) AddItem(targets, kCircleTargetNames[i], kCircleTargetValues[i]);
-  if (targets != nullptr) targets->SetCurSel(CircleTargetPosition(gCircleMode));
-  CComboBox* levels = List(*this, IDC_FC_CIRCLE_LEVEL);
-  for (int i = 0; i < 3; ++i) AddItem(levels, kLevelNames[i], i);
-  if (levels != nullptr) levels->SetCurSel(CircleLevel(gCircleMode));
+  const PageList targets(*this, IDC_FC_CIRCLE_TARGET);
+  for (int i = 0; i < kCircleTargets; ++i) targets.Add(kCircleTargetNames[i], kCircleTargetValues[i]);
+  targets.SetCurSel(CircleTargetPosition(gCircleMode));
+  const PageList levels(*this, IDC_FC_CIRCLE_LEVEL);
+  for (int i = 0; i < 3; ++i) levels.Add(kLevelNames[i], i);
+  levels.SetCurSel(CircleLevel(gCircleMode));
   CheckDlgButton(IDC_FC_CIRCLE, (gCircleMode & kSwitchOn) ? BST_CHECKED : BST_UNCHECKED);
 
-  CComboBox* wind = List(*this, IDC_FC_WIND_LEVEL);
-  for (int i = 0; i < 3; ++i) AddItem(wind, kLevelNames[i], i);
-  if (wind != nullptr) wind->SetCurSel(WindLevel(gWindFrom));
+  const PageList wind(*this, IDC_FC_WIND_LEVEL);
+  for (int i = 0; i < 3; ++i) wind.Add(kLevelNames[i], i);
+  wind.SetCurSel(WindLevel(gWindFrom));
   CheckDlgButton(IDC_FC_WIND, (gWindFrom & kSwitchOn) ? BST_CHECKED : BST_UNCHECKED);
 
-  CComboBox* checklists = List(*this, IDC_FC_CHECKLIST_LIST);
-  AddItem(checklists, L"<Select checklist>", -1);
+  const PageList checklists(*this, IDC_FC_CHECKLIST_LIST);
+  checklists.Add(L"<Select checklist>", -1);
   FillChecklistList(checklists);
-  const BOOL found = igChecklistAuto >= -1 && SelectItemData(checklists, igChecklistAuto);
-  if (!found && checklists != nullptr) checklists->SetCurSel(-1);
+  const BOOL found = igChecklistAuto >= -1 && checklists.SelectData(igChecklistAuto);
+  if (!found) checklists.SetCurSel(-1);
   CheckDlgButton(IDC_FC_CHECKLIST, found ? BST_CHECKED : BST_UNCHECKED);
   UpdateEnabling();
 }
@@ -125,7 +99,7 @@ BOOL CDlgFlightComputer::OnPageCommand(int id, int code) {
   if (code != BN_CLICKED) return FALSE;
   switch (id) {
     case IDC_FC_CHECKLIST:
-      if (CComboBox* list = List(*this, IDC_FC_CHECKLIST_LIST)) list->SetCurSel(Checked(*this, id) ? 0 : -1);
+      PageList(*this, IDC_FC_CHECKLIST_LIST).SetCurSel(Checked(*this, id) ? 0 : -1);
       [[fallthrough]];
     case IDC_FC_COMPUTER:
     case IDC_FC_CIRCLE:
@@ -140,17 +114,17 @@ BOOL CDlgFlightComputer::OnPageCommand(int id, int code) {
 void CDlgFlightComputer::Apply() {
   bool kindChanged = false;
   gFlightComputer = PackFlightComputer(gFlightComputer, Checked(*this, IDC_FC_COMPUTER),
-                                       SelectedItemData(GetDlgItem(IDC_FC_COMPUTER_KIND), -1), kindChanged);
+                                       PageList(*this, IDC_FC_COMPUTER_KIND).SelectedData(-1), kindChanged);
   if (kindChanged) {
     // Nothing taken from the previous instrument may remain: its inputs and its polar.
     gInputFlags = 0;
     if (pgPolar != nullptr) pgPolar->Load(sgPolarName);
   }
-  gCircleMode = PackCircleMode(gCircleMode, SelectedItemData(GetDlgItem(IDC_FC_CIRCLE_TARGET), -1),
-                               List(*this, IDC_FC_CIRCLE_LEVEL)->GetCurSel(), Checked(*this, IDC_FC_CIRCLE));
-  gWindFrom = PackWindFrom(gWindFrom, List(*this, IDC_FC_WIND_LEVEL)->GetCurSel(), Checked(*this, IDC_FC_WIND));
+  gCircleMode = PackCircleMode(gCircleMode, PageList(*this, IDC_FC_CIRCLE_TARGET).SelectedData(-1),
+                               PageList(*this, IDC_FC_CIRCLE_LEVEL).GetCurSel(), Checked(*this, IDC_FC_CIRCLE));
+  gWindFrom = PackWindFrom(gWindFrom, PageList(*this, IDC_FC_WIND_LEVEL).GetCurSel(), Checked(*this, IDC_FC_WIND));
   igChecklistAuto = PackAutomaticChecklist(Checked(*this, IDC_FC_CHECKLIST),
-                                           SelectedItemData(GetDlgItem(IDC_FC_CHECKLIST_LIST), -1));
+                                           PageList(*this, IDC_FC_CHECKLIST_LIST).SelectedData(-1));
 }
 
 CDlgOperationMode::CDlgOperationMode() : CSettingsPage(&kOperationModeTemplate) {}
@@ -161,10 +135,9 @@ void CDlgOperationMode::InitPage() {
   CheckDlgButton(IDC_OM_VIRTUAL_KEY, gVirtualNavKey ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_OM_CHECKLIST_LOGGER, gChecklistAfterLogger ? BST_CHECKED : BST_UNCHECKED);
   EnableControl(IDC_OM_CHECKLIST_LOGGER, igChecklistAuto >= -1);
-  CComboBox* modes = List(*this, IDC_OM_MODE);
-  for (LPCWSTR name : kModeNames)
-    if (modes != nullptr) modes->AddString(name);
-  if (modes != nullptr) modes->SetCurSel(gOperationMode);
+  const PageList modes(*this, IDC_OM_MODE);
+  for (LPCWSTR name : kModeNames) modes.AddString(name);
+  modes.SetCurSel(gOperationMode);
   SetDlgItemText(IDC_PAGE_NEXT, OperationModePageText((gFlightComputer & kFlightComputerOn) != 0));
 }
 
@@ -173,7 +146,7 @@ void CDlgOperationMode::Apply() {
   gIgcOnlyAfterFlight = Checked(*this, IDC_OM_IGC_AFTER_FLIGHT);
   gVirtualNavKey = Checked(*this, IDC_OM_VIRTUAL_KEY);
   gChecklistAfterLogger = Checked(*this, IDC_OM_CHECKLIST_LOGGER);
-  const int mode = List(*this, IDC_OM_MODE)->GetCurSel();
+  const int mode = PageList(*this, IDC_OM_MODE).GetCurSel();
   if (mode >= 0 && mode != gOperationMode) {
     gOperationMode = mode;
     DisplayLinks().ApplyThumbVisibility(gOperationMode);

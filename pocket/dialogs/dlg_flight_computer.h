@@ -27,9 +27,10 @@ class CDlgOperationMode : public CSettingsPage {
   void Apply() override;
 };
 
+// The instrument page of flight-computer kind `kind` in the settings cycle (run modal, its
+// result), installed by the instrument pages; without one the slot is left out.
+using InstrumentPageRunner = int (*)(int kind);
+extern InstrumentPageRunner gInstrumentPageRunner;
+
 // Fills a list with the checklist names, each carrying its index.
-void FillChecklistList(CWnd* list);
-// The item data of the list's selection, `none` without a selection.
-int SelectedItemData(CWnd* list, int none);
-// Selects the item carrying `data`; FALSE (no selection) when none carries it.
-BOOL SelectItemData(CWnd* list, int data);
+void FillChecklistList(const PageList& list);

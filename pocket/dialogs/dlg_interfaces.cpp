@@ -54,8 +54,6 @@ const DialogTemplate kNmeaTemplate{
         EscButton(), PageButton(L"2/2 >>>"), OkButton(),
     }};
 
-CComboBox* List(CWnd& page, int id) { return static_cast<CComboBox*>(page.GetDlgItem(id)); }
-
 BOOL SirfFlag(int kind) { return IsSirfDevice(kind); }
 
 void StoreSirfFlag(int kind, BOOL on) {
@@ -85,27 +83,21 @@ void CDlgInterfaces::InitPage() {
   m_current = m_opening;
   if (m_current.port < 0 || m_current.port >= kPorts) m_current.port = 1;
 
-  if (CComboBox* devices = List(*this, IDC_GPS_DEVICE))
-    for (int k = 0; k < kDeviceKinds; ++k) {
-      const int at = devices->AddString(gDeviceTypeNames[k]);
-      if (at >= 0) devices->SetItemData(at, DWORD_PTR(k));
-    }
-  if (CComboBox* speeds = List(*this, IDC_GPS_SPEED))
-    for (int speed : kSpeedList) {
-      CString text;
-      text.Format(L"%d", speed);
-      speeds->AddString(text);
-    }
-  if (CComboBox* ports = List(*this, IDC_GPS_PORT))
-    for (int p = 0; p < kPorts; ++p) {
-      CString text;
-      text.Format(L"%d", p);
-      ports->AddString(text);
-    }
-  if (auto* view = static_cast<CEdit*>(GetDlgItem(IDC_GPS_VIEW))) {
-    view->SetLimitText(kViewLimit);
-    if (gButtonFont.GetSafeHandle() != nullptr) view->SetFont(&gButtonFont);
+  const PageList devices(*this, IDC_GPS_DEVICE);
+  for (int k = 0; k < kDeviceKinds; ++k) devices.Add(gDeviceTypeNames[k], k);
+  for (int speed : kSpeedList) {
+    CString text;
+    text.Format(L"%d", speed);
+    PageList(*this, IDC_GPS_SPEED).AddString(text);
   }
+  for (int p = 0; p < kPorts; ++p) {
+    CString text;
+    text.Format(L"%d", p);
+    PageList(*this, IDC_GPS_PORT).AddString(text);
+  }
+  SendDlgItemMessage(IDC_GPS_VIEW, EM_LIMITTEXT, kViewLimit, 0);
+  if (CWnd* view = GetDlgItem(IDC_GPS_VIEW); view != nullptr && gButtonFont.GetSafeHandle() != nullptr)
+    view->SetFont(&gButtonFont);
   m_view = L"Please wait...";
   ShowView();
   m_view.Empty();
@@ -116,11 +108,9 @@ void CDlgInterfaces::InitPage() {
 }
 
 void CDlgInterfaces::ShowChoice() {
-  if (CComboBox* devices = List(*this, IDC_GPS_DEVICE))
-    for (int i = 0; i < devices->GetCount(); ++i)
-      if (int(devices->GetItemData(i)) == m_current.kind) devices->SetCurSel(i);
-  if (CComboBox* speeds = List(*this, IDC_GPS_SPEED)) speeds->SetCurSel(m_current.speedIndex);
-  if (CComboBox* ports = List(*this, IDC_GPS_PORT)) ports->SetCurSel(m_current.port);
+  PageList(*this, IDC_GPS_DEVICE).SelectData(m_current.kind);
+  PageList(*this, IDC_GPS_SPEED).SetCurSel(m_current.speedIndex);
+  PageList(*this, IDC_GPS_PORT).SetCurSel(m_current.port);
   CheckDlgButton(IDC_GPS_SIRF, m_current.sirf ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -151,14 +141,13 @@ BOOL CDlgInterfaces::OnPageCommand(int id, int code) {
   switch (id) {
     case IDC_GPS_DEVICE:
       if (code != CBN_SELCHANGE) return FALSE;
-      if (CComboBox* devices = List(*this, id); devices != nullptr && devices->GetCurSel() >= 0)
-        ChooseDevice(int(devices->GetItemData(devices->GetCurSel())));
+      if (const int kind = PageList(*this, id).SelectedData(-1); kind >= 0) ChooseDevice(kind);
       return TRUE;
     case IDC_GPS_SPEED:
     case IDC_GPS_PORT:
       if (code != CBN_SELCHANGE) return FALSE;
-      if (CComboBox* list = List(*this, id); list != nullptr && list->GetCurSel() >= 0) {
-        (id == IDC_GPS_SPEED ? m_current.speedIndex : m_current.port) = list->GetCurSel();
+      if (const int at = PageList(*this, id).GetCurSel(); at >= 0) {
+        (id == IDC_GPS_SPEED ? m_current.speedIndex : m_current.port) = at;
         EnterFullScreen(m_hWnd, nullptr);
         Restart(false);
       }

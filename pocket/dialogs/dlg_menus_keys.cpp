@@ -64,16 +64,10 @@ int RowOfButton(int id) {
 CDlgMenusAndKeys::CDlgMenusAndKeys() : CSettingsPage(&kMenusKeysTemplate) {}
 
 void CDlgMenusAndKeys::InitPage() {
-  auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_MK_LIST));
-  if (list != nullptr) {
-    for (int e : OfferedEntries(bogStartupDataLoaded != FALSE)) {
-      const int at = list->AddString(CleanMenuTitle(gMainMenu[e].title));
-      if (at >= 0) list->SetItemData(at, DWORD_PTR(e));
-    }
-    const int none = list->AddString(kNoneItem);
-    if (none >= 0) list->SetItemData(none, DWORD_PTR(-1));
-    list->SetCurSel(0);
-  }
+  const PageList list(*this, IDC_MK_LIST);
+  for (int e : OfferedEntries(bogStartupDataLoaded != FALSE)) list.Add(CleanMenuTitle(gMainMenu[e].title), e);
+  list.Add(kNoneItem, -1);
+  list.SetCurSel(0);
   m_row = 0;
   ChooseRow(0);
 }
@@ -136,11 +130,10 @@ void CDlgMenusAndKeys::ShowCells() {
 }
 
 void CDlgMenusAndKeys::SelectListEntry(int entry) {
-  auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_MK_LIST));
-  if (list == nullptr) return;
-  for (int i = 0; i < list->GetCount(); ++i)
-    if (int(list->GetItemData(i)) == entry) {
-      list->SetCurSel(i);
+  const PageList list(*this, IDC_MK_LIST);
+  for (int i = 0; i < list.GetCount(); ++i)
+    if (list.GetItemData(i) == entry) {
+      list.SetCurSel(i);
       return;
     }
 }
@@ -224,8 +217,8 @@ BOOL CDlgMenusAndKeys::OnPageCommand(int id, int code) {
   switch (id) {
     case IDC_MK_LIST:
       if (code == CBN_SELCHANGE) {
-        auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_MK_LIST));
-        if (list != nullptr && list->GetCurSel() >= 0) ChooseEntry(int(list->GetItemData(list->GetCurSel())));
+        const PageList list(*this, IDC_MK_LIST);
+        if (list.GetCurSel() >= 0) ChooseEntry(list.GetItemData(list.GetCurSel()));
       }
       return TRUE;
     case IDC_MK_CLEAR:
@@ -283,7 +276,10 @@ void CDlgMenusAndKeys::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
   dc->DrawText(text, &measure, DT_CENTER | DT_WORDBREAK);
 }
 
-void CDlgMenusAndKeys::OnOK() { EndPage(0, true); }
+void CDlgMenusAndKeys::OnOK() {
+  m_accepted = true;
+  EndPage(0, true);
+}
 
 void CDlgMenusAndKeys::OnCancel() {
   m_editor.Restore();

@@ -14,6 +14,8 @@ class CDlgMenusAndKeys : public CSettingsPage {
   void OnOK() override;
   void OnCancel() override;
 
+  // Left with OK (the changes stay and are worth saving).
+  bool Accepted() const { return m_accepted; }
   int Row() const { return m_row; }
   int SelectedCell() const { return m_cell; }
   // What the buttons and the list do, for tests and scripts.
@@ -39,4 +41,5 @@ class CDlgMenusAndKeys : public CSettingsPage {
   CActionEditor m_editor;
   int m_row = 0;
   int m_cell = -1;
+  bool m_accepted = false;
 };

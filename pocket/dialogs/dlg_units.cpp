@@ -50,19 +50,17 @@ const DialogTemplate kUnits2Template{
 
 // Fills a list with the names of a row's units (empty places skipped) and selects `unit`.
 void FillUnitList(CWnd& page, int id, int row, int unit) {
-  auto* list = static_cast<CComboBox*>(page.GetDlgItem(id));
-  if (list == nullptr) return;
-  list->ResetContent();
+  const PageList list(page, id);
+  list.ResetContent();
   for (int place = 0; place < 4; ++place) {
     const int u = UnitAtPlace(row, place);
-    if (u >= 0) list->AddString(gUnitName[u]);
+    if (u >= 0) list.AddString(gUnitName[u]);
   }
-  list->SetCurSel(UnitPlace(row, unit));
+  list.SetCurSel(UnitPlace(row, unit));
 }
 
 int Selection(CWnd& page, int id) {
-  auto* list = static_cast<CComboBox*>(page.GetDlgItem(id));
-  return list != nullptr ? list->GetCurSel() : -1;
+  return PageList(page, id).GetCurSel();
 }
 
 }  // namespace
@@ -93,11 +91,9 @@ CDlgUnits2::CDlgUnits2() : CSettingsPage(&kUnits2Template) {
 }
 
 void CDlgUnits2::InitPage() {
-  auto* altitude = static_cast<CComboBox*>(GetDlgItem(IDC_UNITS2_ALTITUDE));
-  if (altitude != nullptr) {
-    for (LPCWSTR name : {L"m", L"ft", L"FL"}) altitude->AddString(name);
-    altitude->SetCurSel(VorAltitudePlace(gVorAltUnit));
-  }
+  const PageList altitude(*this, IDC_UNITS2_ALTITUDE);
+  for (LPCWSTR name : {L"m", L"ft", L"FL"}) altitude.AddString(name);
+  altitude.SetCurSel(VorAltitudePlace(gVorAltUnit));
   FillUnitList(*this, IDC_UNITS2_DISTANCE, 2, gVorDistUnit);
   FillUnitList(*this, IDC_UNITS2_SPEED, 4, gEtaSpeedUnit);
   m_variation = gMagVariation * kRadToDegF;

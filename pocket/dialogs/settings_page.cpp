@@ -22,6 +22,26 @@ RECT ControlRect(CWnd& dialog, int id) {
 
 }  // namespace
 
+void PageList::Add(LPCWSTR text, int data) const {
+  const int at = AddString(text);
+  if (at >= 0) Send(CB_SETITEMDATA, WPARAM(at), LPARAM(data));
+}
+
+int PageList::SelectedData(int none) const {
+  const int at = GetCurSel();
+  return at >= 0 ? GetItemData(at) : none;
+}
+
+BOOL PageList::SelectData(int data) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (GetItemData(i) == data) {
+      SetCurSel(i);
+      return TRUE;
+    }
+  SetCurSel(-1);
+  return FALSE;
+}
+
 CSettingsPage::CSettingsPage(const DialogTemplate* tmpl) : CDialog(tmpl, nullptr) {
   m_highlight.CreateSolidBrush(kHighlight);
 }

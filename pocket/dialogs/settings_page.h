@@ -17,6 +17,32 @@ inline constexpr int kPageNext = 2;
 inline constexpr int IDC_PAGE_NEXT = 4;
 inline constexpr int IDC_STEP_MINUS = 1094;  // "-"; 1095 "+", 1096 "- -", 1097 "+ +"
 
+// A drop-down list of a page, reached through its window (the framework keeps no list
+// object for a control of a template). A missing control answers -1 and ignores changes.
+class PageList {
+ public:
+  PageList(const CWnd& page, int id) : m_list(::GetDlgItem(page.m_hWnd, id)) {}
+  explicit operator bool() const { return m_list != nullptr; }
+  int AddString(LPCWSTR text) const { return Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
+  // Adds an item carrying `data`.
+  void Add(LPCWSTR text, int data) const;
+  int GetCount() const { return Send(CB_GETCOUNT); }
+  int GetCurSel() const { return Send(CB_GETCURSEL); }
+  void SetCurSel(int index) const { Send(CB_SETCURSEL, WPARAM(index)); }
+  int GetItemData(int index) const { return Send(CB_GETITEMDATA, WPARAM(index)); }
+  void ResetContent() const { Send(CB_RESETCONTENT); }
+  // The data of the selected item, `none` without a selection.
+  int SelectedData(int none) const;
+  // Selects the item carrying `data`; FALSE (no selection) when none carries it.
+  BOOL SelectData(int data) const;
+
+ private:
+  int Send(UINT message, WPARAM w = 0, LPARAM l = 0) const {
+    return m_list != nullptr ? int(::SendMessage(m_list, message, w, l)) : -1;
+  }
+  HWND m_list;
+};
+
 // One numeric field: its value static, its label static, both rectangles (client
 // coordinates, grown by 3 pixels) and the value in the shown unit.
 struct ValueField {

@@ -266,14 +266,17 @@ void CDlgMenusAndKeys::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(RGB(0, 0, 0));
   // One line per "\r", centred as a block.
-  RECT measure = r;
-  InflateRect(&measure, -kCellMargin, 0);
-  RECT block = measure;
-  dc->DrawText(text, &block, DT_CENTER | DT_CALCRECT | DT_WORDBREAK);
-  const int height = block.bottom - block.top;
-  measure.top = r.top + ((r.bottom - r.top) - height) / 2;
-  measure.bottom = measure.top + height;
-  dc->DrawText(text, &measure, DT_CENTER | DT_WORDBREAK);
+  std::vector<CString> lines;
+  int start = 0;
+  for (CString line = text.Tokenize(L"\r", start); start >= 0; line = text.Tokenize(L"\r", start))
+    lines.push_back(line);
+  const int lineHeight = dc->GetTextExtent(L"Ag").cy;
+  int y = r.top + ((r.bottom - r.top) - lineHeight * int(lines.size())) / 2;
+  for (const CString& line : lines) {
+    RECT lineRect{r.left + kCellMargin, y, r.right - kCellMargin, y + lineHeight};
+    dc->DrawText(line, &lineRect, DT_CENTER | DT_SINGLELINE);
+    y += lineHeight;
+  }
 }
 
 void CDlgMenusAndKeys::OnOK() {

@@ -44,6 +44,7 @@ BOOL PageList::SelectData(int data) const {
 
 CSettingsPage::CSettingsPage(const DialogTemplate* tmpl) : CDialog(tmpl, nullptr) {
   m_highlight.CreateSolidBrush(kHighlight);
+  m_background.CreateSolidBrush(crDialogBackground);
 }
 
 CSettingsPage::~CSettingsPage() = default;
@@ -201,7 +202,11 @@ HBRUSH CSettingsPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   if (m_selected >= 0 && m_selected < int(m_fields.size()))
     highlighted = id == m_fields[size_t(m_selected)].valueId || id == m_fields[size_t(m_selected)].labelId;
   for (int always : m_alwaysHighlighted) highlighted = highlighted || id == always;
-  if (!highlighted) return standard;
+  if (!highlighted) {
+    if (ctlColor != CTLCOLOR_STATIC && ctlColor != CTLCOLOR_BTN) return standard;
+    dc->SetBkColor(crDialogBackground);
+    return m_background;
+  }
   dc->SetBkMode(TRANSPARENT);
   return m_highlight;
 }

@@ -116,6 +116,7 @@ class CSettingsPage : public CDialog {
   int m_selected = -1;
   TapCounter m_taps;
   CBrush m_highlight;
+  CBrush m_background;  // statics and check boxes stand on the page's own ground
 
  private:
   void PaintField(CDC& dc, int field, bool highlighted);

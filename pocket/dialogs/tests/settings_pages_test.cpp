@@ -394,6 +394,8 @@ class InterfacesTest : public SettingsPagesTest {
     requests_.clear();
     pgPortMutex = &mutex_;
     bogThreadSerialRunning = TRUE;
+    for (int k = 0; k < 23; ++k) gDeviceTypeNames[k].Format(L"Receiver %02d", k);
+    gDeviceTypeNames[13] = L"Holux GM-270";
     gPortStateRequest = [](int state) {
       requests_.push_back(state);
       SerialPortState = state == kPortCloseRequested ? kPortClosed : kPortOpened;
@@ -582,6 +584,8 @@ TEST_F(MenusAndKeysTest, ChangesTakeEffectAtOnceAndEscPutsThemBack) {
     p.ChooseRow(1);
     p.TapCell(1);
     p.ChooseEntry(4);
+    p.ChooseRow(4);  // menu page #3 with its QUIT button chosen
+    p.TapCell(8);
   };
   EXPECT_EQ(Run(ok, "menus_keys_ok", Tap(kOk)), 0);
   EXPECT_TRUE(ok.Accepted());

@@ -15,6 +15,10 @@ inline constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | 
 inline DialogItemTemplate Label(LPCWSTR text, int id, short x, short y, short w, short h = 9) {
   return {WC_STATIC, text, id, kStatic, x, y, w, h};
 }
+// The label of a value field: its taps choose the field as the value's do.
+inline DialogItemTemplate FieldLabel(LPCWSTR text, int id, short x, short y, short w, short h = 9) {
+  return {WC_STATIC, text, id, kStatic | SS_NOTIFY, x, y, w, h};
+}
 inline DialogItemTemplate Check(LPCWSTR text, int id, short x, short y, short w, short h = 10) {
   return {WC_BUTTON, text, id, kCheck, x, y, w, h};
 }

@@ -97,6 +97,13 @@ BOOL CSettingsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnPageButton();
     return TRUE;
   }
+  if (code == STN_CLICKED)
+    for (int i = 0; i < int(m_fields.size()); ++i)
+      if (id == m_fields[size_t(i)].valueId || id == m_fields[size_t(i)].labelId) {
+        // A field's statics report their taps themselves.
+        ChangeSelection(FieldEnabled(i) ? i : -1);
+        return TRUE;
+      }
   if (id >= IDC_STEP_MINUS && id < IDC_STEP_MINUS + 4 && code == BN_CLICKED) {
     PressStep(id - IDC_STEP_MINUS);
     return TRUE;

@@ -258,6 +258,20 @@ TEST_F(AltitudesTest, TheBarometricAltitudeSetsTheQnhAndSafetyHeightsStep) {
   EXPECT_EQ(fgSafetyAltitude, 220);  // 200 + 20
 }
 
+TEST_F(AltitudesTest, TapsChooseAFieldAndTheStepButtonsChangeIt) {
+  const std::string plusPlus = Tap(Centre(65, 82, 19, 12));
+  Driven<CDlgAltitudes> page;
+  // The safety value, "+ +" twice; the GPS altitude's label (its value is shown only), "+ +";
+  // the yellow label, "-".
+  EXPECT_EQ(Run(page, "altitudes_taps",
+                Tap(Centre(36, 59, 46, 10)) + plusPlus + plusPlus + Tap(Centre(4, 14, 30, 9)) + plusPlus +
+                    Tap(Centre(4, 70, 30, 9)) + Tap(Centre(23, 82, 19, 12)) + Tap(kOk)),
+            kPageOk);
+  EXPECT_EQ(fgSafetyAltitude, 250);  // 200 + 20, then 50 above 200
+  EXPECT_EQ(gAirspaceYellowHeight, 199);
+  EXPECT_EQ(page.Values().field[kFieldGps], 480);
+}
+
 TEST_F(AltitudesTest, GpsForAirspaceNeedsAYes) {
   answer_ = kIdNo;
   Driven<CDlgAltitudes> page;

@@ -96,19 +96,19 @@ CString CDlgMenusAndKeys::CellText(int cell) const {
   int action = gActionSlots[m_row][cell].action;
   if (action == 30 || action == 36 || action < 0 || action >= kMenuEntries) action = -1;
   const CString title = action < 0 ? CString(kNone) : gMainMenu[action].title;
-  CString lines[kButtonLines];
-  int lineHeight = 0;
-  CString text;
+  // A key or corner cell: its name over the entry's title.
   switch (ActionRowMode(m_row)) {
-    case kRowModeKeys: text = CString(kKeyNames[cell]) + L": "; break;
-    case kRowModeCorners: text = CString(kCornerNames[cell]) + L": "; break;
+    case kRowModeKeys: return CString(kKeyNames[cell]) + L"\r" + CleanMenuTitle(title);
+    case kRowModeCorners: return CString(kCornerNames[cell]) + L"\r" + CleanMenuTitle(title);
     default: break;
   }
+  CString lines[kButtonLines];
+  int lineHeight = 0;
   CWnd* button = GetDlgItem(IDC_MK_CELL0 + cell);
   RECT r{};
   if (button != nullptr) button->GetClientRect(&r);
   CClientDC dc(const_cast<CDlgMenusAndKeys*>(this));
-  WrapButtonText(text + title, dc.GetSafeHdc(), r.right - r.left - 2 * kCellMargin, lines, lineHeight);
+  WrapButtonText(title, dc.GetSafeHdc(), r.right - r.left - 2 * kCellMargin, lines, lineHeight);
   CString joined;
   for (const CString& line : lines) {
     if (line.IsEmpty()) continue;

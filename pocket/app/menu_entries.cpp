@@ -3,6 +3,7 @@
 #include "pocket/app/flight_marks.h"
 #include "pocket/app/menu_functions.h"
 #include "pocket/app/serial_handover.h"
+#include "pocket/app/settings_entries.h"
 #include "pocket/app/target_point.h"
 #include "pocket/app/utility_menu_entries.h"
 #include "pocket/app/view_commands.h"
@@ -54,10 +55,10 @@ struct EntryRow {
 
 #define MISSING(e) &MissingDialog<e>
 const EntryRow kEntries[kMenuEntries] = {
-    {MISSING(0), L"Al-- ti-- tudes", 0xC1},
+    {&MenuAltitudes, L"Al-- ti-- tudes", 0xC1},
     {MISSING(1), L"FAI area", 0xC1},
-    {MISSING(2), L"Units", 0xC1},
-    {MISSING(3), L"Set-- tings", 0xC1},
+    {&MenuUnits, L"Units", 0xC1},
+    {&MenuSettings, L"Set-- tings", 0xC1},
     {&MenuWind, L"Wind", 0xC1},
     {&MenuGoTo, L"GoTo", 0x81},
     {&MenuMacCready, L"MC", 0xC1},
@@ -72,9 +73,9 @@ const EntryRow kEntries[kMenuEntries] = {
     {MISSING(15), L"Air-- space dis-- tan-- ces", 0xC1},
     {MISSING(16), L"Air-- space war-- nings", 0xC1},
     {MISSING(17), L"Way-- point view", 0xC1},
-    {MISSING(18), L"Menus and keys", 0x41},
+    {&MenuMenusAndKeys, L"Menus and keys", 0x41},
     {&MenuQuit, L"QUIT", 0x02},
-    {MISSING(20), L"In-- ter-- faces", 0xC1},
+    {&MenuInterfaces, L"In-- ter-- faces", 0xC1},
     {&MenuRunConnect, L"q*V-- connect", 0x42},
     {MISSING(22), L"Goals", 0xC1},
     {&MainMenuPage<0>, L"Main menu #1", 0x01},
@@ -99,7 +100,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuCenter, L"Center", 0x42},
     {&MenuViewBefore, L"View before", 0x42},
     {&MenuViewAfter, L"View after", 0x42},
-    {MISSING(45), L"q*V logger", 0xC1},
+    {&MenuDeclaration, L"q*V logger", 0xC1},
     {MISSING(46), L"Sta-- tis-- tics", 0xC1},
     {&MenuSoaringStart, L"Soaring start", 0x42},
     {&MenuNextTaskPoint, L"WP next", 0x42},

@@ -90,7 +90,7 @@ void CDlgInputPage::Store() {
 BOOL CDlgInputPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_INPUT_NEXT) {
     Store();
-    EndDialog(kRunNextPage);
+    EndDialog(kPageNext);
     return TRUE;
   }
   return CFieldDialog::OnCommand(wParam, lParam);

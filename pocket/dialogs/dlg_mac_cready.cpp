@@ -218,5 +218,5 @@ void CDlgMacCready::OnOK() {
 
 void CDlgMacCready::OnCancel() {
   Sleep(100);
-  EndDialog(kRunEsc);
+  EndDialog(kPageEsc);
 }

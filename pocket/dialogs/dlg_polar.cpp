@@ -191,7 +191,7 @@ void CDlgPolar::OnCancel() {
     pgPolar->iBugs = m_savedBugs;
     pgPolar->Recalculate();
   }
-  PauseAndEnd(kRunEsc);
+  PauseAndEnd(kPageEsc);
 }
 
 CDlgPolarFile::CDlgPolarFile(CWnd* parent) : CFieldDialog(&kPolarFileTemplate, parent) {}

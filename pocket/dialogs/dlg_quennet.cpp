@@ -170,5 +170,5 @@ void CDlgQuennet::OnCancel() {
     pgPolar->Recalculate();
     if (pgQuennet != nullptr) pgPolar->ScaleToGlideRatio(pgQuennet->fReferenceGlide);
   }
-  PauseAndEnd(kRunEsc);
+  PauseAndEnd(kPageEsc);
 }

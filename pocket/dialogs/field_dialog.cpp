@@ -59,7 +59,7 @@ void CFieldDialog::PauseAndEnd(int result) {
 }
 
 void CFieldDialog::OnOK() { PauseAndEnd(IDOK); }
-void CFieldDialog::OnCancel() { PauseAndEnd(kRunEsc); }
+void CFieldDialog::OnCancel() { PauseAndEnd(kPageEsc); }
 
 BOOL CFieldDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);

@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "mfc/framework.h"
+#include "pocket/dialogs/page_ids.h"
 
-inline constexpr int IDC_STEP_MINUS = 1094;
-inline constexpr int IDC_STEP_PLUS = 1095;
-inline constexpr int IDC_STEP_MINUS2 = 1096;
-inline constexpr int IDC_STEP_PLUS2 = 1097;
 inline constexpr COLORREF kSelectedFieldColour = RGB(255, 255, 0);
-// A page's run ends with 1 (OK), 0 (Esc) or 2 (its page button: the next page follows).
-inline constexpr int kRunEsc = 0;
-inline constexpr int kRunNextPage = 2;
 
 class CFieldDialog : public CDialog {
  public:
@@ -35,7 +29,7 @@ class CFieldDialog : public CDialog {
   int FieldAt(CPoint point) const;
   // A step button (0 "-", 1 "+", 2 "- -", 3 "+ +") was pressed while a field is chosen.
   virtual void OnStepButton(int /*button*/) {}
-  // Pause, then end the run (IDOK, kRunEsc).
+  // Pause, then end the run (IDOK, kPageEsc).
   void PauseAndEnd(int result);
   // The client rectangle of a control.
   RECT ControlRect(int id) const;

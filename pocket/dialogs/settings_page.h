@@ -6,16 +6,8 @@
 #include <vector>
 
 #include "mfc/framework.h"
+#include "pocket/dialogs/page_ids.h"
 #include "pocket/dialogs/settings_steps.h"
-
-// Run results of a page.
-inline constexpr int kPageEsc = 0;
-inline constexpr int kPageOk = 1;
-inline constexpr int kPageNext = 2;
-
-// Control ids every page uses.
-inline constexpr int IDC_PAGE_NEXT = 4;
-inline constexpr int IDC_STEP_MINUS = 1094;  // "-"; 1095 "+", 1096 "- -", 1097 "+ +"
 
 // A drop-down list of a page, reached through its window (the framework keeps no list
 // object for a control of a template). A missing control answers -1 and ignores changes.

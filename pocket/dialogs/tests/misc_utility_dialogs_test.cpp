@@ -109,7 +109,7 @@ TEST_F(IgcFilesTest, AFileThatCannotBeDeletedIsReportedAndKeepsItsLine) {
     Run(TapRow(d, 2) + TapUnits(20, 98, 22, 12) + TapUnits(1, 98, 17, 12));
   };
   dialog.beforeEnd = [&](Hooked<CDlgIgcFiles>& d) { after = d.m_list.GetCount(); };
-  ASSERT_EQ(dialog.DoModal(), kRunEsc);
+  ASSERT_EQ(dialog.DoModal(), kPageEsc);
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_NE(Messages()[0].find(L"zz.igc"), std::wstring::npos);
   EXPECT_EQ(after, 3);
@@ -221,7 +221,7 @@ TEST_F(UtilityDialogTest, QuennetAppliesBallastLiveAndEscRestoresTheMass) {
     Run(TapUnits(1, 43, 30, 8) + TapUnits(68, 74, 18, 18) + "wait 600\nscreenshot quennet.png\n" +
         TapUnits(1, 95, 29, 14));
   };
-  ASSERT_EQ(dialog.DoModal(), kRunEsc);
+  ASSERT_EQ(dialog.DoModal(), kPageEsc);
   EXPECT_FLOAT_EQ(dialog.m_calc.value[kQuennetBallast], 10);
   // IAS follows the ground speed minus the wind shown.
   EXPECT_FLOAT_EQ(dialog.m_calc.value[kQuennetIas], dialog.m_figures.ground + 20);
@@ -253,7 +253,7 @@ TEST_F(UtilityDialogTest, InputPageStoresItsBitsAndReloadsTheNamedPolar) {
   polar_->SetFromCoefficients(polar_->fC2 * 3.6, polar_->fC1, polar_->fC0 / 3.6);  // the instrument's polar
   Run("screenshot input_qm22.png\n" + TapUnits(1, 23, 84, 8) + TapUnits(18, 82, 20, 10) + TapUnits(67, 74, 18, 18) +
       TapUnits(26, 95, 30, 14));
-  EXPECT_EQ(RunInputPage(nullptr), kRunNextPage);
+  EXPECT_EQ(RunInputPage(nullptr), kPageNext);
   EXPECT_EQ(igInputFlags, 0x60000u | 0x10000u | 0x1u);  // polar off; FLARM bits kept
   EXPECT_EQ(igWindConfidence, 80);
   EXPECT_EQ(polar_->iPointCount, 3);  // the built-in type is flown again
@@ -266,10 +266,10 @@ TEST_F(UtilityDialogTest, InputPageStoresItsBitsAndReloadsTheNamedPolar) {
     igFlightComputer = p.computer;
     host_->ResetQuit();
     Run(std::string("screenshot ") + p.shot + "\n" + TapUnits(1, 95, 24, 14));
-    EXPECT_EQ(RunInputPage(nullptr), kRunEsc) << p.shot;
+    EXPECT_EQ(RunInputPage(nullptr), kPageEsc) << p.shot;
   }
   igFlightComputer = 0x01;  // not enabled: the page is skipped
-  EXPECT_EQ(RunInputPage(nullptr), kRunNextPage);
+  EXPECT_EQ(RunInputPage(nullptr), kPageNext);
 }
 
 // ---- reset to defaults --------------------------------------------------------------------

@@ -57,7 +57,7 @@ TEST_F(PolarDialogTest, EscAfterChoosingAnotherPolarPutsBackPolarMassAndBugs) {
   const float sink = polar_->SinkAt(150);
   Run(TapUnits(68, 74, 18, 18) + ChooseNextPolar("") + TapUnits(1, 95, 29, 14));
   CDlgPolar dialog;
-  ASSERT_EQ(dialog.DoModal(), kRunEsc);
+  ASSERT_EQ(dialog.DoModal(), kPageEsc);
   EXPECT_EQ(polar_->GetIniText(TRUE), CString(L"ASH 26E"));
   EXPECT_FLOAT_EQ(polar_->fTakeOffMass, 500);
   EXPECT_EQ(polar_->iBugs, 5);

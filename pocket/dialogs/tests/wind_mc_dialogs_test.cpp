@@ -64,7 +64,7 @@ TEST_F(WindDialogTest, ManualWindDraggedOverAllBandsIsFlownByFinalGlide) {
 TEST_F(WindDialogTest, CopyWithoutSelectionTakesAllMeasuredBandsAndEscStoresNothing) {
   Run(TapUnits(50, 42, 36, 14) + "screenshot wind_copied.png\n" + TapUnits(1, 95, 29, 14));
   CDlgWind dialog;
-  ASSERT_EQ(dialog.DoModal(), kRunEsc);
+  ASSERT_EQ(dialog.DoModal(), kPageEsc);
   EXPECT_TRUE(dialog.m_manual);
   for (int b = 0; b < CWind::kBands; ++b) {
     EXPECT_FLOAT_EQ(dialog.m_table[5 + b][1], dialog.m_table[b][1]) << b;
@@ -128,7 +128,7 @@ TEST_F(UtilityDialogTest, MacCreadyEscKeepsTheValue) {
   polar_->SetMacCready(1.5f);
   Run(TapUnits(44, 53, 18, 23) + TapUnits(1, 95, 29, 14));
   CDlgMacCready dialog;
-  ASSERT_EQ(dialog.DoModal(), kRunEsc);
+  ASSERT_EQ(dialog.DoModal(), kPageEsc);
   EXPECT_FLOAT_EQ(polar_->GetMacCready(), 1.5f);
 }
 

@@ -3,6 +3,7 @@
 #include "pocket/app/flight_marks.h"
 #include "pocket/app/menu_functions.h"
 #include "pocket/app/serial_handover.h"
+#include "pocket/app/settings_dialog_entries.h"
 #include "pocket/app/target_point.h"
 #include "pocket/app/view_commands.h"
 #include "pocket/app/view_links.h"
@@ -88,7 +89,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuLastAirspaceWarning, L"Last air-- space war-- ning", 0xC2},
     {&EnterTaskEdit, L"Task cur-- rent", 0x42},
     {&EnterAatEdit, L"Task AAT", 0x42},
-    {MISSING(35), L"Date and Time", 0xC1},
+    {&RunDateAndTimeDialog, L"Date and Time", 0xC1},
     {&Nothing, L"Pro-- files", 0xC1},
     {&MenuChecklist, L"Check-- list", 0xC1},
     {&MenuMapOnOff, L"Map on/off", 0x42},
@@ -110,7 +111,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuSoaringEnd, L"Soaring end", 0x42},
     {MISSING(55), L"Quennet final glide", 0xC1},
     {MISSING(56), L"Flarm", 0xC1},
-    {MISSING(57), L"Opti-- mi-- za-- tions", 0xC1},
+    {&RunOptimizationsDialog, L"Opti-- mi-- za-- tions", 0xC1},
     {MISSING(58), L"Climb Maxi-- mizer", 0xC1},
     {&MenuBaseConfig, L"Base Kon-- fig", 0x42},
 };

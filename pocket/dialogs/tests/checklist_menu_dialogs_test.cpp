@@ -2,6 +2,7 @@
 // steps, headless.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,15 @@ TEST(ChecklistText, EveryPlaceholderAndBothDateStyles) {
   EXPECT_EQ(ExpandChecklistItem(L"%TIME%", v), CString(L"12:05 p.m."));
   v.hasAltitude = false;
   EXPECT_EQ(ExpandChecklistItem(L"%ALT% %ALT%", v), CString(L"N/A N/A"));
+}
+
+TEST(ChecklistText, UnknownQnhReadsNotAvailableAndTheItemIsNoFormat) {
+  ChecklistValues v;
+  v.qnh = FLT_MAX;  // no QNH known yet
+  EXPECT_EQ(ExpandChecklistItem(L"QNH %QNH%", v), CString(L"QNH N/A"));
+  v.qnh = 1020.0f;
+  // Conversion marks of the pilot's own text stay as they are.
+  EXPECT_EQ(ExpandChecklistItem(L"100% %s %d %n %QNH%", v), CString(L"100% %s %d %n 1020.0 hPa"));
 }
 
 std::vector<int>& Ran() {

@@ -1,0 +1,9 @@
+// The main-menu entries that open the map-layer, optimisation, orientation, hot-spot and
+// date-and-time dialogs. Each answers the dialog's result (1 OK, 0 Esc).
+#pragma once
+
+int RunDisplayOptionsDialog();
+int RunOptimizationsDialog();
+int RunMapOrientationDialog();
+int RunHotspotsDialog();
+int RunDateAndTimeDialog();

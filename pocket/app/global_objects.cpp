@@ -18,6 +18,7 @@
 #include "pocket/core/system_info.h"
 #include "pocket/core/text_format.h"
 #include "pocket/dialogs/dlg_keyboard.h"
+#include "pocket/dialogs/picture_resources.h"
 #include "pocket/flight/airspace_warnings.h"
 #include "pocket/flight/fai_area.h"
 #include "pocket/flight/final_glide.h"
@@ -115,6 +116,7 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   CreateFixedFonts();
   // Every text field of the program types through the one keyboard dialog.
   InstallKeyboardDialog();
+  RegisterPictureResources();
 
   // Folders: the storage root is the parent of a program folder named qv_Prog.
   CString programFolder, fileName, parent;

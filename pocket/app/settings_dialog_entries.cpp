@@ -1,8 +1,10 @@
 #include "pocket/app/settings_dialog_entries.h"
 
+#include "pocket/dialogs/dlg_about.h"
 #include "pocket/dialogs/dlg_date_time.h"
 #include "pocket/dialogs/dlg_display_options.h"
 #include "pocket/dialogs/dlg_map_orientation.h"
+#include "pocket/dialogs/dlg_statistics.h"
 
 namespace {
 
@@ -19,3 +21,5 @@ int RunOptimizationsDialog() { return RunOnce<CDlgOptimizations>(); }
 int RunMapOrientationDialog() { return RunOnce<CDlgMapOrientation>(); }
 int RunHotspotsDialog() { return RunOnce<CDlgHotspots>(); }
 int RunDateAndTimeDialog() { return RunOnce<CDlgDateAndTime>(); }
+int RunStatisticsDialog() { return RunOnce<CDlgStatistics>(); }
+int RunAboutDialog() { return RunOnce<CDlgAbout>(); }

@@ -1,5 +1,6 @@
-// The main-menu entries that open the map-layer, optimisation, orientation, hot-spot and
-// date-and-time dialogs. Each answers the dialog's result (1 OK, 0 Esc).
+// The main-menu entries that open the map-layer, optimisation, orientation, hot-spot,
+// date-and-time, statistics and about dialogs. Each answers the dialog's result (1 OK,
+// 0 Esc).
 #pragma once
 
 int RunDisplayOptionsDialog();
@@ -7,3 +8,5 @@ int RunOptimizationsDialog();
 int RunMapOrientationDialog();
 int RunHotspotsDialog();
 int RunDateAndTimeDialog();
+int RunStatisticsDialog();
+int RunAboutDialog();

@@ -71,7 +71,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuMapOrientation, L"Map", 0xC1},
     {MISSING(15), L"Air-- space dis-- tan-- ces", 0xC1},
     {MISSING(16), L"Air-- space war-- nings", 0xC1},
-    {MISSING(17), L"Way-- point view", 0xC1},
+    {&RunWaypointViewDialog, L"Way-- point view", 0xC1},
     {MISSING(18), L"Menus and keys", 0x41},
     {&MenuQuit, L"QUIT", 0x02},
     {MISSING(20), L"In-- ter-- faces", 0xC1},

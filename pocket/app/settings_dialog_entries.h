@@ -1,5 +1,5 @@
 // The main-menu entries that open the map-layer, optimisation, orientation, hot-spot,
-// date-and-time, statistics and about dialogs. Each answers the dialog's result (1 OK,
+// date-and-time, statistics, about and waypoint-view dialogs. Each answers the dialog's result (1 OK,
 // 0 Esc).
 #pragma once
 
@@ -10,3 +10,4 @@ int RunHotspotsDialog();
 int RunDateAndTimeDialog();
 int RunStatisticsDialog();
 int RunAboutDialog();
+int RunWaypointViewDialog();

@@ -12,6 +12,7 @@
 #include "pocket/dialogs/dlg_progress.h"
 #include "pocket/dialogs/dlg_reset_defaults.h"
 #include "pocket/dialogs/dlg_startup.h"
+#include "pocket/dialogs/tests/drawing_tools.h"
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/projections.h"
 #include "pocket/map/tiles.h"
@@ -45,7 +46,7 @@ TEST(StartupWindow, ShowsTheVersionAndCountsThatAppearAtOnce) {
   CDlgStartup dialog(nullptr);
   ASSERT_EQ(dialog.Create(), 1);
   host.RunPending();
-  EXPECT_EQ(TextOf(dialog, IDC_STARTUP_VERSION), CString(L"V4.00c"));
+  EXPECT_EQ(TextOf(dialog, IDC_STARTUP_VERSION), CString(L"Launching pocket*Sorvane V4.00c..."));
   for (int step = 0; step < kStartupSteps; ++step) EXPECT_EQ(TextOf(dialog, IDC_STARTUP_COUNT0 + step), CString(L"/"));
 
   HWND row = dialog.GetDlgItem(IDC_STARTUP_COUNT0 + 2)->m_hWnd;
@@ -59,6 +60,8 @@ TEST(StartupWindow, ShowsTheVersionAndCountsThatAppearAtOnce) {
   dialog.SetCount(4, 1);  // no such step: nothing
   dialog.SetCount(-1, 1);
   EXPECT_EQ(TextOf(dialog, IDC_STARTUP_COUNT0 + 3), CString(L"/"));
+  EnsureDrawingTools();
+  EXPECT_TRUE(host.Screenshot("startup_window.png"));
   dialog.DestroyWindow();
 }
 
@@ -73,6 +76,7 @@ TEST(ProgressWindow, BarAndTextLine) {
     dialog->SetPos(p);
     EXPECT_EQ(dialog->SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), p);
   }
+  EXPECT_TRUE(host.Screenshot("progress_window.png"));
   dialog->SetPos(250);
   EXPECT_EQ(dialog->GetPos(), 100);
   delete dialog;  // closes the window

@@ -24,7 +24,7 @@ const DialogTemplate kStartupTemplate{
         {WC_STATIC, L"Restoring flight ...", IDC_STATIC, kLabel, 2, 47, 60, 8},
         {WC_STATIC, L"/", IDC_STARTUP_COUNT0 + 3, kCount, 62, 47, 22, 8},
         {WC_STATIC, L"SAFETY ADVICE", IDC_STATIC, kLabel, 2, 60, 82, 9},
-        {WC_STATIC, L"==>\r\n\r\n==>\r\n\r\n\r\n==>", IDC_STATIC, kLabel, 2, 70, 12, 38},
+        {WC_STATIC, L"==>\r\n\r\n==>\r\n\r\n==>", IDC_STATIC, kLabel, 2, 70, 12, 38},
         {WC_STATIC,
          L"Always maintain\r\na good lookout!\r\nNever rely on the indications pocket*Sorvane gives you!\r\nRead and "
          L"understand the manual!",

@@ -7,6 +7,7 @@
 
 #include "host/headless.h"
 #include "mfc/framework.h"
+#include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/dialogs/dlg_waypoint_view.h"
 #include "pocket/dialogs/tests/drawing_tools.h"
@@ -63,7 +64,13 @@ TEST(WaypointLook, StepsStopAtTheLimits) {
 }
 
 std::vector<std::pair<int, int>> gFontsMade;
-void RecordFont(int screen, int level) { gFontsMade.emplace_back(screen, level); }
+// Notes the call and makes the font as the program does, so the preview shows it.
+void RecordFont(int screen, int level) {
+  gFontsMade.emplace_back(screen, level);
+  const WaypointLook look = CDlgWaypointView::ReadLook(screen, level);
+  gMapLabelFonts[screen][level].DeleteObject();
+  if (look.fontSize > 0) CreateSimpleFont(gMapLabelFonts[screen][level], look.fontSize, look.weight, L"Verdana");
+}
 
 std::string Tap(POINT p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
 std::string TapDlu(int x, int y) {
@@ -76,6 +83,12 @@ TEST(WaypointViewDialog, ButtonsChangeTheLiveTableAndEscPutsItBack) {
   EnsureDrawingTools();
   ResetSettingsDefaults();
   ScreenIndex() = 2;  // not a map screen: screen 0 is edited
+  WaypointLook shipped[8];
+  Defaults(shipped);
+  for (int z = 0; z < 8; ++z) {
+    CDlgWaypointView::WriteLook(0, z, shipped[z]);
+    RecordFont(0, z);
+  }
   WaypointLook before[8];
   for (int z = 0; z < 8; ++z) before[z] = CDlgWaypointView::ReadLook(0, z);
   HeadlessHost host;

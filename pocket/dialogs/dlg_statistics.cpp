@@ -66,6 +66,13 @@ std::vector<RoutePoint> RoutePoints(const SOptiRoute& route) {
 
 }  // namespace
 
+std::vector<LegRow> OptimisationRouteLegs(int row) {
+  std::vector<RoutePoint> points;
+  if (pgOptimizations != nullptr && row >= 0 && row < COptimizations::kRows)
+    points = RoutePoints(pgOptimizations->aRoute[row]);
+  return RouteLegRows(points);
+}
+
 CDlgStatistics::CDlgStatistics() : CDialog(&kStatisticsTemplate, nullptr) {}
 
 BOOL CDlgStatistics::OnInitDialog() {
@@ -195,9 +202,7 @@ void CDlgStatistics::DrawRoutesPage(CDC& dc, int& y) {
     dc.TextOut(x, y, route.title);
     y += dc.GetTextExtent(route.title).cy + 3;
     dc.SelectObject(&TitleFont());
-    std::vector<RoutePoint> points;
-    if (pgOptimizations != nullptr) points = RoutePoints(pgOptimizations->aRoute[route.row]);
-    const std::vector<LegRow> rows = RouteLegRows(points);
+    const std::vector<LegRow> rows = OptimisationRouteLegs(route.row);
     for (size_t i = 0; i + 1 < rows.size(); ++i) DrawLegRow(dc, y, rows[i].number, rows[i].km, rows[i].seconds);
     Line(dc, x, y, x + kSpeedRight, y);
     y += 2;
@@ -216,7 +221,9 @@ void CDlgStatistics::DrawTaskPage(CDC& dc, int& y) {
   const CTaskCompletion* check = pgTaskCompletion;
   const bool started = check != nullptr && check->iState != CTaskCompletion::kWaitingForStart;
   dc.TextOut(x, y, L"Start gate crossing (UTC)");
-  TextRight(dc, x + kSpeedRight, y, started ? FormatSeconds(check->lStartTime, TRUE) : CString(L"--:--:--"));
+  // Fix times count from the flight's first fix; the gate time is shown as a time of day.
+  TextRight(dc, x + kSpeedRight, y,
+            started ? FormatSeconds(gFixes.lTimeFirst + check->lStartTime, TRUE) : CString(L"--:--:--"));
   y += m_rowHeight;
   dc.TextOut(x, y, L"Altitude above gate (MSL)");
   CString altitude = L"---";

@@ -76,11 +76,22 @@ TEST(ProgressWindow, BarAndTextLine) {
     dialog->SetPos(p);
     EXPECT_EQ(dialog->SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), p);
   }
+  host.RunPending();
   EXPECT_TRUE(host.Screenshot("progress_window.png"));
   dialog->SetPos(250);
   EXPECT_EQ(dialog->GetPos(), 100);
   delete dialog;  // closes the window
   EXPECT_FALSE(IsWindow(window));
+
+  // A longer range, from a start position; the template's text line until a user sets it.
+  CDlgProgress longer(nullptr, 250, 1000);
+  ASSERT_EQ(longer.Create(), 1);
+  EXPECT_EQ(TextOf(longer, IDC_PROGRESS_TEXT), CString(L"Reading tail of IGC file..."));
+  EXPECT_EQ(longer.SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), 250);
+  longer.SetPos(900);
+  EXPECT_EQ(longer.SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), 900);
+  longer.SetPos(5000);
+  EXPECT_EQ(longer.GetPos(), 1000);
 }
 
 TEST(ResetDefaults, InfoBoxesAndZoomFactorsComeBackAndTheTilesAreRebuilt) {

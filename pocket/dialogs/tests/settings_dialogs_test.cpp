@@ -251,3 +251,15 @@ TEST_F(DateDialogTest, EscLeavesTheClockAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayerDialogTest, EscLeavesEverythingAsItWas) {
+  HeadlessHost host;
+  ASSERT_TRUE(host.Script("key 27\n"));
+  CDlgDisplayOptions dialog;
+  EXPECT_EQ(dialog.DoModal(), 0);
+  for (int level = 0; level < 8; ++level) EXPECT_EQ(gLayerFlags[0][level], kDefaultLayerFlags[level]);
+}
+
+}  // namespace

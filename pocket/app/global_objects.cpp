@@ -11,11 +11,14 @@
 #include "pocket/core/file_helpers.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/ini_file.h"
+#include "pocket/core/layer_flags.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/startup_state.h"
 #include "pocket/core/system_info.h"
 #include "pocket/core/text_format.h"
+#include "pocket/dialogs/dlg_keyboard.h"
+#include "pocket/dialogs/picture_resources.h"
 #include "pocket/flight/airspace_warnings.h"
 #include "pocket/flight/fai_area.h"
 #include "pocket/flight/final_glide.h"
@@ -94,8 +97,7 @@ CString LoadAppString(UINT id) {
 }  // namespace
 
 void SetMapStyleDefaults(uint32_t (&row)[8]) {
-  static constexpr uint32_t kDefaults[8] = {0xFB, 0x7FB, 0x2FFFB, 0x2FFFB, 0x2FFF3, 0x2FFF3, 0x2FFF2, 0x2FFF2};
-  for (int level = 0; level < 8; ++level) row[level] = kDefaults[level];
+  for (int level = 0; level < 8; ++level) row[level] = kDefaultLayerFlags[level];
 }
 
 void CreateGlobalObjects(CDC* dc, const CString& programFile) {
@@ -112,6 +114,9 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   }
   CreateAirspaceTools();
   CreateFixedFonts();
+  // Every text field of the program types through the one keyboard dialog.
+  InstallKeyboardDialog();
+  RegisterPictureResources();
 
   // Folders: the storage root is the parent of a program folder named qv_Prog.
   CString programFolder, fileName, parent;

@@ -3,6 +3,7 @@
 #include "pocket/app/flight_marks.h"
 #include "pocket/app/menu_functions.h"
 #include "pocket/app/serial_handover.h"
+#include "pocket/app/settings_dialog_entries.h"
 #include "pocket/app/settings_entries.h"
 #include "pocket/app/target_point.h"
 #include "pocket/app/utility_menu_entries.h"
@@ -66,13 +67,13 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuInfo, L"Info", 0xC1},
     {&MenuPolar, L"Polar curves", 0xC1},
     {&MenuHotspots, L"Hot-- spots", 0xC1},
-    {MISSING(11), L"Copy-- right", 0x41},
+    {&RunAboutDialog, L"Copy-- right", 0x41},
     {&MenuIgcStart, L"IGC Start", 0x41},
     {MISSING(13), L"Tasks", 0xC1},
     {&MenuMapOrientation, L"Map", 0xC1},
     {MISSING(15), L"Air-- space dis-- tan-- ces", 0xC1},
     {MISSING(16), L"Air-- space war-- nings", 0xC1},
-    {MISSING(17), L"Way-- point view", 0xC1},
+    {&RunWaypointViewDialog, L"Way-- point view", 0xC1},
     {&MenuMenusAndKeys, L"Menus and keys", 0x41},
     {&MenuQuit, L"QUIT", 0x02},
     {&MenuInterfaces, L"In-- ter-- faces", 0xC1},
@@ -90,7 +91,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuLastAirspaceWarning, L"Last air-- space war-- ning", 0xC2},
     {&EnterTaskEdit, L"Task cur-- rent", 0x42},
     {&EnterAatEdit, L"Task AAT", 0x42},
-    {MISSING(35), L"Date and Time", 0xC1},
+    {&RunDateAndTimeDialog, L"Date and Time", 0xC1},
     {&Nothing, L"Pro-- files", 0xC1},
     {&MenuChecklist, L"Check-- list", 0xC1},
     {&MenuMapOnOff, L"Map on/off", 0x42},
@@ -101,7 +102,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuViewBefore, L"View before", 0x42},
     {&MenuViewAfter, L"View after", 0x42},
     {&MenuDeclaration, L"q*V logger", 0xC1},
-    {MISSING(46), L"Sta-- tis-- tics", 0xC1},
+    {&RunStatisticsDialog, L"Sta-- tis-- tics", 0xC1},
     {&MenuSoaringStart, L"Soaring start", 0x42},
     {&MenuNextTaskPoint, L"WP next", 0x42},
     {&MenuPreviousTaskPoint, L"WP pre-- vious", 0x42},
@@ -112,7 +113,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuSoaringEnd, L"Soaring end", 0x42},
     {&MenuQuennet, L"Quennet final glide", 0xC1},
     {&MenuFlarm, L"Flarm", 0xC1},
-    {MISSING(57), L"Opti-- mi-- za-- tions", 0xC1},
+    {&RunOptimizationsDialog, L"Opti-- mi-- za-- tions", 0xC1},
     {&MenuClimbMaximizer, L"Climb Maxi-- mizer", 0xC1},
     {&MenuBaseConfig, L"Base Kon-- fig", 0x42},
 };

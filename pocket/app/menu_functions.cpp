@@ -1,5 +1,6 @@
 #include "pocket/app/menu_functions.h"
 
+#include "pocket/app/settings_dialog_entries.h"
 #include "pocket/app/utility_menu_entries.h"
 #include "pocket/app/view_links.h"
 #include "pocket/core/core_messages.h"
@@ -144,12 +145,12 @@ int MenuViewAfter() {
 
 int MenuMapOrientation() {
   if (!MapScreenOrMessage()) return 0;
-  return ViewLinks().RunMissingDialog(14, gMainMenu[14].title);
+  return RunMapOrientationDialog();
 }
 
 int MenuZooms() {
   if (!MapScreenOrMessage()) return 0;
-  return ViewLinks().RunMissingDialog(53, gMainMenu[53].title);
+  return RunDisplayOptionsDialog();
 }
 
 int MenuGoTo() {
@@ -161,7 +162,7 @@ int MenuGoTo() {
 int MenuHotspots() {
   const int screen = ScreenIndex();
   if (!bogStartupDataLoaded || screen == 2 || screen == 3) return 0;
-  return ViewLinks().RunMissingDialog(10, gMainMenu[10].title);
+  return RunHotspotsDialog();
 }
 
 int MenuBestGlides() {

@@ -1,5 +1,8 @@
 #include "pocket/dialogs/checklist_text.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
@@ -31,7 +34,11 @@ CString ExpandChecklistItem(const CString& item, const ChecklistValues& v) {
   ReplaceAll(text, L"%ALT%", value);
   ReplaceAll(text, L"%/%", L"\r\n");
   ReplaceAll(text, L"%//%", L"\r\n\r\n");
-  value.Format(L"%.1f hPa", v.qnh);
+  // An unknown QNH is kept as the largest float; it reads "N/A" as an unknown altitude does.
+  if (std::isfinite(v.qnh) && v.qnh < FLT_MAX)
+    value.Format(L"%.1f hPa", v.qnh);
+  else
+    value = L"N/A";
   ReplaceAll(text, L"%QNH%", value);
   ReplaceAll(text, L"%POLAR%", v.polar);
   const int massUnit = UnitIndex(v.massUnit);

@@ -5,7 +5,7 @@
 //   %ALT%        QNH altitude of the latest fix in the altitude unit ("%.0f %s"), "N/A" without
 //   %/%          a line break
 //   %//%         an empty line
-//   %QNH%        the QNH ("%.1f hPa")
+//   %QNH%        the QNH ("%.1f hPa"), "N/A" while unknown
 //   %POLAR%      the polar's name
 //   %MASS%       the take-off mass in the mass unit ("%.0f %s")
 //   %BUGS%       the bugs ("%d %")

@@ -3,6 +3,7 @@
 #include "base/ticks_time.h"
 #include "pocket/core/checklist.h"
 #include "pocket/core/dialog_helpers.h"
+#include "pocket/core/global_tools.h"
 #include "pocket/core/main_menu_table.h"
 #include "pocket/dialogs/checklist_text.h"
 #include "pocket/dialogs/main_menu_ids.h"
@@ -48,6 +49,9 @@ BOOL CDlgChecklist::OnInitDialog() {
   CDialog::OnInitDialog();
   bogChecklistOpen = TRUE;
   m_open = true;
+  EnterFullScreen(m_hWnd, nullptr);
+  if (CWnd* item = GetDlgItem(IDC_CHECKLIST_ITEM); item != nullptr && gMenuFonts[2].GetSafeHandle() != nullptr)
+    item->SetFont(&gMenuFonts[2]);
   m_current = 0;
   m_historyLength = 0;
   ShowItem();
@@ -66,6 +70,18 @@ void CDlgChecklist::ShowItem() {
   }
   SetDlgItemText(IDC_CHECKLIST_ITEM, m_shown);
   if (CWnd* link = GetDlgItem(IDC_CHECKLIST_LINK)) link->EnableWindow(m_link != -1);
+  {
+    CClientDC dc(this);
+    DrawBar(dc);
+  }
+  // The caret at the end of the text, in view.
+  const int length = m_shown.GetLength();
+  SendDlgItemMessage(IDC_CHECKLIST_ITEM, EM_SETSEL, length, length);
+  SendDlgItemMessage(IDC_CHECKLIST_ITEM, EM_SCROLLCARET, 0, 0);
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->SetFocus();
+}
+
+void CDlgChecklist::DrawBar(CDC& dc) {
   // The bar fills the room between the buttons' row and the "..." button.
   const int count = ItemCount();
   const float fraction = count > 0 && m_current < count ? float(m_current) / float(count) : 1.0f;
@@ -79,11 +95,15 @@ void CDlgChecklist::ShowItem() {
     ScreenToClient(&dots);
   }
   const RECT bar{esc.left, dots.top, dots.left - 2, esc.top - 2};
-  if (bar.right > bar.left && bar.bottom > bar.top) {
-    CClientDC dc(this);
-    DrawPercentBar(&dc, bar, fraction);
-  }
-  if (CWnd* ok = GetDlgItem(IDOK)) ok->SetFocus();
+  if (bar.right > bar.left && bar.bottom > bar.top) DrawPercentBar(&dc, bar, fraction);
+}
+
+void CDlgChecklist::OnPaint() {
+  CPaintDC dc(this);
+  RECT client{};
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, crDialogBackground);
+  DrawBar(dc);
 }
 
 void CDlgChecklist::UpdateButtons() {
@@ -181,7 +201,9 @@ CDlgSelectChecklist::CDlgSelectChecklist() : CDialog(&kSelectTemplate, nullptr) 
 
 BOOL CDlgSelectChecklist::OnInitDialog() {
   CDialog::OnInitDialog();
+  EnterFullScreen(m_hWnd, nullptr);
   CWnd* list = GetDlgItem(IDC_CHECKLIST_LIST);
+  if (list != nullptr && gMenuFonts[2].GetSafeHandle() != nullptr) list->SetFont(&gMenuFonts[2]);
   if (list != nullptr && pgChecklist != nullptr) {
     for (int i = 0; i < pgChecklist->iNameCount; ++i)
       list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((LPCTSTR)pgChecklist->asNames[i]));

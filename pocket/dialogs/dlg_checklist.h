@@ -22,9 +22,11 @@ class CDlgChecklist : public CDialog {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnPaint() override;
 
  private:
   void ShowItem();
+  void DrawBar(CDC& dc);
   void UpdateButtons();
   void PushHistory(int step);
   void Later();

@@ -1,9 +1,10 @@
-// The main menu: one of four pages of nine buttons, whose entries come from the action
-// assignment (rows 0, 2, 4 and 7). A button runs its entry directly (the workers are already
-// paused while the menu is open); "<<<" and ">>>" turn the page. The modal result is the
-// page to open next, negative to close.
+// The main menu: one of four pages of nine large owner-drawn buttons, whose entries come from
+// the action assignment (rows 0, 2, 4 and 7). A button runs its entry directly (the workers
+// are already paused while the menu is open); "<<<" and ">>>" turn the page round. The modal
+// result is the page to open next, negative to close.
 #pragma once
 #include "mfc/framework.h"
+#include "pocket/dialogs/owner_draw_button.h"
 
 class CDlgMainMenu : public CDialog {
  public:
@@ -15,8 +16,16 @@ class CDlgMainMenu : public CDialog {
   // as when the program quits under it, returns what the framework chose, which is no page.
   BOOL m_ended = FALSE;
 
-  // The screen point at the centre of button n (0..8), for input scripts.
+  // Screen points of button n (0..8), of ">>>", "<<<" and "Esc", for input scripts.
   static POINT ButtonCentre(int n);
+  static POINT NextCentre();
+  static POINT PreviousCentre();
+  static POINT CloseCentre();
+
+  // The text button n shows: its entry's wrapped title, or empty.
+  CString ButtonText(int n) const;
+  // The font a button's title was fitted with (20 or 16 pixels).
+  CFont* ButtonFont(int n) { return m_buttons[n].GetFont(); }
 
   BOOL OnInitDialog() override;
   void OnCancel() override { End(-1); }
@@ -27,4 +36,7 @@ class CDlgMainMenu : public CDialog {
  private:
   void RunButton(int n);
   void End(int next);
+  void SetTitle(int n, const CString& title);
+
+  COwnerDrawButton m_buttons[9];
 };

@@ -1,4 +1,4 @@
-// A modeless progress window (template 165): a bar of range 0..100 and a text line
+// A modeless progress window (template 165): a bar of range 0..upper bound and a text line
 // (control 1093) that the caller sets. Deleting the object closes the window.
 #pragma once
 
@@ -6,12 +6,12 @@
 
 class CDlgProgress : public CDialog {
  public:
-  explicit CDlgProgress(CWnd* parent);
+  explicit CDlgProgress(CWnd* parent, int start = 0, int upperBound = 100);
   ~CDlgProgress() override;
 
   // Creates the window; 1 when it exists.
   BOOL Create();
-  // Moves the bar (0..100) and repaints it at once.
+  // Moves the bar (kept within 0..upper bound) and repaints it at once.
   void SetPos(int position);
   int GetPos() const { return iPos; }
 
@@ -19,4 +19,5 @@ class CDlgProgress : public CDialog {
 
  private:
   int iPos = 0;
+  int iUpper = 100;
 };

@@ -59,7 +59,7 @@ TEST_F(MenuTest, AKeyOpensTheMenuAndAButtonRunsItsEntry) {
 
   // ">>>" turns to page #2, whose seventh button is the checklist.
   ReachedEntries().clear();
-  Run("key 196\nwait 450\n" + TapDlu(70, 103) + TapAt(CDlgMainMenu::ButtonCentre(6)));
+  Run("key 196\nwait 450\n" + TapAt(CDlgMainMenu::NextCentre()) + TapAt(CDlgMainMenu::ButtonCentre(6)));
   EXPECT_EQ(ReachedEntries(), (Entries{37}));
   EXPECT_FALSE(bogMainMenuOpen);
 }
@@ -70,7 +70,7 @@ TEST_F(MenuTest, TheMenuOptionBringsAPageBackAfterADialogEntry) {
   SetAssignment(0, 1, 1, 0, FALSE);                // "FAI area"
   igOperationMode = 0;                              // "Base": no FAI area
   Run("key 196\nwait 450\n" + TapAt(CDlgMainMenu::ButtonCentre(0)) + TapAt(CDlgMainMenu::ButtonCentre(1)) +
-      TapAt(CDlgMainMenu::ButtonCentre(0)) + TapDlu(43, 103));
+      TapAt(CDlgMainMenu::ButtonCentre(0)) + TapAt(CDlgMainMenu::CloseCentre()));
   EXPECT_EQ(ReachedEntries(), (Entries{4, 4}));
   EXPECT_FALSE(bogMainMenuOpen);
   // Run from a key, the same entry does not open the menu.
@@ -148,11 +148,13 @@ TEST_F(MenuTest, DialogEntriesOpenOnlyWhereTheyMakeSense) {
   igCurrentScreen = 0;
   bogStartupDataLoaded = TRUE;
   ExecuteMenuEntry(5);
-  ExecuteMenuEntry(10);
+  // The hot-spot dialog opens now; Esc leaves it.
+  ASSERT_TRUE(host_->Script("key 27"));
+  EXPECT_EQ(gMainMenu[10].callback(), 0);
   ASSERT_TRUE(host_->Script(TapDlu(9, 104)));  // no replay: the IGC file list, left with "Esc"
   ExecuteMenuEntry(12);
   EXPECT_TRUE(host_->ScriptDone());
-  EXPECT_EQ(dialogs(), (Entries{5, 10}));
+  EXPECT_EQ(dialogs(), (Entries{5}));
   bogStartupDataLoaded = FALSE;
 
   // While a replay runs, "IGC Start" is its stop: back to the serial source, waiting at

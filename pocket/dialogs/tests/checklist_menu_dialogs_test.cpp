@@ -2,6 +2,7 @@
 // steps, headless.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "pocket/core/main_menu_table.h"
 #include "pocket/dialogs/checklist_text.h"
 #include "pocket/dialogs/dlg_checklist.h"
+#include "pocket/dialogs/tests/drawing_tools.h"
 #include "pocket/dialogs/wrap_button_text.h"
 
 namespace {
@@ -76,6 +78,15 @@ TEST(ChecklistText, EveryPlaceholderAndBothDateStyles) {
   EXPECT_EQ(ExpandChecklistItem(L"%ALT% %ALT%", v), CString(L"N/A N/A"));
 }
 
+TEST(ChecklistText, UnknownQnhReadsNotAvailableAndTheItemIsNoFormat) {
+  ChecklistValues v;
+  v.qnh = FLT_MAX;  // no QNH known yet
+  EXPECT_EQ(ExpandChecklistItem(L"QNH %QNH%", v), CString(L"QNH N/A"));
+  v.qnh = 1020.0f;
+  // Conversion marks of the pilot's own text stay as they are.
+  EXPECT_EQ(ExpandChecklistItem(L"100% %s %d %n %QNH%", v), CString(L"100% %s %d %n 1020.0 hPa"));
+}
+
 std::vector<int>& Ran() {
   static std::vector<int> ran;
   return ran;
@@ -111,14 +122,18 @@ TEST(ChecklistDialog, LaterBackLinkAndTheEnd) {
   const std::string later = TapDlu(51, 97), back = TapDlu(31, 97), ok = TapDlu(73, 97), dots = TapDlu(73, 76);
   // "..." on A does nothing (no link); Later moves A to the end; Back brings it back; OK to
   // B, whose "..." runs its link; OK, OK to the end; OK closes.
-  ASSERT_TRUE(host.Script(dots + later + back + ok + dots + ok + ok + ok));
+  EnsureDrawingTools();
+  list.asItems[0] = L"Altimeter set?%/%QNH %QNH%";
+  ASSERT_TRUE(host.Script("screenshot checklist_item.png\n" + dots + later + back + ok + dots + ok + ok +
+                          "screenshot checklist_end.png\n" + ok));
   CDlgChecklist dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(Ran(), std::vector<int>{9});
-  EXPECT_EQ(list.asItems[0], CString(L"A"));
+  EXPECT_EQ(list.asItems[0], CString(L"Altimeter set?%/%QNH %QNH%"));
   EXPECT_EQ(list.asItems[2], CString(L"C"));
   EXPECT_EQ(list.iPending, -1);
   EXPECT_FALSE(bogChecklistOpen);
+  list.asItems[0] = L"A";
 
   // Later on the first of three leaves B first; Esc gives up.
   list.iPending = 0;

@@ -12,6 +12,7 @@
 #include "pocket/dialogs/dlg_progress.h"
 #include "pocket/dialogs/dlg_reset_defaults.h"
 #include "pocket/dialogs/dlg_startup.h"
+#include "pocket/dialogs/tests/drawing_tools.h"
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/projections.h"
 #include "pocket/map/tiles.h"
@@ -45,7 +46,7 @@ TEST(StartupWindow, ShowsTheVersionAndCountsThatAppearAtOnce) {
   CDlgStartup dialog(nullptr);
   ASSERT_EQ(dialog.Create(), 1);
   host.RunPending();
-  EXPECT_EQ(TextOf(dialog, IDC_STARTUP_VERSION), CString(L"V4.00c"));
+  EXPECT_EQ(TextOf(dialog, IDC_STARTUP_VERSION), CString(L"Launching pocket*Sorvane V4.00c..."));
   for (int step = 0; step < kStartupSteps; ++step) EXPECT_EQ(TextOf(dialog, IDC_STARTUP_COUNT0 + step), CString(L"/"));
 
   HWND row = dialog.GetDlgItem(IDC_STARTUP_COUNT0 + 2)->m_hWnd;
@@ -59,6 +60,8 @@ TEST(StartupWindow, ShowsTheVersionAndCountsThatAppearAtOnce) {
   dialog.SetCount(4, 1);  // no such step: nothing
   dialog.SetCount(-1, 1);
   EXPECT_EQ(TextOf(dialog, IDC_STARTUP_COUNT0 + 3), CString(L"/"));
+  EnsureDrawingTools();
+  EXPECT_TRUE(host.Screenshot("startup_window.png"));
   dialog.DestroyWindow();
 }
 
@@ -73,10 +76,22 @@ TEST(ProgressWindow, BarAndTextLine) {
     dialog->SetPos(p);
     EXPECT_EQ(dialog->SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), p);
   }
+  host.RunPending();
+  EXPECT_TRUE(host.Screenshot("progress_window.png"));
   dialog->SetPos(250);
   EXPECT_EQ(dialog->GetPos(), 100);
   delete dialog;  // closes the window
   EXPECT_FALSE(IsWindow(window));
+
+  // A longer range, from a start position; the template's text line until a user sets it.
+  CDlgProgress longer(nullptr, 250, 1000);
+  ASSERT_EQ(longer.Create(), 1);
+  EXPECT_EQ(TextOf(longer, IDC_PROGRESS_TEXT), CString(L"Reading tail of IGC file..."));
+  EXPECT_EQ(longer.SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), 250);
+  longer.SetPos(900);
+  EXPECT_EQ(longer.SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0), 900);
+  longer.SetPos(5000);
+  EXPECT_EQ(longer.GetPos(), 1000);
 }
 
 TEST(ResetDefaults, InfoBoxesAndZoomFactorsComeBackAndTheTilesAreRebuilt) {

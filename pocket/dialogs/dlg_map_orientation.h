@@ -1,0 +1,39 @@
+// Two small dialogs of the map screens: the orientation of the current map screen with the
+// zoom factor of its current level, and the hot-spot map (thermal sources for one wind
+// direction) that replaces the raster map at one zoom level.
+#pragma once
+#include "mfc/framework.h"
+
+inline constexpr unsigned kIddMapOrientation = 183;
+inline constexpr int IDC_ORIENT_NORTH = 1053;
+inline constexpr int IDC_ORIENT_WEST = 1055;
+inline constexpr int IDC_ORIENT_EAST = 1057;
+inline constexpr int IDC_ORIENT_SOUTH = 1059;
+inline constexpr int IDC_ORIENT_TRACK = 1197;
+inline constexpr int IDC_ORIENT_GOAL = 1198;
+inline constexpr int IDC_ORIENT_ROTATE = 1199;
+inline constexpr int IDC_ORIENT_FACTOR = 1188;
+
+class CDlgMapOrientation : public CDialog {
+ public:
+  CDlgMapOrientation();
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  int m_screen = 0;
+};
+
+inline constexpr unsigned kIddHotspots = 181;
+inline constexpr int IDC_HOTSPOT_LEVEL = 1186;
+// Radio buttons of the wind regions 0 N .. 7 NW, 8 all winds.
+extern const int kHotspotRegionButtons[9];
+
+class CDlgHotspots : public CDialog {
+ public:
+  CDlgHotspots();
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+};

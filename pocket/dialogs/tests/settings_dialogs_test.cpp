@@ -1,0 +1,265 @@
+// The map-layer, optimisation, orientation, hot-spot and date-and-time dialogs driven by
+// taps and keys, headless, with what they change in the program.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/ticks_time.h"
+#include "host/headless.h"
+#include "mfc/framework.h"
+#include "pocket/core/core_messages.h"
+#include "pocket/core/layer_flags.h"
+#include "pocket/core/settings_vars.h"
+#include "pocket/dialogs/dlg_date_time.h"
+#include "pocket/dialogs/dlg_display_options.h"
+#include "pocket/dialogs/dlg_map_orientation.h"
+#include "pocket/dialogs/tests/drawing_tools.h"
+#include "pocket/flight/thermal_hotspot.h"
+#include "pocket/map/display.h"
+#include "pocket/map/projections.h"
+#include "pocket/map/tiles.h"
+
+namespace {
+
+using platform::host::HeadlessHost;
+
+// Dialog units to screen pixels: every dialog here fills the screen from its corner.
+POINT Dlu(int x, int y) {
+  RECT r{x, y, x, y};
+  MapDialogRect(nullptr, &r);
+  return POINT{r.left, r.top};
+}
+std::string TapDlu(int x, int y) {
+  const POINT p = Dlu(x, y);
+  return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+std::string Keys(int key, int times) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += "key " + std::to_string(key) + "\n";
+  return script;
+}
+std::string Shot(const char* name) {
+  EnsureDrawingTools();
+  return std::string("screenshot ") + name + ".png\n";
+}
+
+// Opens a drop-down list and closes it again with a tap beside it (on the title), leaving
+// it focused for the cursor keys.
+std::string FocusList(int x, int y) { return TapDlu(x, y) + TapDlu(10, 4); }
+
+int gAnswer = kIdNo;
+int gQuestions = 0;
+int Answer(const CString&, UINT) {
+  ++gQuestions;
+  return gAnswer;
+}
+
+class LayerDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSettingsDefaults();
+    for (int screen = 0; screen < kMapScreens; ++screen)
+      for (int level = 0; level < 8; ++level) gLayerFlags[screen][level] = kDefaultLayerFlags[level];
+    ScreenIndex() = 0;
+    for (int level = 0; level < 8; ++level) {
+      int slot = -1;
+      tiles.FindOrAssignTile(0, level, 0, 0, slot);
+      tiles.aSlots[slot].iState = kTileDone;
+      slots[level] = slot;
+    }
+    pgTiles = &tiles;
+    gQuestions = 0;
+    SetCoreMessageHandler(&Answer);
+  }
+  void TearDown() override {
+    pgTiles = nullptr;
+    SetCoreMessageHandler(nullptr);
+  }
+  bool Redrawn(int level) const { return tiles.aSlots[slots[level]].iState == kTileRendering; }
+
+  CTiles tiles{nullptr};
+  int slots[8] = {};
+};
+
+TEST_F(LayerDialogTest, AGreyBoxLeftAloneKeepsEachLevelAndATickedOneSetsAll) {
+  HeadlessHost host;
+  // "all zooms" is chosen at opening. "Map" differs between levels (grey); tick "Cross hairs".
+  ASSERT_TRUE(host.Script(Shot("layers_all_zooms") + TapDlu(4, 27) + TapDlu(73, 86)));
+  CDlgDisplayOptions dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  for (int level = 0; level < 8; ++level) {
+    EXPECT_EQ(gLayerFlags[0][level], kDefaultLayerFlags[level] | kLayerCrossHairs) << level;
+    EXPECT_TRUE(Redrawn(level)) << level;
+  }
+  EXPECT_EQ(gQuestions, 0);
+}
+
+TEST_F(LayerDialogTest, OneLevelChangesOnlyThatLevel) {
+  HeadlessHost host;
+  // Zoom list: "all zooms" (8) up to "Zoom2"; untick "Track"; OK.
+  ASSERT_TRUE(host.Script(FocusList(60, 5) + Keys(38, 6) + TapDlu(47, 18) + Shot("layers_zoom2") + TapDlu(73, 86)));
+  CDlgDisplayOptions dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  for (int level = 0; level < 8; ++level) {
+    const uint32_t expected = level == 2 ? kDefaultLayerFlags[2] & ~kLayerTrack : kDefaultLayerFlags[level];
+    EXPECT_EQ(gLayerFlags[0][level], expected) << level;
+    // Leaving "all zooms" read its boxes into every level, so every level is redrawn.
+    EXPECT_TRUE(Redrawn(level)) << level;
+  }
+}
+
+TEST_F(LayerDialogTest, ARouteOfASwitchedOffOptimisationAsksOnceAndYesSwitchesItOn) {
+  HeadlessHost host;
+  for (BOOL& on : gOptimisationActive) on = FALSE;
+  gAnswer = kIdYes;
+  // Route list down to "DMST Yo-yo" for all zooms.
+  ASSERT_TRUE(host.Script(FocusList(40, 37) + Keys(40, 4) + TapDlu(73, 86)));
+  CDlgDisplayOptions dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  EXPECT_EQ(gQuestions, 1);
+  EXPECT_TRUE(gOptimisationActive[3]);
+  for (int level = 0; level < 8; ++level) EXPECT_EQ(gLayerFlags[0][level] & kLayerRouteBits, kLayerRouteDmstYoyo);
+  gAnswer = kIdNo;
+}
+
+TEST_F(LayerDialogTest, ResetThenOkWritesTheDefaultsAndShowsLevelZero) {
+  for (int level = 0; level < 8; ++level) gLayerFlags[0][level] = kLayerTrack;
+  HeadlessHost host;
+  ASSERT_TRUE(host.Script(FocusList(60, 5) + Keys(40, 2) + TapDlu(73, 86)));
+  CDlgDisplayOptions dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  for (int level = 0; level < 8; ++level) {
+    EXPECT_EQ(gLayerFlags[0][level], kDefaultLayerFlags[level]);
+    EXPECT_TRUE(Redrawn(level));
+  }
+  EXPECT_EQ(igZoomLevel[0], 0);
+}
+
+TEST(OptimizationsDialog, OkStoresTheBoxesAndTheHiddenAatState) {
+  HeadlessHost host;
+  gOptimisationActive[0] = TRUE;
+  gOptimisationActive[1] = FALSE;
+  gOptimisationActive[4] = TRUE;
+  // Untick OLC yo-yo, tick OLC league.
+  ASSERT_TRUE(host.Script(TapDlu(8, 18) + TapDlu(8, 29) + Shot("optimizations") + TapDlu(66, 99)));
+  CDlgOptimizations dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  EXPECT_FALSE(gOptimisationActive[0]);
+  EXPECT_TRUE(gOptimisationActive[1]);
+  EXPECT_TRUE(gOptimisationActive[4]);  // never shown, kept as it was
+}
+
+TEST(MapOrientationDialog, OkSetsTheOrientationBitsAndAFactorNotOfferedBecomesOne) {
+  HeadlessHost host;
+  ResetSettingsDefaults();
+  ScreenIndex() = 1;
+  igZoomLevel[1] = 2;
+  SetZoomFactor(1, 2, 3.0);
+  gMapOrientation[1] = 0;
+  // "Track-up" and the border rotation.
+  ASSERT_TRUE(host.Script(TapDlu(7, 49) + TapDlu(7, 60) + Shot("map_orientation") + TapDlu(66, 99)));
+  CDlgMapOrientation dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  EXPECT_EQ(gMapOrientation[1], 4 | 8);
+  EXPECT_DOUBLE_EQ(GetZoomFactor(1, 2), 1.0);
+  ScreenIndex() = 0;
+}
+
+TEST(HotspotsDialog, CentreAndThreeToSevenShowTheAllWindsMapAtLevelThree) {
+  HeadlessHost host;
+  CHotspot hotspot;
+  hotspot.iHotspotWind = 6;
+  hotspot.iHotspotLevel = -1;
+  pgHotspot = &hotspot;
+  SetZoomFactor(0, 3, 2.0);
+  // The centre button, then the level list from "none" down to "3-7".
+  ASSERT_TRUE(host.Script(TapDlu(36, 33) + FocusList(60, 62) + Keys(40, 4) + Shot("hotspots") + TapDlu(66, 99)));
+  CDlgHotspots dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  EXPECT_EQ(hotspot.iHotspotWind, 8);
+  EXPECT_EQ(hotspot.iHotspotLevel, 3);
+  EXPECT_DOUBLE_EQ(GetZoomFactor(0, 3), 1.0);
+  EXPECT_DOUBLE_EQ(GetZoomFactor(1, 3), 1.0);
+  pgHotspot = nullptr;
+}
+
+class DateDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The host's clock stands at 1 March 2027 10:20 UTC; the program's clock starts there.
+    SYSTEMTIME host{};
+    host.wYear = 2027;
+    host.wMonth = 3;
+    host.wDay = 1;
+    host.wHour = 10;
+    host.wMinute = 20;
+    FILETIME ft{};
+    SystemTimeToFileTime(&host, &ft);
+    hostQuad = platform::FileTimeToQuad(ft);
+    platform::SetHostClockForTest([this] { return hostQuad; });
+    platform::ResetLocalTimeOffset();
+  }
+  void TearDown() override {
+    platform::ResetLocalTimeOffset();
+    platform::SetHostClockForTest({});
+  }
+  ULONGLONG hostQuad = 0;
+};
+
+TEST_F(DateDialogTest, StepsMoveTheProgramsClockNeverTheHosts) {
+  SYSTEMTIME before{};
+  GetLocalTime(&before);
+  HeadlessHost host;
+  // Day: "-" twice (1 wraps to 31, then 30); minute: "+ +" once.
+  ASSERT_TRUE(host.Script(TapDlu(15, 28) + TapDlu(33, 82) + TapDlu(33, 82) + TapDlu(57, 65) + TapDlu(75, 82) +
+                          Shot("date_and_time") + TapDlu(66, 100)));
+  CDlgDateAndTime dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  SYSTEMTIME after{};
+  GetLocalTime(&after);
+  // 30 March: the day was stepped, month and year kept; the minute moved to the next five.
+  EXPECT_EQ(after.wDay, 30);
+  EXPECT_EQ(after.wMonth, before.wMonth);
+  EXPECT_EQ(after.wYear, before.wYear);
+  EXPECT_EQ(after.wMinute, (before.wMinute / 5 + 1) * 5 % 60);
+  EXPECT_NE(platform::LocalTimeOffset(), 0);
+  EXPECT_EQ(hostQuad, platform::FileTimeToQuad([] {
+              FILETIME ft{};
+              GetSystemTimeAsFileTime(&ft);
+              return ft;
+            }()) - platform::LocalTimeOffset());
+}
+
+TEST_F(DateDialogTest, ThirtyFirstOfFebruaryIsSetAsTheLastDayOfFebruary) {
+  HeadlessHost host;
+  // Day 1 -> 31 ("-"), month 3 -> 2 ("-").
+  ASSERT_TRUE(host.Script(TapDlu(15, 28) + TapDlu(33, 82) + TapDlu(43, 28) + TapDlu(33, 82) + TapDlu(66, 100)));
+  CDlgDateAndTime dialog;
+  EXPECT_EQ(dialog.DoModal(), 1);
+  SYSTEMTIME after{};
+  GetLocalTime(&after);
+  EXPECT_EQ(after.wMonth, 2);
+  EXPECT_EQ(after.wDay, 28);
+}
+
+TEST_F(DateDialogTest, EscLeavesTheClockAlone) {
+  HeadlessHost host;
+  ASSERT_TRUE(host.Script(TapDlu(15, 28) + TapDlu(33, 82) + TapDlu(20, 100)));
+  CDlgDateAndTime dialog;
+  EXPECT_EQ(dialog.DoModal(), 0);
+  EXPECT_EQ(platform::LocalTimeOffset(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayerDialogTest, EscLeavesEverythingAsItWas) {
+  HeadlessHost host;
+  ASSERT_TRUE(host.Script("key 27\n"));
+  CDlgDisplayOptions dialog;
+  EXPECT_EQ(dialog.DoModal(), 0);
+  for (int level = 0; level < 8; ++level) EXPECT_EQ(gLayerFlags[0][level], kDefaultLayerFlags[level]);
+}
+
+}  // namespace

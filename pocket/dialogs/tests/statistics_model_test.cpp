@@ -1,0 +1,136 @@
+// The statistics pages' numbers: leg distances against an independent geodesic computation,
+// the texts of a leg row, the chart's scale and colours, and the circling shares.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "pocket/dialogs/statistics_model.h"
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+// Haversine on the same 6371 km sphere: another formula for the same distance.
+double Haversine(double lat1, double lon1, double lat2, double lon2) {
+  const double a = std::pow(std::sin((lat2 - lat1) / 2), 2) +
+                   std::cos(lat1) * std::cos(lat2) * std::pow(std::sin((lon2 - lon1) / 2), 2);
+  return 2 * 6371.0 * std::asin(std::sqrt(a));
+}
+
+// Vincenty's inverse formula on the WGS 84 ellipsoid, km: the true distance the sphere
+// approximates.
+double Vincenty(double lat1, double lon1, double lat2, double lon2) {
+  const double a = 6378137.0, f = 1 / 298.257223563, b = a * (1 - f);
+  const double L = lon2 - lon1;
+  const double U1 = std::atan((1 - f) * std::tan(lat1)), U2 = std::atan((1 - f) * std::tan(lat2));
+  const double sinU1 = std::sin(U1), cosU1 = std::cos(U1), sinU2 = std::sin(U2), cosU2 = std::cos(U2);
+  double lambda = L, sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
+  for (int i = 0; i < 200; ++i) {
+    const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
+    sinSigma = std::sqrt(std::pow(cosU2 * sinLambda, 2) + std::pow(cosU1 * sinU2 - sinU1 * cosU2 * cosLambda, 2));
+    if (sinSigma == 0) return 0;
+    cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
+    sigma = std::atan2(sinSigma, cosSigma);
+    const double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
+    cos2Alpha = 1 - sinAlpha * sinAlpha;
+    cos2SigmaM = cos2Alpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cos2Alpha : 0;
+    const double C = f / 16 * cos2Alpha * (4 + f * (4 - 3 * cos2Alpha));
+    const double previous = lambda;
+    lambda = L + (1 - C) * f * sinAlpha *
+                     (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
+    if (std::fabs(lambda - previous) < 1e-12) break;
+  }
+  const double u2 = cos2Alpha * (a * a - b * b) / (b * b);
+  const double A = 1 + u2 / 16384 * (4096 + u2 * (-768 + u2 * (320 - 175 * u2)));
+  const double B = u2 / 1024 * (256 + u2 * (-128 + u2 * (74 - 47 * u2)));
+  const double deltaSigma =
+      B * sinSigma *
+      (cos2SigmaM + B / 4 * (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
+                             B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
+  return b * A * (sigma - deltaSigma) / 1000.0;
+}
+
+TEST(StatisticsLegs, LegDistancesAgreeWithIndependentGeodesics) {
+  // A yo-yo route across the Alps' foreland: short, long, north-south and east-west legs.
+  const std::vector<RoutePoint> route = {
+      {47.80 * kDeg, 11.25 * kDeg, 36000}, {47.95 * kDeg, 11.60 * kDeg, 37800}, {47.62 * kDeg, 12.40 * kDeg, 40200},
+      {47.62 * kDeg, 12.40 * kDeg, 40200},  // a leg of no length and no time
+      {48.40 * kDeg, 12.30 * kDeg, 43000}, {47.81 * kDeg, 11.26 * kDeg, 46500},
+  };
+  const std::vector<LegRow> rows = RouteLegRows(route);
+  ASSERT_EQ(rows.size(), route.size());  // five legs and the total
+  double sum = 0;
+  int32_t seconds = 0;
+  for (size_t i = 1; i < route.size(); ++i) {
+    const RoutePoint &a = route[i - 1], &b = route[i];
+    const LegRow& row = rows[i - 1];
+    EXPECT_EQ(row.number, static_cast<int>(i));
+    EXPECT_NEAR(row.km, Haversine(a.lat, a.lon, b.lat, b.lon), 1e-6) << "leg " << i;
+    // The sphere stays within half a per cent of the ellipsoid.
+    EXPECT_NEAR(row.km, Vincenty(a.lat, a.lon, b.lat, b.lon), 0.005 * row.km + 1e-9) << "leg " << i;
+    EXPECT_EQ(row.seconds, b.time - a.time);
+    sum += row.km;
+    seconds += row.seconds;
+  }
+  EXPECT_EQ(rows.back().number, 0);
+  EXPECT_NEAR(rows.back().km, sum, 1e-9);
+  EXPECT_EQ(rows.back().seconds, seconds);
+  EXPECT_EQ(RouteLegRows({}).size(), 1u);  // no route: a zero total only
+  EXPECT_EQ(RouteLegRows({}).back().km, 0.0);
+}
+
+TEST(StatisticsLegs, RowTextsAndAZeroDurationLeg) {
+  EXPECT_EQ(LegTimeText(0), CString(L"--:--:--"));
+  EXPECT_EQ(LegTimeText(3725), CString(L"01:02:05"));
+  EXPECT_EQ(LegSpeedText(10.0, 0, 0), CString(L"--- km/h"));
+  EXPECT_EQ(LegSpeedText(90.0, 3600, 0), CString(L"90.0 km/h"));
+  EXPECT_EQ(LegSpeedText(100.0, 3600, 7), CString(L"54.0 kts"));
+  EXPECT_EQ(LegDistanceText(123.45, 1), CString(L"123.5 km"));
+  EXPECT_EQ(LegDistanceText(100.0, 2), CString(L"54.0 NM"));
+}
+
+TEST(StatisticsThermals, ScaleHasNoDivisionByZero) {
+  EXPECT_DOUBLE_EQ(ThermalChartScale(800, 1800, 100), 0.1);
+  EXPECT_EQ(ThermalChartScale(1200, 1200, 100), 0.0);  // one thermal that gained nothing
+  EXPECT_EQ(ThermalChartScale(0, 0, 100), 0.0);        // no thermal
+  EXPECT_EQ(ThermalChartScale(1500, 1200, 100), 0.0);
+}
+
+TEST(StatisticsThermals, BarColoursRunFromRedThroughYellowToGreen) {
+  struct Case {
+    float climb, average;
+    COLORREF colour;
+  };
+  const Case cases[] = {
+      {1.5f, 1.5f, RGB(255, 255, 0)},  // at the average: yellow
+      {1.0f, 1.5f, RGB(255, 0, 0)},    // 0.5 below: pure red
+      {0.2f, 1.5f, RGB(255, 0, 0)},    // further below stays red
+      {2.0f, 1.5f, RGB(0, 255, 0)},    // 0.5 above: pure green
+      {1.75f, 1.5f, RGB(128, 255, 0)},
+      {1.25f, 1.5f, RGB(255, 128, 0)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ThermalBarColour(c.climb, c.average), c.colour) << c.climb;
+}
+
+TEST(StatisticsThermals, CirclingSharesPeriodPagesAndAgo) {
+  const CirclingShares shares = ComputeCirclingShares(600, 300, 100, 4000, 3600);
+  EXPECT_NEAR(shares.circling, 1000 * 100.0 / 3600, 1e-9);  // the period caps the base
+  EXPECT_NEAR(shares.left, 60, 1e-9);
+  EXPECT_NEAR(shares.mixed, 10, 1e-9);
+  EXPECT_NEAR(shares.right, 30, 1e-9);
+  const CirclingShares none = ComputeCirclingShares(0, 0, 0, 0, 1800);
+  EXPECT_EQ(none.circling, 0);
+  EXPECT_EQ(none.left, 0);
+
+  EXPECT_EQ(ThermalPeriodSeconds(0), 1800);
+  EXPECT_EQ(ThermalPeriodSeconds(1), 3600);
+  EXPECT_EQ(ThermalPeriodSeconds(8), 8 * 3600);
+  EXPECT_EQ(TurnStatisticsPage(0, -1), 2);
+  EXPECT_EQ(TurnStatisticsPage(2, 1), 0);
+  EXPECT_EQ(TurnStatisticsPage(1, 1), 2);
+  EXPECT_EQ(AgoText(3 * 3600 + 25 * 60), CString(L"3:25"));
+  EXPECT_EQ(AgoText(12 * 3600 + 5 * 60 + 59), CString(L"12:05"));
+}
+
+}  // namespace

@@ -118,9 +118,11 @@ double EllipsoidDistance(const CGeoPos& a, const CGeoPos& b) {
 double PositionDistance(const CGeoPos& a, const CGeoPos& b, int method) {
   if (method == 0) method = gDistanceMethod;
   if (method == 1) {
+    // Each coordinate becomes a double before the differences, so that float rounding
+    // of a difference does not cost metres.
     const double k = 0.0174532925199433;
     double la = a.Latitude() * k, lb = b.Latitude() * k;
-    double sl = std::sin((a.Longitude() - b.Longitude()) * k / 2);
+    double sl = std::sin((static_cast<double>(a.Longitude()) * k - static_cast<double>(b.Longitude()) * k) / 2);
     double sp = std::sin((la - lb) / 2);
     return 12742000 * SafeAsin(std::sqrt(sl * sl * std::cos(la) * std::cos(lb) + sp * sp));
   }

@@ -36,6 +36,12 @@ std::string Padded(const std::string& text, size_t width) {
   return Upper(s);
 }
 
+// A fixed text field read as text: up to its first zero byte.
+std::string FieldText(const uint8_t* p, size_t size) {
+  const char* c = reinterpret_cast<const char*>(p);
+  return std::string(c, strnlen(c, size));
+}
+
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -74,7 +80,7 @@ bool CLXFileImage::DecodeTP(int slot, CTpObject& tp) const {
   // Checked before any field changes, so a damaged slot leaves the object as it was.
   tp.index = slot + 1;
   tp.typeFlags = kind == 2 ? kTpAirfield : kind == 3 ? kTpOutlanding : kTpTurnpoint;
-  tp.name = tp.code = std::string(reinterpret_cast<const char*>(s + 1), kNameLength);
+  tp.name = tp.code = FieldText(s + 1, kNameLength);
   tp.latitude = GetFloat(s + 10);
   tp.longitude = GetFloat(s + 14);
   tp.elevation = static_cast<int16_t>(GetI16(s + 18) * 0.3048 + 0.5);
@@ -109,7 +115,7 @@ bool CLXFileImage::DecodeRoute(int r, CRteObject& route) const {
   for (int i = 0; i < 10; ++i) {
     if (s[2 + i] && GetU16(s + 12 + 2 * i) + 1 > kTpSlots) throw FIO_Error(FIO_ERR_DAMAGED, "tp idx", r);
   }
-  std::string name = TrimRight(std::string(reinterpret_cast<const char*>(nameField), 36));
+  std::string name = TrimRight(FieldText(nameField, 36));
   route.name = name.empty() ? std::to_string(r) : name;
   for (int i = 0; i < 10; ++i) {
     if (!s[2 + i]) continue;
@@ -154,7 +160,7 @@ int CLXFileImage::FindTpSlot(const std::string& name) const {
   for (int slot = 0; slot < kTpSlots; ++slot) {
     const uint8_t* s = TpSlot(slot);
     if (s[0] == 0) continue;
-    if (Upper(std::string(reinterpret_cast<const char*>(s + 1), kNameLength)) == wanted) return slot;
+    if (LXStoredName(FieldText(s + 1, kNameLength)) == wanted) return slot;
   }
   return -1;
 }
@@ -207,8 +213,8 @@ int CLXFileImage::FlightToIGC(CStdioFile& igc, LXFlightSummary& summary, bool gL
       if (k == 1) {
         pendingName = std::string(1, static_cast<char>(rec[15]));
       } else if (k == 2) {
-        pendingName += std::string(reinterpret_cast<const char*>(rec + 1), 7);
-        pendingName = TrimRight(pendingName.c_str());
+        std::string full = pendingName + std::string(reinterpret_cast<const char*>(rec + 1), 7);
+        pendingName = TrimRight(full.substr(0, strnlen(full.c_str(), full.size())));
         float lat = GetFloat(rec + 8), lon = GetFloat(rec + 12);
         if (!pendingName.empty() && (lat != 0 || lon != 0)) {
           CTpObject tp;

@@ -90,14 +90,14 @@ void EndProcess(pid_t pid) {
 }  // namespace
 
 std::string FindConverter(const std::string& command) {
+  bool fullPath = command.size() > 3 && command[1] == ':' && command[2] == '\\';
+  if (fullPath) return ExistingProgram(command);
+  // A plain file name only: a name with folder parts could lead out of the program's folder.
+  if (command.empty() || command.find_first_of("\\/") != std::string::npos) return std::string();
   std::string folder = FileSpec(FileSpec::kProgramFolder).GetFullPath();
   std::string found = ExistingProgram(folder + "bin\\" + command);
   if (!found.empty()) return found;
-  found = ExistingProgram(folder + command);
-  if (!found.empty()) return found;
-  bool fullPath = command.size() > 3 && command[1] == ':' && command[2] == '\\';
-  if (fullPath) return ExistingProgram(command);
-  return std::string();
+  return ExistingProgram(folder + command);
 }
 
 CConsoleApp::CConsoleApp(const std::string& command, const std::string& source, const std::string& arguments)

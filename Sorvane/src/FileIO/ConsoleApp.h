@@ -38,6 +38,8 @@ class CConsoleApp {
   // Accepts or refuses the finished run by its exit code; the base form accepts every run.
   virtual bool CheckResult(int exitCode);
 
+  void SetSource(const std::string& source) { source_ = source; }
+
   // The run's private folder (desktop path with a trailing backslash), created on first
   // use; empty when it cannot be made.
   std::string EnsurePrivateFolder();
@@ -72,5 +74,6 @@ class CConvertConsoleApp : public CConsoleApp {
 };
 
 // Where the converter programs are looked for: "bin\" below the running program's folder,
-// then that folder itself, then the command as given when it is a full path ("C:\...").
+// then that folder itself; a full path ("C:\...") is taken as it stands, and a name with
+// other folder parts is refused.
 std::string FindConverter(const std::string& command);

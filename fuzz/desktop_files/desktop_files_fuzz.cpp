@@ -23,12 +23,21 @@
 
 namespace {
 
-// A scratch desktop whose drive C: holds the files the readers open.
+std::string gRoot;
+
+void RemoveDesktop() {
+  std::error_code ec;
+  std::filesystem::remove_all(gRoot, ec);
+}
+
+// A scratch desktop whose drive C: holds the files the readers open; removed at exit.
 std::string SetUpDesktop() {
-  static std::string root;
+  std::string& root = gRoot;
   if (!root.empty()) return root;
   char pattern[] = "/tmp/sorvane-fuzz-desk-XXXXXX";
-  root = mkdtemp(pattern);
+  if (!mkdtemp(pattern)) abort();
+  root = pattern;
+  std::atexit(RemoveDesktop);
   std::filesystem::create_directories(root + "/C");
   platform::SetDesktopRoot(root);
   platform::SetProcessNamespace(platform::PathNamespace::Desktop);

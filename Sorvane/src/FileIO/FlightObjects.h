@@ -141,3 +141,22 @@ class CFlightDirObject {
   CTimeObject time2;
   std::string text76;
 };
+
+// Airspace records of the shared declarations; no desktop driver creates them.
+struct CAirspaceVertex {
+  int fields[20] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // offset 40 is 1
+};
+
+struct CAirspaceObject {
+  int classCode = 15;
+  std::string name;
+  int kind = 5;
+  int flag = 1;
+  double south = -90, north = 90, west = -180, east = 180;  // bounding box, degrees
+  std::vector<CAirspaceVertex> vertices;
+};
+
+struct CAirspaceSet {
+  std::string name;
+  std::vector<CAirspaceObject> airspaces;
+};

@@ -56,8 +56,8 @@ TEST_F(IgcWriter, HeaderTaskAndFixLines) {
   CIGCFlight flight(false);
   flight.date.tm_year = 104, flight.date.tm_mon = 6, flight.date.tm_mday = 21;
   flight.pilot = "Anna Muster";
-  flight.gliderType = "LS4";
-  flight.recorderType = "LXNAV";
+  flight.gliderType = "Std15";
+  flight.recorderType = "LXV9";
   flight.recorderSerial = "A12";
   flight.competitionId = "XY";
   for (int i = 0; i < 5; ++i) flight.task.push_back(TaskPoint(47.5f + i * 0.01f, -8.25f));
@@ -66,8 +66,8 @@ TEST_F(IgcWriter, HeaderTaskAndFixLines) {
   ASSERT_GE(lines.size(), 17u);
   std::vector<std::string> head(lines.begin(), lines.begin() + 16);
   EXPECT_EQ(head, (std::vector<std::string>{
-                      "ALXNA12", "HFDTE210704", "HFFXA100", "HPPLTPILOT:Anna Muster", "HPGTYGLIDERTYPE:LS4",
-                      "HFDTM100GPSDATUM:WGS84", "HFFTYFR TYPE:LXNAV", "HPCIDCOMPETITIONID:XY", "I023638FXA3941ENL",
+                      "ALXVA12", "HFDTE210704", "HFFXA100", "HPPLTPILOT:Anna Muster", "HPGTYGLIDERTYPE:Std15",
+                      "HFDTM100GPSDATUM:WGS84", "HFFTYFR TYPE:LXV9", "HPCIDCOMPETITIONID:XY", "I023638FXA3941ENL",
                       "C210704" "0000000000000001" "03", "C4730000N00815000WTAKEOFF", "C4730600N00815000WSTART",
                       "C4731200N00815000WTURN", "C4731800N00815000WFINISH", "C4732400N00815000WLANDING",
                       "B0101014730750N00815000EA0123401244000000"}));

@@ -38,7 +38,13 @@ bool CSerFile::Open(int port) {
   HANDLE h = CreateFile(platform::AnsiToWide(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                         0, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    port_ = 0;
+    DWORD code = GetLastError();
+    // Port number 0 must mean closed: a port left open from before goes too.
+    try {
+      Close();
+    } catch (const ECommunicationError&) {
+    }
+    SetLastError(code);
     DLOG_ERROR("CSerFile::Open..Error opening %s, error_code:  %d\n", name, static_cast<int>(GetLastError()));
     throw ECommunicationError(kSerErrOpen);
   }

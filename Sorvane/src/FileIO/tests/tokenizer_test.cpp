@@ -140,3 +140,26 @@ TEST(DriverErrors, MessagesFrameTheCodeTextRowAndReason) {
 }
 
 }  // namespace
+
+namespace {
+
+using DriverErrorBoxes = DesktopFixture;
+
+TEST_F(DriverErrorBoxes, BoxesShowTheContextAndTheTextsWithTheTitleReplaced) {
+  FIO_Error(FIO_ERR_SYNTAX, "tp name", 3).ShowMessage("Import");
+  SetResStringSource([](int id, std::string& text) {
+    if (id != 9100) return false;
+    text = "[APPTITLE]: slot %d is full";
+    return true;
+  });
+  ResMessageBoxFmt(9100, 5, MB_OK);
+  SetResStringSource({});
+  auto shown = platform::ui::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].text, L"Sorvane: slot 5 is full");
+  EXPECT_EQ(shown[0].text, L"Import - IO Error:Syntax error.\n in row 3, reason tp name");
+  EXPECT_EQ(shown[0].caption, L"Sorvane");
+  EXPECT_EQ(shown[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/codepage.h"
+#include "ui/list_view.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -74,6 +75,12 @@ int LoadResStringBuf(int id, char* buffer, int size) {
   std::memcpy(buffer, text.data(), static_cast<size_t>(n));
   buffer[n] = '\0';
   return n;
+}
+
+void LoadResColumnTitle(int id, CString& text, LVCOLUMN& column) {
+  text = CString(platform::AnsiToWide(LoadResString(id)));
+  column.pszText = const_cast<LPTSTR>(text.GetString());
+  column.cchTextMax = text.GetLength();
 }
 
 std::string FIO_Error::GetMessage() const {

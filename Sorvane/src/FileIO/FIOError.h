@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "base/cstring.h"
+
+struct LVCOLUMN;
+
 enum FIOErrorCode {
   FIO_ERR_EOF = -1,
   FIO_ERR_SYNTAX = -2,
@@ -45,6 +49,8 @@ std::string LoadResStringApp(int id);
 bool LoadResStringTo(int id, std::string& text);
 // The number of characters copied (cut to the buffer, always terminated).
 int LoadResStringBuf(int id, char* buffer, int size);
+// Loads a list-view column title into `text` and points the column record at it.
+void LoadResColumnTitle(int id, CString& text, LVCOLUMN& column);
 int ResMessageBox(int id, unsigned type);
 int ResMessageBoxFmt(int id, int argument, unsigned type);
 int ResMessageBoxFmt(int id, const std::string& argument, unsigned type);

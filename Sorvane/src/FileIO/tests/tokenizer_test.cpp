@@ -4,6 +4,7 @@
 #include "Sorvane/src/FileIO/FileTokenizer.h"
 #include "Sorvane/src/FileIO/StringTokenizer.h"
 #include "mfc/file.h"
+#include "ui/list_view.h"
 
 namespace {
 
@@ -136,6 +137,11 @@ TEST(DriverErrors, MessagesFrameTheCodeTextRowAndReason) {
   char buf[5];
   EXPECT_EQ(LoadResStringBuf(4293, buf, sizeof buf), 4);
   EXPECT_STREQ(buf, "End ");
+  CString title;
+  LVCOLUMN column{};
+  LoadResColumnTitle(4294, title, column);
+  EXPECT_EQ(std::wstring(column.pszText), L"Syntax error.");
+  EXPECT_EQ(column.cchTextMax, 13);
   SetResStringSource({});
 }
 

@@ -99,7 +99,8 @@ TEST_F(ConverterRunner, AnOldResultNeverCountsAndASourceInThePrivateFolderStays)
 TEST_F(ConverterRunner, AnOverrunningConverterIsEndedAndReported) {
   setenv("FAKE_CONVERTER_MODE", "sleep", 1);
   CConvertConsoleApp app("conv-lxn.exe", source_, "");
-  EXPECT_FALSE(app.Exec(500, 0));
+  // Long enough for the converter to start and note its id even on a busy machine.
+  EXPECT_FALSE(app.Exec(3000, 0));
   EXPECT_EQ(LastBox(), L"External command conv-lxn.exe, time out reached!");
   std::string pidText = ReadAll(HostOf(app.EnsurePrivateFolder() + "my flight; rm x.pid"));
   ASSERT_FALSE(pidText.empty());

@@ -96,10 +96,10 @@ TEST_F(MenuTest, AMenuEndedFromOutsideDoesNotOpenAgain) {
 TEST_F(MenuTest, EveryEntryOfTheTableRunsOrSaysWhyNot) {
   StartQuiet();
   // Entries whose dialogs or modules are not here yet open nothing and log it.
-  ExecuteMenuEntry(57);
+  ExecuteMenuEntry(13);
   const std::vector<std::string> names = links_.Names();
   EXPECT_EQ(names, (std::vector<std::string>{"dialog"}));
-  EXPECT_EQ(links_.calls[0].a, 57);
+  EXPECT_EQ(links_.calls[0].a, 13);
   // Screen and group entries change the view state.
   igCurrentScreen = 0;
   ExecuteMenuEntry(44);

@@ -1,5 +1,7 @@
 #include "pocket/dialogs/airspace_settings_logic.h"
 
+#include <cmath>
+
 #include "pocket/core/number_helpers.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
@@ -130,7 +132,9 @@ float MaxAltitudeMetres(const MaxAltitudeField& f, double altitudeFactor) {
 ClassesApplied ApplyAirspaceClasses(const MaxAltitudeField& field, double altitudeFactor, uint16_t mask, BOOL showAll) {
   ClassesApplied applied;
   const float metres = MaxAltitudeMetres(field, altitudeFactor);
-  if (metres != gMaxAltitude) {
+  // The field shows the setting converted to the display unit; converting back untouched
+  // may miss the stored float by a rounding step, which is no change.
+  if (std::fabs(metres - gMaxAltitude) > 0.01f) {
     gMaxAltitude = metres;
     if (igMaxAltitudeAirspace >= 0) {
       gAirspace.SetMaxAltitude(igMaxAltitudeAirspace, metres);

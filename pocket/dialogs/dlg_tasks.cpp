@@ -110,6 +110,8 @@ void CDlgTasks::Sort() {
 
 void CDlgTasks::SelectRow(int row) {
   if (!m_list.m_hWnd || row < 0 || row >= m_list.GetItemCount()) return;
+  for (int i = 0; i < m_list.GetItemCount(); ++i)
+    if (i != row) m_list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
   m_list.SetSelectionMark(row);
   m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   m_list.EnsureVisible(row, FALSE);

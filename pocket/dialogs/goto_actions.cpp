@@ -56,12 +56,7 @@ void GoToClearGoal(HWND parent) {
   OpenGoalMemory(parent);
 }
 
-BOOL GoToFromList(HWND parent, BOOL fullText) {
-  if (gWaypoint.GetCount() <= 0) {
-    CoreMessageBox(L"Waypoint database is empty!", kMbOk);
-    return FALSE;
-  }
-  bogFullTextSearch = fullText;
+int SearchWaypointByKeyboard(HWND parent) {
   SetKeyboardInput(L"", kKbWaypointSearch);
   igWaypointSearchResult = -1;
   do {
@@ -74,7 +69,17 @@ BOOL GoToFromList(HWND parent, BOOL fullText) {
       igWaypointSearchResult = -1;
   } while (igWaypointSearchResult == -2);
   const int chosen = igWaypointSearchResult;
-  if (chosen >= 0 && chosen < gWaypoint.GetCount()) {
+  return chosen >= 0 && chosen < gWaypoint.GetCount() ? chosen : -1;
+}
+
+BOOL GoToFromList(HWND parent, BOOL fullText) {
+  if (gWaypoint.GetCount() <= 0) {
+    CoreMessageBox(L"Waypoint database is empty!", kMbOk);
+    return FALSE;
+  }
+  bogFullTextSearch = fullText;
+  const int chosen = SearchWaypointByKeyboard(parent);
+  if (chosen >= 0) {
     ActivateGoal(&gWaypoint[chosen], -1);
     EnterGoalDialogMode(kGoalAssign);
     OpenGoalMemory(parent);

@@ -39,6 +39,9 @@ void TakeOverGoToChecks(BOOL fixed, BOOL visible, BOOL fullText, bool refresh);
 
 // "X": the working task emptied, then the goal memory in erase mode.
 void GoToClearGoal(HWND parent);
+// The keyboard and the waypoint search until a choice or an empty text (a search left back
+// to the keyboard opens it again); the chosen index, or -1.
+int SearchWaypointByKeyboard(HWND parent);
 // "List": the keyboard and the waypoint search until a choice or an empty text; a chosen
 // waypoint becomes the goal and the goal memory opens to assign it. FALSE when the store
 // is empty (after the message).

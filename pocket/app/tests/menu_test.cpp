@@ -131,6 +131,15 @@ TEST_F(MenuTest, EveryEntryOfTheTableRunsOrSaysWhyNot) {
   EXPECT_EQ(Messages().back(), L"Only in Map View you can invoke this dialog!");
 }
 
+TEST_F(MenuTest, NavigationEntriesOpenTheirDialogs) {
+  StartQuiet();
+  for (int entry : {1, 13, 15, 16, 22, 51}) ExecuteMenuEntry(entry);
+  std::vector<int> opened;
+  for (const RecordedCall& c : links_.calls)
+    if (c.what == "dialog") opened.push_back(c.a);
+  EXPECT_EQ(opened, (Entries{1, 13, 15, 16, 22, 51}));
+}
+
 TEST_F(MenuTest, DialogEntriesOpenOnlyWhereTheyMakeSense) {
   StartQuiet();
   auto dialogs = [&] {

@@ -53,6 +53,10 @@ class FakeViewLinks : public CViewLinks {
     calls.push_back({"menu", menu, int(at.x)});
     return menuChoice;
   }
+  int RunNavigationDialog(int entry, int (*)()) override {
+    calls.push_back({"dialog", entry, 0});
+    return 0;
+  }
   int RunMissingDialog(int entry, const CString&) override {
     calls.push_back({"dialog", entry});
     return 0;

@@ -180,7 +180,7 @@ BOOL CDlgBestGlides::OnInitDialog() {
   m_savedMcForGoal = bogOptimiseMcForGoal;
   bogOptimiseMcForGoal = TRUE;
   if (pgPolar != nullptr) {
-    pgPolar->UpdateReachable(TRUE);
+    if (m_updateReachable) pgPolar->UpdateReachable(TRUE);
     BestGlideUnits units;
     units.altitude = gUnitFactor[UnitOf(0)];
     units.arrival = gUnitFactor[UnitOf(1)];

@@ -31,6 +31,8 @@ class CDlgBestGlides : public CNavDialog {
   void OnOK() override;
   void OnCancel() override;
   const std::vector<BestGlideRow>& Rows() const { return m_rows; }
+  // The reachable list is brought up to date at opening (tests fill it themselves).
+  bool m_updateReachable = true;
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -193,18 +193,53 @@ TEST_F(NavFixture, BestGlidesListsTheReachableFieldsAndGotoMakesTheGoal) {
   gFixes.iLastFix = 0;
   gFixes.dLat[0] = 0.89;
   gFixes.dLon[0] = 0.15;
-  // UpdateReachable recomputes the list from the position; what it finds is listed.
+  SWaypoint near;
+  ClearWaypoint(near);
+  near.name = L"Near %s field";
+  near.kind = kWaypointLandingField;
+  near.latitude = 0.8905f;
+  near.longitude = 0.1495f;
+  near.frequency = 22500;
+  gWaypoint.Append(near);
+  polar->aReachable[0].iWaypoint = airport;
+  polar->aReachable[0].fArrival = 450;
+  polar->aReachable[1].iWaypoint = gWaypoint.GetCount() - 1;
+  polar->aReachable[1].fArrival = 800;
   HeadlessHost host;
   CDlgBestGlides dialog;
+  dialog.m_updateReachable = false;
   host.Script(Shot("best_glides") + TapAt(16, 95, 35, 14) + TapAt(0, 95, 16, 14));
   igBestGlideSort = 0;
   const BOOL before = bogOptimiseMcForGoal;
   EXPECT_EQ(dialog.DoModal(), 0);
   EXPECT_EQ(igBestGlideSort, 1);  // "Sort" toggled it
+  ASSERT_EQ(dialog.Rows().size(), 2u);
+  EXPECT_EQ(dialog.Rows()[0].texts[1], CString(L"600"));  // by arrival: 800 - 200 m safety first
+  EXPECT_EQ(dialog.Rows()[0].texts[2], CString(L"122.500"));
   EXPECT_EQ(bogOptimiseMcForGoal, before);  // Esc restores it
   pgPolar = nullptr;
   gFixes.iLastFix = -1;
   igBestGlideSort = 0;
+}
+
+TEST_F(NavFixture, MapTapListsTheNearestWaypointFirstAndMakesItTheGoal) {
+  SWaypoint w;
+  ClearWaypoint(w);
+  for (int i = 0; i < 2; ++i) {
+    w.name = i == 0 ? L"Tap far" : L"Tap near";
+    w.kind = 2;
+    w.latitude = 0.7f + (i == 0 ? 0.002f : 0.0005f);
+    w.longitude = 0.1f;
+    w.projected[0] = MapPixel{5000.0f + 10 * i, 5000.0f - 10 * i};
+    gWaypoint.Append(w);
+  }
+  HeadlessHost host;
+  CDlgTurnpointCandidates dialog;
+  dialog.m_tap = TapPosition{0, 5005.0f, 5005.0f, 0.7f, 0.1f};
+  host.Script(Shot("map_tap_waypoints") + TapAt(71, 47, 15, 47));
+  EXPECT_EQ(dialog.DoModal(), 1);
+  ASSERT_EQ(dialog.Candidates().waypoints.size(), 3u);
+  EXPECT_EQ(tasks->tasks[0].name, CString(L"Tap near"));  // the second row is chosen at opening
 }
 
 TEST_F(NavFixture, MapTapCandidatesMakeTheTappedPointTheGoal) {

@@ -10,6 +10,7 @@
 #include "pocket/dialogs/dlg_progress.h"
 #include "pocket/dialogs/goal_memory_model.h"
 #include "pocket/dialogs/goto_actions.h"
+#include "pocket/dialogs/waypoint_kind_icons.h"
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/airspace_warnings.h"
 #include "pocket/flight/polar.h"
@@ -75,6 +76,7 @@ BOOL CDlgWaypointSearch::OnInitDialog() {
   CNavDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_SEARCH_LIST, this);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  if (BuildWaypointKindIcons(m_icons)) m_list.SetImageList(&m_icons, LVSIL_SMALL);
   CString height;
   height.Format(L"H [%s]", gUnitName[UnitOf(0)]);
   AddColumn(m_list, 0, L"WP name", 175, LVCFMT_LEFT);
@@ -110,12 +112,12 @@ BOOL CDlgWaypointSearch::OnInitDialog() {
   for (int row : m_result.rows) {
     const int n = m_list.GetItemCount();
     if (row < 0) {
-      m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, n, L"- - - - -", 0, 0, 0, static_cast<LPARAM>(-1));
+      m_list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, n, L"- - - - -", 0, 0, -1, static_cast<LPARAM>(-1));
       for (int c = 1; c <= 3; ++c) m_list.SetItemText(n, c, L"- - -");
       continue;
     }
     const SWaypoint& w = gWaypoint[row];
-    m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, n, w.name.Left(99), 0, 0, 0, row);  // the name is text
+    m_list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, n, w.name.Left(99), 0, 0, w.kind, row);  // the name is text
     CString h = L"---";
     if (w.elevation != kNoElevation) h.Format(L"%.0f", w.elevation * altitude);
     m_list.SetItemText(n, 1, h);
@@ -156,6 +158,7 @@ BOOL CDlgBestGlides::OnInitDialog() {
   CNavDialog::OnInitDialog();
   m_list.SubclassDlgItem(IDC_GLIDES_LIST, this);
   m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  if (BuildWaypointKindIcons(m_icons)) m_list.SetImageList(&m_icons, LVSIL_SMALL);
   CString arrival, distance, height;
   arrival.Format(L"A [%s]", gUnitName[UnitOf(1)]);
   distance.Format(L"D [%s]", gUnitName[UnitOf(2)]);
@@ -196,7 +199,7 @@ BOOL CDlgBestGlides::OnInitDialog() {
 void CDlgBestGlides::FillList() {
   m_list.DeleteAllItems();
   for (int i = 0; i < int(m_rows.size()); ++i) {
-    m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, i, m_rows[i].texts[0], 0, 0, 0, i);
+    m_list.InsertItem(LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE, i, m_rows[i].texts[0], 0, 0, m_rows[i].kind, i);
     for (int c = 1; c < 6; ++c) m_list.SetItemText(i, c, m_rows[i].texts[c]);
   }
   if (!m_rows.empty()) {

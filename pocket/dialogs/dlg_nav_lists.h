@@ -20,6 +20,7 @@ class CDlgWaypointSearch : public CNavDialog {
 
  private:
   CListCtrl m_list;
+  CImageList m_icons;
   WaypointSearchResult m_result;
 };
 
@@ -40,6 +41,7 @@ class CDlgBestGlides : public CNavDialog {
  private:
   void FillList();
   CListCtrl m_list;
+  CImageList m_icons;
   std::vector<BestGlideRow> m_rows;
   BOOL m_savedMcForGoal = FALSE;
 };

@@ -206,8 +206,11 @@ TEST_F(MenuTest, LastAirspaceWarningOpensTheAlarmAgainOnMapScreens) {
   igCurrentScreen = 0;
   ExecuteMenuEntry(32);
   EXPECT_EQ(igAlarmAirspace, 3);
-  host_->RunPending();  // the posted alarm command
-  EXPECT_TRUE(LinesInOrder(LogText(), {"I: The airspace alarm dialog is not available in this version.\r\n"}));
+  // The posted alarm command opens the alarm dialog with the workers paused; Esc closes
+  // the alarm again.
+  host_->Script("key 27");
+  host_->RunPending();
+  EXPECT_EQ(igAlarmAirspace, -3);
   EXPECT_EQ(igPauseCount, 0);
   igAlarmAirspace = 0;
 }

@@ -20,7 +20,7 @@ constexpr int IDC_TASKS_LIST = 1180, IDC_TASKS_LOAD = 1181, IDC_TASKS_EDIT = 118
 const DialogTemplate kTasksTemplate{
     kNavPage, 0, 0, 86, 110, L"Tasks",
     {
-        {WC_LISTVIEW, L"", IDC_TASKS_LIST, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_VISIBLE, 0, 0, 86,
+        {WC_LISTVIEW, L"", IDC_TASKS_LIST, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | WS_BORDER | WS_VISIBLE, 0, 0, 86,
          80},
         {WC_BUTTON, L"Load task", IDC_TASKS_LOAD, kNavDefault, 0, 81, 43, 14},
         {WC_BUTTON, L"Edit", IDC_TASKS_EDIT, kNavPush, 43, 81, 22, 14},
@@ -41,7 +41,58 @@ CString DistanceUnit() {
 
 }  // namespace
 
-CDlgTasks::CDlgTasks(CTasks& tasks) : CNavDialog(&kTasksTemplate), m_tasks(tasks) {}
+void CTaskListCtrl::DrawItem(LPDRAWITEMSTRUCT dis) {
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  const RECT row = dis->rcItem;
+  const COLORREF back = (dis->itemState & ODS_SELECTED) ? RGB(255, 255, 0)
+                        : (dis->itemID & 1)              ? RGB(0xE4, 0xE4, 0xE4)
+                                                         : RGB(255, 255, 255);
+  dc->FillSolidRect(&row, back);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(RGB(0, 0, 0));
+  const uint32_t value = static_cast<uint32_t>(dis->itemData);
+  const int t = TaskOfRow(value), k = PointOfRow(value) - 1;
+  if (!CTasks::Valid(t)) return;
+  const STask& task = m_tasks.tasks[t];
+  int left = row.left;
+  RECT cells[3];
+  for (int c = 0; c < 3; ++c) {
+    const int width = GetColumnWidth(c);
+    cells[c] = RECT{left + 1, row.top, left + width - 1, row.bottom};
+    left += width;
+  }
+  const UINT right = DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  const UINT leftAligned = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  const double factor = DistanceFactor();
+  CString text;
+  if (k < 0) {
+    text.Format(L"%.1f", task.distanceToFinish[0] * factor);
+    dc->DrawText(text, &cells[0], right);
+    text.Format(L"%d", task.count);
+    dc->DrawText(text, &cells[1], right);
+    dc->DrawText(task.name, &cells[2], leftAligned);
+  } else if (k < task.count) {
+    const int half = (row.bottom - row.top) / 2;
+    if (k >= 1) {
+      RECT above{cells[0].left, row.top - half, cells[0].right, row.bottom - half};
+      text.Format(L"%.1f", task.legDistance[k - 1] * factor);  // the leg from point k - 1
+      dc->DrawText(text, &above, right);
+    }
+    if (k < task.count - 1) {
+      RECT below{cells[0].left, row.top + half, cells[0].right, row.bottom + half};
+      text.Format(L"%.1f", task.legDistance[k] * factor);  // the leg to point k + 1
+      dc->DrawText(text, &below, right);
+    }
+    text.Format(L"%d", k + 1);
+    dc->DrawText(text, &cells[1], right);
+    RECT name = cells[2];
+    name.left += 10;
+    dc->DrawText(task.points[k].waypoint.name, &name, leftAligned);
+  }
+  if (dis->itemState & ODS_FOCUS) dc->DrawFocusRect(&row);
+}
+
+CDlgTasks::CDlgTasks(CTasks& tasks) : CNavDialog(&kTasksTemplate), m_list(tasks), m_tasks(tasks) {}
 
 int CDlgTasks::TaskCount() const { return std::clamp(int(m_tasks.iNextFree), 1, CTasks::kLastList + 1); }
 
@@ -73,7 +124,7 @@ CString CDlgTasks::RowText(uint32_t row, int column) const {
     return text;
   }
   // A point row carries the leg that ends at it.
-  if (column == 0 && k >= 1) text.Format(L"%.1f", task.legDistance[k] * DistanceFactor());
+  if (column == 0 && k >= 1) text.Format(L"%.1f", task.legDistance[k - 1] * DistanceFactor());
   if (column == 1) text.Format(L"%d", k + 1);
   if (column == 2) text = L"   " + task.points[k].waypoint.name;
   return text;

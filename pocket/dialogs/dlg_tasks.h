@@ -9,6 +9,18 @@
 #include "pocket/dialogs/nav_dialog.h"
 #include "pocket/dialogs/task_list_order.h"
 
+// The list's rows drawn by hand: yellow when selected, else alternating grey and white; a
+// point row is indented and shows the leg distances centred on its borders with the points
+// before and after it, so that each leg stands between the two points it joins.
+class CTaskListCtrl : public CListCtrl {
+ public:
+  explicit CTaskListCtrl(const CTasks& tasks) : m_tasks(tasks) {}
+  void DrawItem(LPDRAWITEMSTRUCT dis) override;
+
+ private:
+  const CTasks& m_tasks;
+};
+
 class CDlgTasks : public CNavDialog {
  public:
   explicit CDlgTasks(CTasks& tasks);
@@ -44,7 +56,7 @@ class CDlgTasks : public CNavDialog {
   int TaskCount() const;
 
   CTasks& m_tasks;
-  CListCtrl m_list;
+  CTaskListCtrl m_list;
   std::vector<uint32_t> m_rows;
   int m_lastClicked = -1;
   int m_unfolded = -1;

@@ -322,6 +322,8 @@ TEST_F(TaskListFixture2, RowTapsUnfoldAndFoldAndNewDeleteRenumber) {
   EXPECT_EQ(dialog.Rows().size(), 7u);
   const int unfolded = dialog.Unfolded();
   EXPECT_GE(unfolded, 1);
+  host.Script(Shot("tasks_unfolded"));
+  host.RunPending();
   const int other = unfolded == 2 ? 3 : 2;
   for (int row = 0; row < int(dialog.Rows().size()); ++row)
     if (dialog.Rows()[row] == TaskRowValue(other, 0)) {

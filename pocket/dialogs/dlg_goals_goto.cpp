@@ -3,11 +3,13 @@
 #include "base/ticks_time.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/core/number_helpers.h"
+#include "pocket/core/position_code.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
 #include "pocket/dialogs/dlg_nav_lists.h"
 #include "pocket/dialogs/goto_actions.h"
 #include "pocket/flight/task.h"
+#include "pocket/flight/task_commands.h"
 #include "pocket/flight/task_links.h"
 #include "pocket/position/fixes.h"
 
@@ -154,9 +156,23 @@ void CDlgGoals::DrawDetails(CDC& dc, const RECT& area) {
   else
     text.Format(L"%d %s", int(p.elevation * gUnitFactor[UnitOf(0)]), gUnitName[UnitOf(0)]);
   line(L"Height", text);
+  if (!p.comment.IsEmpty()) {
+    // The remark, one piece per "<br>".
+    CString rest = p.comment;
+    const wchar_t* label = L"Info";
+    for (;;) {
+      const int br = rest.Find(L"<br>");
+      line(label, br >= 0 ? rest.Left(br) : rest);
+      label = L"";
+      if (br < 0) break;
+      rest = rest.Mid(br + 4);
+    }
+  }
   if (!p.code.IsEmpty()) line(L"ICAO", p.code);
   if (gFixes.iLastFix >= 0) {
     const double lat = gFixes.dLat[gFixes.iLastFix], lon = gFixes.dLon[gFixes.iLastFix];
+    // The pilot's own position as a code relative to a landable goal, for a partner.
+    if (IsGoalLandable(-1)) line(L"Code", EncodePositionCode(p.latitude, p.longitude, lat, lon));
     text.Format(L"%.2f %s", GreatCircleDistance(lat, lon, p.latitude, p.longitude) * gUnitFactor[UnitOf(2)],
                 gUnitName[UnitOf(2)]);
     line(L"Dist.", text);

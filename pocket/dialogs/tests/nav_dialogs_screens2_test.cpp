@@ -257,8 +257,14 @@ TEST_F(NavFixture, MapTapCandidatesMakeTheTappedPointTheGoal) {
 }
 
 TEST_F(NavFixture, GoalMemoryAssignsTheNewGoalToATappedButton) {
-  const SWaypoint goal = tasks->tasks[0].points[2].waypoint;
+  SWaypoint goal = tasks->tasks[0].points[2].waypoint;
+  goal.kind = kWaypointAirport;
+  goal.comment = L"Tower 122.5<br>Fuel %s";
+  goal.frequency = 22500;
   ActivateGoal(&goal, -1);
+  gFixes.iLastFix = 0;
+  gFixes.dLat[0] = goal.latitude - 0.001;
+  gFixes.dLon[0] = goal.longitude;
   SetGoalDialogMode(kGoalAssign);
   HeadlessHost host;
   CDlgGoals dialog(*tasks);
@@ -267,6 +273,7 @@ TEST_F(NavFixture, GoalMemoryAssignsTheNewGoalToATappedButton) {
   EXPECT_EQ(tasks->tasks[102].name, CString(L"TP3"));
   EXPECT_EQ(tasks->iCurrent, 102);
   EXPECT_EQ(GoalDialogMode(), 2);
+  gFixes.iLastFix = -1;
 }
 
 TEST_F(NavFixture, GoToEscKeepsTheChecksOkTakesThem) {

@@ -2,6 +2,7 @@
 
 #include "pocket/app/flight_marks.h"
 #include "pocket/app/menu_functions.h"
+#include "pocket/app/nav_menu_entries.h"
 #include "pocket/app/serial_handover.h"
 #include "pocket/app/settings_dialog_entries.h"
 #include "pocket/app/settings_entries.h"
@@ -27,13 +28,6 @@
 
 namespace {
 
-// A dialog entry whose dialog this program does not have yet: it opens nothing and says so
-// in the log. One function per entry, since a callback takes no arguments.
-template <int E>
-int MissingDialog() {
-  return ViewLinks().RunMissingDialog(E, gMainMenu[E].title);
-}
-
 // Entries that do nothing on purpose (their buttons are never shown).
 int Nothing() { return 0; }
 
@@ -54,10 +48,9 @@ struct EntryRow {
   int flags;
 };
 
-#define MISSING(e) &MissingDialog<e>
 const EntryRow kEntries[kMenuEntries] = {
     {&MenuAltitudes, L"Al-- ti-- tudes", 0xC1},
-    {MISSING(1), L"FAI area", 0xC1},
+    {&MenuFaiArea, L"FAI area", 0xC1},
     {&MenuUnits, L"Units", 0xC1},
     {&MenuSettings, L"Set-- tings", 0xC1},
     {&MenuWind, L"Wind", 0xC1},
@@ -69,16 +62,16 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuHotspots, L"Hot-- spots", 0xC1},
     {&RunAboutDialog, L"Copy-- right", 0x41},
     {&MenuIgcStart, L"IGC Start", 0x41},
-    {MISSING(13), L"Tasks", 0xC1},
+    {&MenuTasks, L"Tasks", 0xC1},
     {&MenuMapOrientation, L"Map", 0xC1},
-    {MISSING(15), L"Air-- space dis-- tan-- ces", 0xC1},
-    {MISSING(16), L"Air-- space war-- nings", 0xC1},
+    {&MenuAirspaceDistances, L"Air-- space dis-- tan-- ces", 0xC1},
+    {&MenuAirspaceClasses, L"Air-- space war-- nings", 0xC1},
     {&RunWaypointViewDialog, L"Way-- point view", 0xC1},
     {&MenuMenusAndKeys, L"Menus and keys", 0x41},
     {&MenuQuit, L"QUIT", 0x02},
     {&MenuInterfaces, L"In-- ter-- faces", 0xC1},
     {&MenuRunConnect, L"q*V-- connect", 0x42},
-    {MISSING(22), L"Goals", 0xC1},
+    {&MenuGoals, L"Goals", 0xC1},
     {&MainMenuPage<0>, L"Main menu #1", 0x01},
     {&MainMenuPage<1>, L"Main menu #2", 0x01},
     {&MainMenuPage<2>, L"Main menu #3", 0x01},
@@ -107,7 +100,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuNextTaskPoint, L"WP next", 0x42},
     {&MenuPreviousTaskPoint, L"WP pre-- vious", 0x42},
     {&MainMenuPage<3>, L"Main menu #4", 0x01},
-    {MISSING(51), L"AAT", 0xC1},
+    {&MenuAat, L"AAT", 0xC1},
     {&MenuPause, L"Pause", 0x02},
     {&MenuZooms, L"Zooms", 0xC1},
     {&MenuSoaringEnd, L"Soaring end", 0x42},
@@ -117,7 +110,6 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuClimbMaximizer, L"Climb Maxi-- mizer", 0xC1},
     {&MenuBaseConfig, L"Base Kon-- fig", 0x42},
 };
-#undef MISSING
 
 }  // namespace
 

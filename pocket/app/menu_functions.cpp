@@ -1,4 +1,5 @@
 #include "pocket/app/menu_functions.h"
+#include "pocket/app/nav_menu_entries.h"
 
 #include "pocket/app/settings_dialog_entries.h"
 #include "pocket/app/utility_menu_entries.h"
@@ -156,7 +157,7 @@ int MenuZooms() {
 int MenuGoTo() {
   const int screen = ScreenIndex();
   if (InTaskEditing() || screen == 2 || screen == 3) return 0;
-  return ViewLinks().RunMissingDialog(5, gMainMenu[5].title);
+  return ViewLinks().RunNavigationDialog(5, &RunGoToDialog);
 }
 
 int MenuHotspots() {
@@ -167,7 +168,7 @@ int MenuHotspots() {
 
 int MenuBestGlides() {
   if (gFixes.iLastFix <= 0 || gWaypoint.GetCount() <= 0) return 0;
-  return ViewLinks().RunMissingDialog(26, gMainMenu[26].title);
+  return ViewLinks().RunNavigationDialog(26, &RunBestGlidesDialog);
 }
 
 int MenuIgcStart() {

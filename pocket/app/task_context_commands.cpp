@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pocket/app/flight_state_lock.h"
+#include "pocket/app/nav_menu_entries.h"
 #include "pocket/app/view_links.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/log_file.h"
@@ -92,6 +93,15 @@ BOOL RunTaskContextCommand(UINT id, POINT longPress) {
   if (pgTasks == nullptr) return TRUE;
   CViewLinks& links = ViewLinks();
   const int selected = links.SelectedTaskPoint();
+  // The dialogs take the lock themselves around their changes to the task.
+  if (id == 32827 || id == 32830) {
+    RunPointFromListCommand(id == 32827 ? kZoneSector : kZoneCheckPoint);
+    return TRUE;
+  }
+  if (id == 32828) {
+    RunZoneEditorCommand();
+    return TRUE;
+  }
   CFlightStateLock lock;
   switch (id) {
     case 32814:
@@ -109,15 +119,8 @@ BOOL RunTaskContextCommand(UINT id, POINT longPress) {
       break;
     case 32827:
     case 32830:
-      // The keyboard and the waypoint search come with their dialogs.
-      WriteLogLine(L"I: The waypoint search is not available in this version.\r\n");
-      break;
     case 32828:
-      if (pgTasks->GetPointCount(0) > 0) {
-        links.RunMissingDialog(-1, L"Config WP");
-        pgTasks->Recalculate(0, 0);
-      }
-      break;
+      break;  // their dialogs run below, without the flight-state lock
     case 32816:
       pgTasks->Invert(0);
       break;

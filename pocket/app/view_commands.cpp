@@ -2,6 +2,7 @@
 
 #include "pocket/app/flight_marks.h"
 #include "pocket/app/menu_entries.h"
+#include "pocket/app/nav_menu_entries.h"
 #include "pocket/app/serial_handover.h"
 #include "pocket/app/task_context_commands.h"
 #include "pocket/app/view_links.h"
@@ -57,7 +58,7 @@ BOOL HandlePostedCommand(UINT id, LPARAM lParam) {
     }
     case kCommandAirspaceAlarmDialog: {
       CPauseWorkers pause;
-      WriteLogLine(L"I: The airspace alarm dialog is not available in this version.\r\n");
+      RunAirspaceAlarmCommand();
       return TRUE;
     }
     case kCommandRestartSerial: {

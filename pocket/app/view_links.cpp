@@ -1,6 +1,7 @@
 #include "pocket/app/view_links.h"
 
 #include "base/ticks_time.h"
+#include "pocket/app/nav_menu_entries.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/infobox/thumbs.h"
@@ -80,16 +81,10 @@ int CViewLinks::HitEdgeCentre(int x, int y) {
   return 0;
 }
 
-void CViewLinks::RunTurnpointCandidates(int x, int y) {
-  WriteLogLine(L"I: Turnpoint candidates at (%d, %d) are not available in this version.\r\n", x, y);
-}
+void CViewLinks::RunTurnpointCandidates(int x, int y) { RunMapTapCandidates(x, y); }
 
 UINT CViewLinks::TrackContextMenu(int menu, POINT /*screen*/, BOOL /*locked*/, BOOL /*noPoints*/) {
   WriteLogLine(L"I: Context menu %d is not available in this version.\r\n", menu);
   return 0;
 }
 
-int CViewLinks::RunMissingDialog(int entry, const CString& title) {
-  WriteLogLine(L"I: Menu entry %d '%s': its dialog is not available in this version.\r\n", entry, (LPCTSTR)title);
-  return 0;
-}

@@ -61,8 +61,8 @@ class CViewLinks {
   // The tap-and-hold popup of menu resource 139 or 143 at a screen point; the chosen
   // command id, 0 for none. `locked` checks "WP lock", `noPoints` greys "Config WP".
   virtual UINT TrackContextMenu(int menu, POINT screen, BOOL locked, BOOL noPoints);
-  // A dialog entry of the main menu whose dialog this program does not have yet.
-  virtual int RunMissingDialog(int entry, const CString& title);
+  // A navigation dialog of main-menu entry `entry`: runs it and answers its result.
+  virtual int RunNavigationDialog(int /*entry*/, int (*run)()) { return run(); }
 
  private:
   int m_selectedTaskPoint = 0;

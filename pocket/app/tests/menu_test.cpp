@@ -131,6 +131,15 @@ TEST_F(MenuTest, EveryEntryOfTheTableRunsOrSaysWhyNot) {
   EXPECT_EQ(Messages().back(), L"Only in Map View you can invoke this dialog!");
 }
 
+TEST_F(MenuTest, NavigationEntriesOpenTheirDialogs) {
+  StartQuiet();
+  for (int entry : {1, 13, 15, 16, 22, 51}) ExecuteMenuEntry(entry);
+  std::vector<int> opened;
+  for (const RecordedCall& c : links_.calls)
+    if (c.what == "dialog") opened.push_back(c.a);
+  EXPECT_EQ(opened, (Entries{1, 13, 15, 16, 22, 51}));
+}
+
 TEST_F(MenuTest, DialogEntriesOpenOnlyWhereTheyMakeSense) {
   StartQuiet();
   auto dialogs = [&] {
@@ -201,8 +210,11 @@ TEST_F(MenuTest, LastAirspaceWarningOpensTheAlarmAgainOnMapScreens) {
   igCurrentScreen = 0;
   ExecuteMenuEntry(32);
   EXPECT_EQ(igAlarmAirspace, 3);
-  host_->RunPending();  // the posted alarm command
-  EXPECT_TRUE(LinesInOrder(LogText(), {"I: The airspace alarm dialog is not available in this version.\r\n"}));
+  // The posted alarm command opens the alarm dialog with the workers paused; Esc closes
+  // the alarm again.
+  host_->Script("key 27");
+  host_->RunPending();
+  EXPECT_EQ(igAlarmAirspace, -3);
   EXPECT_EQ(igPauseCount, 0);
   igAlarmAirspace = 0;
 }

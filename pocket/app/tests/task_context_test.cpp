@@ -2,6 +2,8 @@
 // on task 0 at the selected point.
 #include "view_fixture.h"
 
+#include <string>
+
 #include "pocket/flight/optimizations.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_links.h"
@@ -75,6 +77,26 @@ TEST_F(TaskContextTest, InsertAtTheLongPressThenDeleteAndEmptyTheTask) {
   EXPECT_EQ(pgTasks->GetPointCount(0), 0);
   Choose(32828);  // "Config WP" on an empty task: nothing
   EXPECT_EQ(links_.Names().back(), "menu");
+}
+
+// The centre of a rectangle of a full-screen page (dialog units) as a script tap.
+std::string TapOnPage(int x, int y, int w, int h) {
+  RECT r{x, y, x + w, y + h};
+  MapDialogRect(nullptr, &r);
+  return "tap " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + "\n";
+}
+
+TEST_F(TaskContextTest, ConfigWpEditsTheZoneOfTheSelectedPointAndTheTaskIsComputedAgain) {
+  Choose(32814);
+  Choose(32815);  // point 1: a check point of 1 km
+  ASSERT_EQ(links_.SelectedTaskPoint(), 1);
+  const float before = pgTasks->tasks[0].points[1].outerRadius;
+  // "Config WP", then in the zone editor: the outer radius, "+ +" and OK.
+  links_.menuChoice = 32828;
+  Run("hold 100 150 700\n" + TapOnPage(19, 28, 24, 9) + TapOnPage(73, 77, 13, 17) + TapOnPage(29, 95, 57, 14));
+  EXPECT_FLOAT_EQ(before, 1.0f);
+  EXPECT_FLOAT_EQ(pgTasks->tasks[0].points[1].outerRadius, 10.0f);
+  EXPECT_EQ(links_.SelectedTaskPoint(), 1);
 }
 
 TEST_F(TaskContextTest, TheOptimisedTriangleBecomesATaskFromFiftyKilometres) {

@@ -53,8 +53,8 @@ class FakeViewLinks : public CViewLinks {
     calls.push_back({"menu", menu, int(at.x)});
     return menuChoice;
   }
-  int RunMissingDialog(int entry, const CString&) override {
-    calls.push_back({"dialog", entry});
+  int RunNavigationDialog(int entry, int (*)()) override {
+    calls.push_back({"dialog", entry, 0});
     return 0;
   }
 

@@ -237,9 +237,8 @@ void CTile::FlushWaypointLabels() {
 void CTile::UpdateTrack(int n) {
   if (n < 0 || n >= FIX_CAPACITY) return;
   if (iTrackOldest == 0 && iTrackNewest == n) return;
-  if (iTrackOldest == -1) {
-    iTrackOldest = iTrackNewest = n;
-  } else if (iTrackOldest > 0) {
+  if (iTrackOldest == -1) iTrackOldest = iTrackNewest = n;
+  if (iTrackOldest > 0) {
     const int o = iTrackOldest;
     iTrackOldest = o - 100 > 0 ? o - 100 : 0;
     DrawTrack(iTrackOldest, o);

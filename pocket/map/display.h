@@ -183,6 +183,7 @@ class CDisplay {
   BOOL boBlinkDrawn = FALSE;
   BYTE abScaleLength[2][3][8] = {};
   CString asScaleText[2][4][8];
+  double adScaleFactor[2][8] = {};  // the zoom factors the scale bars were built for
   POINT ptGlider{}, ptTarget{};
   POINT aptReplayText[4] = {};  // "-", one-digit speed, two-digit speed, "+"
 

@@ -330,6 +330,9 @@ void CDisplay::DrawZoomAndScale() {
   SIZE size = dc.GetTextExtent(zoom);
   dc.ExtTextOut(238 - size.cx, 67 - size.cy, 0, nullptr, zoom);
   if (MapScreen(s)) {
+    // The zoom factors may have changed since the bars were built (the settings are read
+    // after the display is made; a map file may bring its own scale).
+    if (adScaleFactor[s][lv] != ScreenZoomFactor(s, lv)) BuildScaleBars();
     const int distance = gUnitChoice[2];
     const int u = distance == 2 ? 1 : distance == 3 ? 2 : 0;
     const int length = abScaleLength[s][u][lv];
@@ -402,6 +405,7 @@ void CDisplay::BuildScaleBars() {
     for (int level = 0; level < 8; ++level) {
       const int j = level > 3 ? 3 : level;
       const double f = ScreenZoomFactor(screen, level);
+      adScaleFactor[screen][level] = f;
       if (!(f > 0)) continue;
       double lat0, lon0, lat1, lon1;
       gProjections.PixelToLatLon(j, 0, -1, lat0, lon0);

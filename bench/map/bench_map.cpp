@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/scratch_device.h"
+#include "image/png_writer.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/flight/airspace_store.h"
@@ -238,6 +240,8 @@ void BM_MapFrameEveryLayer(benchmark::State& state) {
     state.SkipWithError("the frame's tiles are not all present");
     return;
   }
+  // BENCH_MAP_SHOT=file.png writes the measured frame, to see what it holds.
+  if (const char* shot = std::getenv("BENCH_MAP_SHOT")) WritePngFile(pgDisplay->dibScreen.Pixels(), shot);
   for (auto _ : state) {
     pgDisplay->Paint(none);
     benchmark::DoNotOptimize(pgDisplay->dibScreen.pbyBits[1000]);

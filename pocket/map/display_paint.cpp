@@ -9,6 +9,7 @@
 #include "pocket/flight/optimizations.h"
 #include "pocket/flight/task.h"
 #include "pocket/position/fixes.h"
+#include "fai_overlay.h"
 #include "task_overlay.h"
 #include "zoom_table.h"
 #include "tile.h"
@@ -221,12 +222,13 @@ void CDisplay::PaintOverlays(int s) {
     const uint32_t bits = level >= 0 && level < kZoomLevels ? gLayerFlags[s][level] : 0;
     if (cTaskEditMode == 0) {
       DrawOptimisationRoutes(dc, s);
-      (void)kLayerFaiArea;  // the FAI area of the optimised triangle is drawn by its own overlay
+      if ((bits & kLayerFaiArea) != 0 && pgOptimizations != nullptr &&
+          pgOptimizations->aiLastFix[COptimizations::kTriangleRow] > 10)
+        DrawTriangleFaiArea(dc, s, adOriginX[s], adOriginY[s], level);
     } else if (pgTasks != nullptr && level >= 0 && level < kZoomLevels) {
       DrawTask(dc, *pgTasks, adOriginX[s], adOriginY[s], level, ScreenZoomFactor(s, level), s, arcTaskLabels,
                &iTaskLabelCount, FALSE);
     }
-    (void)bits;
     DrawStatusLed();
     PaintGliderEtc();
     DrawWaypointLabels();

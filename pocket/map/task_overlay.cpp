@@ -4,6 +4,7 @@
 
 #include "base/cstring.h"
 #include "display.h"
+#include "fai_overlay.h"
 #include "gdi/gdi_api.h"
 #include "map_tools.h"
 #include "pocket/core/geodesy.h"
@@ -165,6 +166,64 @@ void DrawZone(CDC& dc, const CTasks& tasks, const STask& task, int i, int n, con
   }
 }
 
+// The leg whose FAI area is shown while a triangle point is dragged: by the triangle form
+// (4 or 5 turns), the dragged point's turn and the option chosen by tapping (0..2).
+bool AssistanceLeg(int turns, int s, int option, int& a, int& b) {
+  static constexpr int kFour[3][3][2] = {{{2, 0}, {1, 2}, {0, 1}}, {{0, 1}, {2, 3}, {1, 2}}, {{1, 2}, {0, 1}, {2, 0}}};
+  static constexpr int kFive[3][3][2] = {{{3, 1}, {2, 3}, {1, 2}}, {{1, 2}, {3, 1}, {2, 3}}, {{2, 3}, {1, 2}, {3, 1}}};
+  if (option < 0 || option > 2) option = 0;
+  if (turns == 4 && s >= 0 && s <= 2) {
+    a = kFour[s][option][0];
+    b = kFour[s][option][1];
+    return true;
+  }
+  if (turns == 5 && s >= 1 && s <= 3) {
+    a = kFive[s - 1][option][0];
+    b = kFive[s - 1][option][1];
+    return true;
+  }
+  return false;
+}
+
+void DrawFaiAssistance(CDC& dc, const STask& task, const float* fx, const float* fy, int n, int level, double f) {
+  const int grabbed = pgDisplay != nullptr ? pgDisplay->iGrabbedLabel : -1;
+  if (!task.closed || grabbed < 0 || grabbed >= n) return;
+  const int s = task.pointToTurn[grabbed];
+  int a = 0, b = 0;
+  if (!AssistanceLeg(task.turnCount, s, pgDisplay->iTapCycle, a, b)) return;
+  const int first = task.turnCount == 4 ? 0 : 1;
+  auto pointOf = [&](int turn) {
+    const int p = task.turnToPoint[turn == 3 && task.turnCount == 4 ? 0 : turn];
+    return p >= 0 && p < n ? p : 0;
+  };
+  const int p0 = pointOf(first), p1 = pointOf(first + 1), p2 = pointOf(first + 2);
+  const int g = static_cast<int>(fx[p1] - fx[p0]) * static_cast<int>(fy[p2] - fy[p1]) -
+                static_cast<int>(fy[p1] - fy[p0]) * static_cast<int>(fx[p2] - fx[p1]);
+  const int side = g > 0 ? 1 : -1;
+  const int pa = pointOf(a), pb = pointOf(b);
+  UsePen(dc, gPenBlue5);
+  dc.MoveTo(static_cast<int>(fx[pa]), static_cast<int>(fy[pa]));
+  dc.LineTo(static_cast<int>(fx[pb]), static_cast<int>(fy[pb]));
+  const int ta = a == 3 && task.turnCount == 4 ? 0 : a, tb = b == 3 && task.turnCount == 4 ? 0 : b;
+  const float legKm = static_cast<float>(
+      GreatCircleDistance(task.turnPos[ta][0], task.turnPos[ta][1], task.turnPos[tb][0], task.turnPos[tb][1]));
+  if (legKm < 20 || pgFaiArea == nullptr) return;
+  static FaiScaleCache cache;
+  static POINT outline1[CFaiArea::kMainPoints], outline2[CFaiArea::kSecondPoints];
+  static int count1 = 0, count2 = 0;
+  const float mx = (fx[pa] + fx[pb]) / 2, my = (fy[pa] + fy[pb]) / 2;
+  const float course = static_cast<float>(
+      GreatCircleCourse(task.turnPos[ta][0], task.turnPos[ta][1], task.turnPos[tb][0], task.turnPos[tb][1]));
+  const int k = level > 3 ? 3 : level < 0 ? 0 : level;
+  const double oy = pgDisplay->adOriginY[ScreenIndex() >= 0 && ScreenIndex() < kScreens ? ScreenIndex() : 0];
+  cache.Refresh(k, oy, f);
+  if (pgFaiArea->SetLeg(legKm, mx, my, course, static_cast<float>(gProjections.Get(k).fPixelsPerKm * f), side, 320.0f,
+                        cache.top, cache.bottom))
+    pgFaiArea->ComputeOutline(outline1, count1, outline2, count2);
+  const float pixels = static_cast<float>(std::hypot(double(fx[pa] - fx[pb]), double(fy[pa] - fy[pb])));
+  DrawFaiArea(dc, legKm, FaiLabelStep(legKm, pixels), outline1, count1, outline2, count2, level, 0.0f);
+}
+
 void FillMarker(CDC& dc, const RECT& r, COLORREF colour, bool lockShown) {
   dc.FillSolidRect(&r, colour);
   if (!lockShown || gLockMarkerBitmap.m_hObject == nullptr) return;
@@ -236,6 +295,8 @@ void DrawTask(CDC& dc, const CTasks& tasks, double ox, double oy, int level, dou
     if (selectedColoured && selected >= 0 && selected < n - closed)
       FillMarker(dc, labels[selected], selectedColour, task.points[selected].locked && (mode & 2) == 0);
   }
+
+  if (editing && !intoTile) DrawFaiAssistance(dc, task, fx, fy, n, level, f);
 
   // Leg arrows and numbers, on legs longer than 60 pixels.
   UsePen(dc, gPenBlack1);

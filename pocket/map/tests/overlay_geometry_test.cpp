@@ -11,6 +11,7 @@
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/waypoint_store.h"
+#include "pocket/map/fai_overlay.h"
 #include "pocket/map/map_symbols.h"
 #include "pocket/map/tile_layers.h"
 #include "pocket/position/fix_store_links.h"
@@ -485,6 +486,20 @@ TEST_F(OverlayTest, MarkerTapsSelectAPointAndKeepWhereItWasGrabbed) {
   EXPECT_EQ(centre.y, 150 - 15 + 10);
   display_->cTaskEditMode = 0;
   pgTasks = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaiArea, LabelStepByTheDistanceThat80PixelsCover) {
+  ResetSettingsDefaults();  // km
+  const struct {
+    float legKm, pixels;
+    int step;
+  } cases[] = {{19, 80, 50}, {1, 80, 2}, {1.9f, 80, 2}, {4, 80, 5}, {9, 80, 10},
+               {20, 80, 50},  {99, 80, 100}, {150, 80, 200}, {300, 80, 500}};
+  for (const auto& c : cases) EXPECT_EQ(FaiLabelStep(c.legKm, c.pixels), c.step) << c.legKm;
 }
 
 }  // namespace

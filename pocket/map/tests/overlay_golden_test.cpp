@@ -12,6 +12,9 @@
 #include "pocket/flight/task.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
+#include "pocket/flight/fai_area.h"
+#include "pocket/flight/optimizations.h"
+#include "pocket/map/fai_overlay.h"
 #include "pocket/map/map_symbols.h"
 #include "pocket/map/task_overlay.h"
 #include "pocket/map/tile_layers.h"
@@ -298,6 +301,46 @@ TEST_F(Golden, ProfileGridAndColumns) {
   tile_->UpdateProfile();
   ExpectGolden(TilePixels(), "overlay_profile");
   SetFixStoreLinks(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Golden, FaiAreaOfTheOptimisedTriangle) {
+  COptimizations optimizations;
+  CFaiArea fai;
+  pgOptimizations = &optimizations;
+  pgFaiArea = &fai;
+  fai.boFaiAreaShown = 1;
+  fai.boOtherSide = 0;
+  // Two fixes 60 km apart, west to east, on map screen 0 at level 0 (factor 1).
+  const double lat = 50, lon0 = 9.6, lon1 = lon0 + 60 / (111.32 * std::cos(lat * kDeg));
+  for (int i = 0; i < 2; ++i) {
+    const double lon = i == 0 ? lon0 : lon1;
+    gFixes.dLat[i] = lat * kDeg;
+    gFixes.dLon[i] = lon * kDeg;
+    for (int k = 0; k < kFixProjections; ++k) gProjections.LatLonToPixel(k, lat * kDeg, lon * kDeg, gFixes.fMapX[i][k], gFixes.fMapY[i][k]);
+  }
+  SOptiRoute& row = optimizations.aRoute[COptimizations::kTriangleRow];
+  row.aiPoint[0] = 0;
+  row.aiPoint[1] = 1;
+  row.aiPoint[2] = 1;
+  row.iShownLeg = 0;
+  row.fShownLegLength = 60;
+  // Level 0 shows map file 0 at about 0.1 km a pixel; an eighth of that puts the leg's
+  // 60 km on 75 pixels, its middle at the screen's (120, 220).
+  float x0 = 0, y0 = 0;
+  gProjections.LatLonToPixel(0, lat * kDeg, (lon0 + lon1) / 2 * kDeg, x0, y0);
+  display_->aiZoomLevel[0] = 0;
+  SetZoomFactor(0, 0, 0.125);
+  display_->adOriginX[0] = x0 * 0.125 - 120;
+  display_->adOriginY[0] = y0 * 0.125 + 220;
+  CDC& dc = Screen();
+  DrawTriangleFaiArea(dc, 0, display_->adOriginX[0], display_->adOriginY[0], 0);
+  ExpectGolden(display_->dibScreen.Pixels(), "overlay_fai_area");
+  pgOptimizations = nullptr;
+  pgFaiArea = nullptr;
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // with its wind arrow, FLARM traffic, waypoint labels and arrival heights, the zoom number,
 // the scale bar, the screen indicator and the replay buttons.
 //
-// The wind arrow's colour. The estimator keeps no quality figure; what it does know is
-// whether the wind shown is measured or set by hand, and whether the measurement is
-// fresh: the band wind comes from circling samples that age out. So the arrow is green
-// while a measured wind is shown, red when the measured wind has no speed and the manual
-// one stands in (the pilot should know the arrow is his own guess), and the default blue
-// on the circling screen's enlarged arrow (scale above 1), as before. One rule, no setting.
+// The wind arrow's colour. The wind estimator keeps no quality figure and the program has
+// no setting for showing one. What it does know is whether a wind was measured: the
+// current band wind comes from circling samples. So a measured wind (speed above 0) is
+// drawn green; otherwise the arrow shows the wind of the source the pilot selected
+// (measured, which then has no speed and draws nothing, or manual) in the default colour,
+// and the circling screen's enlarged arrow (scale above 1) is always in the default blue.
 #include <cmath>
 
 #include "display.h"
@@ -89,15 +89,13 @@ bool CDisplay::GliderWind(float& speed, float& direction, CBrush*& brush, float 
   speed = 0;
   direction = 0;
   if (pgWind == nullptr) return false;
-  const bool measured = pgWind->iWindMode == 0;
-  if (measured && pgWind->fCurSpeed > 0) {
+  if (pgWind->fCurSpeed > 0) {
     speed = pgWind->fCurSpeed;
     direction = pgWind->fCurDirection;
     brush = &gBrushGreen;
-  } else {
+  } else if (pgWind->iWindMode == 1) {
     speed = pgWind->fManCurSpeed;
     direction = pgWind->fManCurDirection;
-    if (measured) brush = &gBrushRed;  // no measurement: the manual wind stands in
   }
   if (scale > 1.0f) brush = nullptr;  // the default blue
   return speed > 0;

@@ -14,6 +14,7 @@
 #include "gdi/gdi_api.h"
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/main_window.h"
+#include "pocket/core/number_helpers.h"
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
@@ -156,10 +157,10 @@ class MapOverlaysDemo : public AppTest {
 TEST_F(MapOverlaysDemo, TheMapShowsTaskAirspacesWaypointsTrackGliderAndWind) {
   Fly(1500);
   ASSERT_GT(gFixes.iLastFix, 100);
-  // Without the position thread no circling wind was measured: the pilot's wind stands in.
+  // The position thread would have measured the wind in the first thermal.
   if (pgWind->fCurSpeed <= 0) {
-    pgWind->fManCurSpeed = 20;
-    pgWind->fManCurDirection = float(270 * kDegree);
+    pgWind->fCurSpeed = float(demo::kWindKmh);
+    pgWind->fCurDirection = float(demo::kWindFromDeg * kDegree);
   }
   HideInfoBoxes();
   ScreenIndex() = 0;
@@ -189,11 +190,17 @@ TEST_F(MapOverlaysDemo, TheCirclingScreenInAThermal) {
   // The demo flight's first thermal comes after the aerotow: fly on until the last ten
   // seconds turned one way at more than 5 degrees a second.
   auto circling = [] {
-    float turn = 0, track = 0;
+    float turn = 0, track = 0, prev = 0;
     int32_t span = 0;
     int16_t climb = 0;
-    if (!gFixes.GetHistoryTurn(5, turn, track, span, climb) || span <= 0) return false;
-    return std::fabs(turn) / span > 8 * kDegree;
+    if (!gFixes.GetHistoryTurn(0, turn, prev, span, climb)) return false;
+    int left = 0, right = 0;
+    for (int k = 1; k <= 5; ++k) {
+      if (!gFixes.GetHistoryTurn(k, turn, track, span, climb)) return false;
+      (AngleDiff(track, prev) >= 0 ? right : left) += 1;
+      prev = track;
+    }
+    return span > 0 && std::fabs(turn) / span > 8 * kDegree && (left == 0 || right == 0);
   };
   for (int seconds = 300; seconds <= 3000 && !circling(); seconds += 20) Fly(seconds);
   ASSERT_TRUE(circling());

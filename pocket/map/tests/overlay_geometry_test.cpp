@@ -11,6 +11,7 @@
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/waypoint_store.h"
+#include "pocket/flight/wind_store.h"
 #include "pocket/map/fai_overlay.h"
 #include "pocket/map/map_symbols.h"
 #include "pocket/map/tile_layers.h"
@@ -500,6 +501,36 @@ TEST(FaiArea, LabelStepByTheDistanceThat80PixelsCover) {
   } cases[] = {{19, 80, 50}, {1, 80, 2}, {1.9f, 80, 2}, {4, 80, 5}, {9, 80, 10},
                {20, 80, 50},  {99, 80, 100}, {150, 80, 200}, {300, 80, 500}};
   for (const auto& c : cases) EXPECT_EQ(FaiLabelStep(c.legKm, c.pixels), c.step) << c.legKm;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayTest, GliderWindArrowShowsAMeasuredWindGreenAndThePilotsWindInTheDefaultColour) {
+  CWind wind;
+  pgWind = &wind;
+  const struct {
+    float measured;
+    int mode;
+    float manual, scale;
+    bool shown;
+    CBrush* brush;
+    float speed;
+  } cases[] = {{20, 0, 0, 1.0f, true, &gBrushGreen, 20}, {20, 1, 10, 1.0f, true, &gBrushGreen, 20},
+               {0, 0, 10, 1.0f, false, nullptr, 0},     {0, 1, 10, 1.0f, true, nullptr, 10},
+               {20, 0, 0, 1.5f, true, nullptr, 20}};
+  for (const auto& c : cases) {
+    wind.fCurSpeed = c.measured;
+    wind.iWindMode = c.mode;
+    wind.fManCurSpeed = c.manual;
+    float speed = -1, direction = 0;
+    CBrush* brush = &gBrushWhite;
+    EXPECT_EQ(display_->GliderWind(speed, direction, brush, c.scale), c.shown) << c.measured << " " << c.mode;
+    EXPECT_EQ(brush, c.brush) << c.measured << " " << c.mode << " " << c.scale;
+    EXPECT_FLOAT_EQ(speed, c.speed);
+  }
+  pgWind = nullptr;
 }
 
 }  // namespace

@@ -183,6 +183,13 @@ TEST_F(MapOverlaysDemo, TheProfileScreenShowsTheFlightsColumns) {
   ScreenIndex() = 2;
   pgDisplay->SetZoomLevel(2);
   Frame("profile");
+  // A long press on the profile names the time under the stylus: under the glider, the
+  // latest fix's (one pixel is 8 s at this zoom).
+  const int glider = int(pgDisplay->adGliderX[2]);
+  EXPECT_NEAR(ViewLinks().ProfileTimeAt(glider), gFixes.lTime[gFixes.iLastFix], 8);
+  ScreenIndex() = 0;
+  EXPECT_EQ(ViewLinks().ProfileTimeAt(glider), -1);
+  ScreenIndex() = 2;
   EXPECT_GT(Count(RGB(0, 255, 0)) + Count(RGB(255, 0, 0)), 500);
 }
 

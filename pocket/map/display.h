@@ -185,6 +185,9 @@ class CDisplay {
   CString asScaleText[2][4][8];
   double adScaleFactor[2][8] = {};  // the zoom factors the scale bars were built for
   POINT ptGlider{}, ptTarget{};
+  // The pen of the line to the nearest airspace, chosen by the nearest-airspace info box
+  // by its warning level; null: the thin black line alone.
+  CPen* pNearestAirspacePen = nullptr;
   POINT aptReplayText[4] = {};  // "-", one-digit speed, two-digit speed, "+"
 
   // Task editing on the map: the markers the task overlay drew, the one grabbed last and

@@ -146,8 +146,10 @@ void CDisplay::PaintGliderEtc() {
     ptGlider = {x1, y1};
     ptTarget = {x2, y2};
     const POINT line[2] = {ptGlider, ptTarget};
-    UsePen(dc, gAirspaceAlarmPens[1]);
-    dc.Polyline(line, 2);
+    if (pNearestAirspacePen != nullptr) {
+      UsePen(dc, *pNearestAirspacePen);
+      dc.Polyline(line, 2);
+    }
     UsePen(dc, gPenBlack1Map);
     dc.Polyline(line, 2);
   }

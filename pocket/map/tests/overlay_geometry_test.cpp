@@ -9,6 +9,7 @@
 #include "overlay_fixture.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/flight/airspace_store.h"
+#include "pocket/flight/airspace_warnings.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
@@ -531,6 +532,48 @@ TEST_F(OverlayTest, GliderWindArrowShowsAMeasuredWindGreenAndThePilotsWindInTheD
     EXPECT_FLOAT_EQ(speed, c.speed);
   }
   pgWind = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The line from the last warning check to the nearest border point: in the pen the
+// nearest-airspace box chose, with the thin black line on top; none without a border point.
+TEST_F(OverlayTest, NearestAirspaceLineInThePenOfTheWarningLevel) {
+  CWatchedAirspaces watched(gAirspace);
+  pgWatchedAirspaces = &watched;
+  gFixes.iLastFix = 0;
+  display_->aiZoomLevel[0] = 3;
+  // Screen (20, 100) to (220, 100): the same latitude, 200 level-3 pixels apart.
+  double lat = 0, lon1 = 0, lon2 = 0;
+  gProjections.PixelToLatLon(3, 1000, -2000, lat, lon1);
+  gProjections.PixelToLatLon(3, 1200, -2000, lat, lon2);
+  display_->adOriginX[0] = 980;
+  display_->adOriginY[0] = -1900;
+  gAirspace.fCheckLat = float(lat);
+  gAirspace.fCheckLon = float(lon1);
+  const struct {
+    int airspace;
+    float nearestLat;
+    CPen* pen;
+    COLORREF expected;
+  } cases[] = {{0, float(lat), &gAirspaceAlarmPens[0], RGB(255, 0, 0)},
+               {0, float(lat), &gAirspaceAlarmPens[2], RGB(0, 255, 0)},
+               {-1, float(lat), &gAirspaceAlarmPens[0], RGB(255, 255, 255)},
+               {0, -1.0f, &gAirspaceAlarmPens[0], RGB(255, 255, 255)}};
+  for (const auto& c : cases) {
+    watched.slots[CWatchedAirspaces::kHorizontalSlot].airspace = c.airspace;
+    gAirspace.fNearestLat = c.nearestLat;
+    gAirspace.fNearestLon = float(lon2);
+    display_->pNearestAirspacePen = c.pen;
+    CDC& dc = Screen();
+    display_->PaintGliderEtc();
+    // Next to the line: the wide pen; on it the black line.
+    EXPECT_EQ(dc.GetPixel(60, 101), c.expected) << c.airspace << " " << c.nearestLat;
+  }
+  pgWatchedAirspaces = nullptr;
+  gAirspace.fNearestLat = -1.0f;
 }
 
 }  // namespace

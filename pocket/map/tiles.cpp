@@ -122,7 +122,8 @@ void CTiles::RenderNext() {
     if (s.iState == kTileDone) continue;
     if (s.iState == kTileSetUp) s.iState = kTileRendering;
     s.pTile->Render(s.iScreen);
-    s.iState = kTileDone;
+    // A long rendering gives the lock up for moments; a slot freed meanwhile stays free.
+    if (s.iState == kTileRendering) s.iState = kTileDone;
     return;
   }
 }

@@ -102,11 +102,14 @@ int MenuMapPanMode() {
 
 namespace {
 
-// The zoom keys scroll the middle info-box column while the boxes are being arranged;
-// that scrolling belongs to the info-box editing, which is not connected yet.
-int ZoomBy(int step, int entry) {
+// The zoom keys scroll the middle info-box column while the boxes are being arranged:
+// zooming in scrolls towards the column's end, zooming out towards its beginning.
+int ZoomBy(int step, int /*entry*/) {
   if (pgDisplay == nullptr) return 1;
-  if (pgDisplay->boThumbEditMode) return ReportUnavailableEntry(entry);
+  if (pgDisplay->boThumbEditMode) {
+    pgDisplay->ScrollThumbs(step > 0 ? 0 : 1);
+    return 1;
+  }
   // The paint thread reads the zoom level and origin together.
   CSingleLock lock(&pgDisplay->mtxDisplay);
   if (lock.Lock(300)) pgDisplay->ChangeZoom(step);

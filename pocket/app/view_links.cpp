@@ -4,6 +4,7 @@
 #include "pocket/app/nav_menu_entries.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/flight/task.h"
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/display.h"
 #include "pocket/position/igc_save.h"
@@ -65,20 +66,37 @@ void CViewLinks::MoveThumb(int placement, int x, int y) { CurrentThumbs().MoveTo
 
 void CViewLinks::DropThumb(int placement) { CurrentThumbs().Drop(placement); }
 
-int CViewLinks::HitCorner(int x, int y) {
-  if (x < 64) return y < 64 ? 1 : y > 256 ? 3 : 0;
-  if (x > 176) return y < 64 ? 2 : y > 256 ? 4 : 0;
+int CViewLinks::HitCorner(int x, int y) { return CDisplay::HitCorner(x, y); }
+
+int CViewLinks::HitEdgeCentre(int x, int y) { return CDisplay::HitEdgeCentre(x, y); }
+
+BOOL CViewLinks::ThumbScrollArrows(int x, int y) {
+  return pgDisplay != nullptr && pgDisplay->HitThumbScrollArrows(x, y) != 0;
+}
+
+int CViewLinks::TaskLabelAt(int x, int y) { return pgDisplay != nullptr ? pgDisplay->HitTestLabels(x, y) : -1; }
+
+// The marker follows the stylus where it was grabbed; the task store turns the marker's
+// centre into a map position.
+void CViewLinks::MoveTaskPoint(int label, int x, int y) {
+  if (pgDisplay == nullptr || pgTasks == nullptr) return;
+  const int screen = ScreenIndex();
+  if (screen < 0 || screen >= kMapScreens) return;
+  const POINT centre = pgDisplay->GetDragPosition(x, y);
+  pgTasks->MovePoint(label, centre.x, centre.y, pgDisplay->aiZoomLevel[screen], 0);
+}
+
+int CViewLinks::ReplayControlAt(int x, int y) {
+  if (CDisplay::HitReplaySlower(x, y)) return 1;
+  if (CDisplay::HitReplayStop(x, y)) return 2;
+  if (CDisplay::HitReplayFaster(x, y)) return 3;
   return 0;
 }
 
-// The numbers are the cells of a 3 x 3 grid counted row by row, which are also the key
-// columns of up, left, right and down.
-int CViewLinks::HitEdgeCentre(int x, int y) {
-  if (y < 64 && x > 88 && x < 152) return 1;
-  if (x < 64 && y > 128 && y < 192) return 3;
-  if (x > 176 && y > 128 && y < 192) return 5;
-  if (y > 256 && x > 88 && x < 152) return 7;
-  return 0;
+int CViewLinks::ProfileTimeAt(int x) {
+  if (pgDisplay == nullptr || ScreenIndex() != 2) return -1;
+  const int t = pgDisplay->ScaledDistance(x);
+  return t >= 0 ? t : -1;
 }
 
 void CViewLinks::RunTurnpointCandidates(int x, int y) { RunMapTapCandidates(x, y); }

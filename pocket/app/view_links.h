@@ -41,20 +41,20 @@ class CViewLinks {
   virtual int ThumbPlacementAt(int x, int y);
   virtual void MoveThumb(int placement, int x, int y);
   virtual void DropThumb(int placement);
-  virtual BOOL ThumbScrollArrows(int /*x*/, int /*y*/) { return FALSE; }
+  virtual BOOL ThumbScrollArrows(int x, int y);
   // Task editing: the task-point label under the point (-1 none), dragging it, and the
   // point selected for the context menu.
-  virtual int TaskLabelAt(int /*x*/, int /*y*/) { return -1; }
-  virtual void MoveTaskPoint(int /*label*/, int /*x*/, int /*y*/) {}
+  virtual int TaskLabelAt(int x, int y);
+  virtual void MoveTaskPoint(int label, int x, int y);
   virtual int SelectedTaskPoint() { return m_selectedTaskPoint; }
   virtual void SetSelectedTaskPoint(int point) { m_selectedTaskPoint = point; }
   // Map drags (the caller holds the display lock when it has one).
   virtual void PanMap(double dx, double dy);
   virtual void RotateMap(int screen, double radians);
   // The replay control under the point: 1 slower, 2 stop, 3 faster, 0 none.
-  virtual int ReplayControlAt(int /*x*/, int /*y*/) { return 0; }
+  virtual int ReplayControlAt(int x, int y);
   // The profile's time (seconds since the first fix) at a screen column, -1 none.
-  virtual int ProfileTimeAt(int /*x*/) { return -1; }
+  virtual int ProfileTimeAt(int x);
   // The turnpoint candidates of a quick tap on a map screen (run modal; workers paused by
   // the caller).
   virtual void RunTurnpointCandidates(int x, int y);

@@ -99,6 +99,15 @@ class CInfoBoxLinks : public CDisplayLinks {
     CThumbs& thumbs = gThumbs[layout];
     thumbs.Paint(&dc, middleShown, dragged);
   }
+
+  void ScrollThumbs(int layout, int direction) override {
+    if (layout < 0 || layout >= kThumbLayoutCount) return;
+    CThumbs& thumbs = gThumbs[layout];
+    const int32_t before = thumbs.iScrollOffset;
+    if (direction == 1 && thumbs.iScrollOffset < 0) thumbs.iScrollOffset += 25;
+    if (direction == 0 && thumbs.iLowerSeparator < thumbs.iMiddleBottom) thumbs.iScrollOffset -= 25;
+    if (thumbs.iScrollOffset != before) thumbs.Layout();
+  }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "base/ticks_time.h"
+#include "pocket/core/global_tools.h"
 #include "pocket/core/none_markers.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/airspace_store.h"
@@ -122,5 +123,9 @@ CString CThumbSources::AirspaceLimits(int index) {
   return index >= 0 && index <= gAirspace.GetLastIndex() ? gAirspace[index].limits : CString();
 }
 float CThumbSources::AirspaceRange() { return gRangeHoriz; }
-void CThumbSources::SetMapWarningLevel(int level) { igWarningLevel = level; }
+void CThumbSources::SetMapWarningLevel(int level) {
+  igWarningLevel = level;
+  // The map draws its line to the nearest airspace in the colour of the box's level.
+  if (pgDisplay != nullptr) pgDisplay->pNearestAirspacePen = level >= 0 && level < 5 ? &gAirspaceAlarmPens[level] : nullptr;
+}
 DWORD CThumbSources::Ticks() { return ::GetTickCount(); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gdi/gdi_api.h"
+#include "pocket/core/data_folders.h"
 #include "pocket/core/log_file.h"
 
 CDisplay* pgDisplay = nullptr;
@@ -31,6 +32,7 @@ CDisplay::CDisplay(HDC screen, int width, int height)
       iSquareSide(SquareSide(width, height)),
       iSquareOffsetX((iSquareSide - width) / 2),
       iSquareOffsetY((iSquareSide - height) / 2),
+
       fOneDegree(kTwoPi / 360.0f),
       fHalfDegree(kTwoPi / 720.0f) {
   CreateDibSurface(dibScreen, width, height);
@@ -54,6 +56,11 @@ CDisplay::CDisplay(HDC screen, int width, int height)
   adGliderY[2] = 240;
   DisplayLinks().CreateThumbs(screen, apThumbs);
   SetDefaultThumbLayout();
+  iCirclingCentreX = width / 2;
+  iCirclingCentreY = height / 2;
+  sGongPath = sgProgramFolder + L"gong.wav";
+  BuildScaleBars();
+  MeasureReplayTexts();
 }
 
 CDisplay::~CDisplay() {

@@ -84,6 +84,37 @@ class CDisplay {
   void ScreenToMap(float& mapX, float& mapY, int x, int y, float factor) const;
   int ScaledDistance(double value) const;
 
+  // Overlays drawn over the tiles in every frame (display_overlays.cpp).
+  void DrawStatusLed();
+  void PaintGliderEtc();
+  void DrawGlider(double x, double y, float heading, float rotation, float scale);
+  void DrawWaypointLabels();
+  void DrawZoomAndScale();
+  void DrawScreenIndicator();
+  void BuildScaleBars();
+  // The wind the glider's arrow shows and the brush it gets (null: the default); false
+  // when there is no wind to show. See display_overlays.cpp for the colour rule.
+  bool GliderWind(float& speed, float& direction, CBrush*& brush, float scale) const;
+
+  // The circling screen (display_circling.cpp).
+  void PaintCirclingView();
+  void SetCirclingGeometry(int style);
+  void ClimbToRadius(float& radius, CBrush*& brush, float average, int climb, int style) const;
+  void DrawRingBand(CBrush& brush, float a, float b, float inner, float outer);
+  void PlotCirclingSample(int direction, float turn, float radius, CBrush* brush, float& distance, float climb);
+  void PlotTrailDot(float bearing, float distance, float size, CBrush* brush, float climb);
+
+  // Stylus hit tests in unrotated screen pixels (display_hit_tests.cpp).
+  static int HitCorner(int x, int y);
+  static int HitEdgeCentre(int x, int y);
+  int HitThumbScrollArrows(int x, int y);
+  void ScrollThumbs(int direction);
+  int HitTestLabels(int x, int y);
+  POINT GetDragPosition(int x, int y) const;
+  static int HitReplaySlower(int x, int y);
+  static int HitReplayStop(int x, int y);
+  static int HitReplayFaster(int x, int y);
+
   CMutex mtxDisplay;  // taken by every thread that changes what a frame depends on
 
   // Per-screen view state kept in the settings (references, see above).
@@ -137,8 +168,45 @@ class CDisplay {
   BOOL boMiddleThumbsShown = TRUE;  // the middle info-box column is drawn
   int iDraggedThumb = -1;           // placement being dragged, -1 none
   char cTaskEditMode = 0;
-  int iCirclingStyle = 0;  // the circling screen's style, toggled by its zoom keys
+  int iCirclingStyle = 1;  // the circling screen's style (1 rings, 0 dots), toggled by its zoom keys
   int iSavedThumbLayout = 0;
+
+  // Overlay state: the blink phase shared by the status lamp and the glider warning, the
+  // scale bars per map screen, unit (km, NM, SM; 3 the zoom number) and zoom level.
+  BYTE cBlinkCounter = 0;
+  // The frame's blink phase (the counter's low bit at the frame's start); a frame that
+  // draws a blinking element advances the counter once, at its end.
+  int BlinkPhase() {
+    boBlinkDrawn = TRUE;
+    return cBlinkCounter & 1;
+  }
+  BOOL boBlinkDrawn = FALSE;
+  BYTE abScaleLength[2][3][8] = {};
+  CString asScaleText[2][4][8];
+  double adScaleFactor[2][8] = {};  // the zoom factors the scale bars were built for
+  POINT ptGlider{}, ptTarget{};
+  // The pen of the line to the nearest airspace, chosen by the nearest-airspace info box
+  // by its warning level; null: the thin black line alone.
+  CPen* pNearestAirspacePen = nullptr;
+  POINT aptReplayText[4] = {};  // "-", one-digit speed, two-digit speed, "+"
+
+  // Task editing on the map: the markers the task overlay drew, the one grabbed last and
+  // where in it, the selected point and the FAI-assistance option.
+  RECT arcTaskLabels[20] = {};
+  int iTaskLabelCount = 0;
+  POINT ptLabelGrab{};
+  int iGrabbedLabel = -1;
+  int iSelectedTaskPoint = 0;
+  int iTapCycle = 0;
+
+  // Circling screen geometry and state.
+  int iCirclingCentreX;
+  int iCirclingCentreY;
+  int iTrailCentreY = 100;
+  float fSampleRadius = 0, fPrevSampleX = 0, fPrevSampleY = 0, fOuterRadius = 0, fGreenFrom = 0, fYellowFrom = 0,
+        fInnerRadius = 0;
+  BOOL boGongArmed = FALSE;
+  CString sGongPath;
 
   // Goal memory: 0..5 a goal slot, -2 a task from the task list, -3 the planned task.
   int iGoalSlot = -1;
@@ -150,9 +218,17 @@ class CDisplay {
   void LayTiles(int screen);
   void LayRotatedTiles(int screen);
   void LayUnrotatedTiles(int screen);
+  void PaintOverlays(int screen);
+  void MeasureReplayTexts();
 };
 
 extern CDisplay* pgDisplay;
+
+// The circling screen shows climbs relative to the circle's average instead of to 0.
+extern BOOL bogClimbRelative;
+
+// The scale bar's step for the ground distance that 32 pixels cover (in the unit).
+float ScaleBarStep(float distance);
 
 // The current screen (0..3): the settings keep it.
 inline int& ScreenIndex() { return igCurrentScreen; }

@@ -13,6 +13,7 @@ void CDisplayLinks::SetThumbsMode(int) {}
 void CDisplayLinks::RedrawThumbs() {}
 void CDisplayLinks::SetTargetCaptions(int) {}
 void CDisplayLinks::PaintThumbs(CDC&, int, BOOL, int) {}
+void CDisplayLinks::ScrollThumbs(int, int) {}
 bool CDisplayLinks::NewestFix(double&, double&) { return false; }
 
 namespace {

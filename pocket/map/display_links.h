@@ -34,6 +34,10 @@ class CDisplayLinks {
   // Paints layout `layout` into dc.
   virtual void PaintThumbs(CDC& dc, int layout, BOOL middleShown, int dragged);
 
+  // Scrolls the middle column of a layout by 25 pixels: direction 1 towards its
+  // beginning, 0 towards its end; nothing at either end.
+  virtual void ScrollThumbs(int layout, int direction);
+
   // The newest fix (radians); false when there is none.
   virtual bool NewestFix(double& lat, double& lon);
 };

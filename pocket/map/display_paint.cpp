@@ -6,7 +6,12 @@
 #include "display.h"
 #include "gdi/gdi_api.h"
 #include "pocket/core/log_file.h"
+#include "pocket/flight/optimizations.h"
+#include "pocket/flight/task.h"
 #include "pocket/position/fixes.h"
+#include "fai_overlay.h"
+#include "task_overlay.h"
+#include "zoom_table.h"
 #include "tile.h"
 #include "tiles.h"
 #include "tiles_lock.h"
@@ -17,6 +22,9 @@ constexpr int kCirclingScreen = 3;
 constexpr int kOrientationByHand = 0x10;
 constexpr int kTrackUp = 4;
 constexpr int kGoalUp = 5;
+constexpr int kProfileScreen = 2;
+constexpr uint32_t kLayerTrack = 0x2;
+constexpr uint32_t kLayerFaiArea = 0x8;
 
 bool MapScreen(int screen) { return screen == 0 || screen == 1; }
 
@@ -36,6 +44,15 @@ CTile* GetTileBuildPipe(int screen, int level, int column, int row) {
     WriteLogLine(L"E: pGetTile return out of range iTileIx!");
     return nullptr;
   }
+  // A finished tile adds what came since it was drawn: the track up to the latest fix on
+  // a map screen, the newest profile columns on the profile screen.
+  if (pgTiles->aSlots[slot].iState == kTileDone) {
+    if (MapScreen(screen) && level >= 0 && level < kZoomLevels && (gLayerFlags[screen][level] & kLayerTrack) != 0 &&
+        gFixes.iLastFix >= 0)
+      tile->UpdateTrack(gFixes.iLastFix);
+    else if (screen == kProfileScreen)
+      tile->UpdateProfile();
+  }
   pgTiles->AddToPipe(slot);
   return tile;
 }
@@ -44,7 +61,11 @@ void CDisplay::Paint(CDC& target) {
   if (dibScreen.pbyBits == nullptr) return;
   CDC& dc = dibScreen.dc;
   const int s = ScreenIndex();
-  if (s == kCirclingScreen || s < 0 || s >= kScreens) {
+  boBlinkDrawn = FALSE;
+  if (s == kCirclingScreen) {
+    CSingleLock tiles(&gTilesLock, TRUE);
+    PaintCirclingView();
+  } else if (s < 0 || s >= kScreens) {
     CSingleLock tiles(&gTilesLock, TRUE);
     dc.FillSolidRect(0, 0, iWidth, iHeight, kMapBackground);
   } else {
@@ -56,6 +77,8 @@ void CDisplay::Paint(CDC& target) {
     CSingleLock tiles(&gTilesLock, TRUE);
     if (pgTiles != nullptr) pgTiles->MarkInUse();
   }
+  PaintOverlays(s);
+  if (boBlinkDrawn) ++cBlinkCounter;
   DisplayLinks().PaintThumbs(dc, igThumbLayoutInUse, boMiddleThumbsShown, iDraggedThumb);
   if (target.m_hDC != nullptr) target.BitBlt(0, 0, iWidth, iHeight, &dc, 0, 0, SRCCOPY);
 }
@@ -190,4 +213,30 @@ void CDisplay::RotateTiles() {
   const int s = ScreenIndex();
   if (s < 0 || s >= 3 || dibSquare.pbyBits == nullptr || dibScreen.pbyBits == nullptr) return;
   rotation.Rotate(aiRotationIndex[s], dibSquare.pbyBits, dibScreen.pbyBits, dibScreen.iStride);
+}
+
+void CDisplay::PaintOverlays(int s) {
+  CDC& dc = dibScreen.dc;
+  if (MapScreen(s)) {
+    const int level = aiZoomLevel[s];
+    const uint32_t bits = level >= 0 && level < kZoomLevels ? gLayerFlags[s][level] : 0;
+    if (cTaskEditMode == 0) {
+      DrawOptimisationRoutes(dc, s);
+      if ((bits & kLayerFaiArea) != 0 && pgOptimizations != nullptr &&
+          pgOptimizations->aiLastFix[COptimizations::kTriangleRow] > 10)
+        DrawTriangleFaiArea(dc, s, adOriginX[s], adOriginY[s], level);
+    } else if (pgTasks != nullptr && level >= 0 && level < kZoomLevels) {
+      DrawTask(dc, *pgTasks, adOriginX[s], adOriginY[s], level, ScreenZoomFactor(s, level), s, arcTaskLabels,
+               &iTaskLabelCount, FALSE);
+    }
+    DrawStatusLed();
+    PaintGliderEtc();
+    DrawWaypointLabels();
+    DrawZoomAndScale();
+  } else if (s == kProfileScreen) {
+    DrawStatusLed();
+    DrawZoomAndScale();
+  } else if (s == kCirclingScreen) {
+    DrawScreenIndicator();
+  }
 }

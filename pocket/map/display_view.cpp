@@ -37,7 +37,7 @@ bool CDisplay::GetViewCentre(int screen, double& x, double& y, int offset) const
   if (screen == kProfileScreen) {
     float altitude = gFixes.GetAltitude(kAltitudeForProfile, n, TRUE);
     if (altitude == -FLT_MAX) altitude = 0;  // no altitude at all: the profile's base line
-    x = double(gFixes.lTime[n] - gFixes.lTimeFirst) * factor;
+    x = double(gFixes.lTime[n]) * factor;  // lTime counts from the first fix already
     y = double(altitude) * factor * 2;
     return true;
   }

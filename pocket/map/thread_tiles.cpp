@@ -1,5 +1,6 @@
 #include "thread_tiles.h"
 
+#include "tile_layers.h"
 #include "tiles.h"
 #include "tiles_lock.h"
 
@@ -13,6 +14,9 @@ void CThreadTiles::SingleStep() {
     return;
   }
   {
+    // This thread holds the tiles lock once here, so a long airspace layer may give it up
+    // for a moment every 30 airspaces.
+    tgTileRenderYields = true;
     CSingleLock lock(&gTilesLock, TRUE);
     if (pgTiles != nullptr) pgTiles->RenderNext();
   }

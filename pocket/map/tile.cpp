@@ -11,6 +11,7 @@
 #include "pocket/core/number_helpers.h"
 #include "pocket/flight/thermal_hotspot.h"
 #include "projections.h"
+#include "task_overlay.h"
 #include "thread_2d.h"
 #include "tile_decode.h"
 #include "tiles_lock.h"
@@ -21,6 +22,10 @@ namespace {
 constexpr int kFileMargin = 30;
 constexpr DWORD kRowPauseMs = 10;  // after each file row, so that a long rendering yields
 constexpr uint32_t kLayerRaster = 0x1;
+constexpr uint32_t kLayerAirspaces = 0x10;
+constexpr uint32_t kLayerTask = 0x40;
+constexpr uint32_t kLayerWaypoints = 0x100;
+constexpr int kProfileScreen = 2;
 
 uint32_t LayerBits(int screen, int level) {
   if (screen < 0 || screen >= kMapScreens || level < 0 || level >= kZoomLevels) return 0;
@@ -71,15 +76,15 @@ void CTile::Setup(int screen, int level, int column, int row) {
   iRow = row;
   if (screen >= 0 && screen < kMapScreens && level >= 0 && level < kZoomLevels)
     std::memcpy(abyZoomRow, gZoomRows[screen][level], kZoomRowBytes);
+  else if (screen == kProfileScreen)
+    FillProfileZoomRow(level, abyZoomRow);
   else
     std::memset(abyZoomRow, 0, kZoomRowBytes);
   dZoom = ScreenZoomFactor(screen, level);
   iMapIndex = level < 0 ? 0 : (level > 3 ? 3 : level);
   boRasterDone = boRasterShown = FALSE;
   boAirspacesDone = boTaskDone = boWaypointsDone = FALSE;
-  iTrackOldest = iTrackNewest = -1;
   iRedrawMode = 1;
-  iLabelCount = 0;
   iLeft = kTileSide * column;
   iTop = kTileSide * (row + 1);
   // A zoom row without a factor (a damaged settings file) draws nothing; its rectangle
@@ -91,27 +96,62 @@ void CTile::Setup(int screen, int level, int column, int row) {
   rcFile.top = static_cast<int>(iTop / zoom + kFileMargin);
   rcFile.bottom = static_cast<int>(iTop / zoom - size - kFileMargin);
   fZoom2 = static_cast<float>(2 * dZoom);
+  ResetOverlayState();
   Fill(dcBmp, kTileBackground);
   Fill(dcBmpOrig, kTileBackground);
 }
 
+void CTile::ResetOverlayState() {
+  iTrackOldest = iTrackNewest = -1;
+  iLabelCount = 0;
+  const double f = dZoom > 0 ? dZoom : 1.0;
+  iFirstSecond = static_cast<int>(iLeft / f);
+  iLastSecond = static_cast<int>((iLeft + kTileSide) / f - 1);
+  iLastDrawnTime = -1;
+  boPrevColumnSet = FALSE;
+  iPrevColumnX = 0;
+  iWindThreshold = -1;
+  iSprintEndTime = -1;
+  boBandStartSet = FALSE;
+  iBandStartX = 0;
+}
+
 void CTile::Render(int screen) {
-  if (screen != 0 && screen != 1) return;  // the profile tiles keep their background for now
+  if (screen == kProfileScreen) {
+    RenderProfileGrid();
+    return;
+  }
+  if (screen != 0 && screen != 1) return;
   if (!boRasterDone) {
     RenderRaster();
     boRasterDone = TRUE;
   }
-  const bool raster = (LayerBits(screen, iLevel) & kLayerRaster) != 0;
-  if (iRedrawMode != 0 || (raster && !boRasterShown) || (!raster && boRasterShown)) {
+  const uint32_t bits = LayerBits(screen, iLevel);
+  const bool raster = (bits & kLayerRaster) != 0;
+  const bool editing = TaskEditing();
+  if (iRedrawMode != 0 || (raster && !boRasterShown) || (!raster && boRasterShown) ||
+      ((bits & kLayerAirspaces) == 0 && boAirspacesDone) || ((bits & kLayerWaypoints) == 0 && boWaypointsDone) ||
+      ((bits & kLayerTask) == 0 && boTaskDone && !editing)) {
     if (raster)
       dcBmp.BitBlt(0, 0, kTileSide, kTileSide, &dcBmpOrig, 0, 0, SRCCOPY);
     else
       Fill(dcBmp, kTileWhite);
     boRasterShown = raster ? TRUE : FALSE;
     boAirspacesDone = boTaskDone = boWaypointsDone = FALSE;
-    iTrackOldest = iTrackNewest = -1;
-    iLabelCount = 0;
+    ResetOverlayState();
     iRedrawMode = 0;
+  }
+  if ((bits & kLayerTask) != 0 && !boTaskDone && !editing) {
+    DrawTaskIntoTile(*this);
+    boTaskDone = TRUE;
+  }
+  if ((bits & kLayerAirspaces) != 0 && !boAirspacesDone) {
+    RenderAirspaces();
+    boAirspacesDone = TRUE;
+  }
+  if ((bits & kLayerWaypoints) != 0 && !boWaypointsDone) {
+    RenderWaypoints();
+    boWaypointsDone = TRUE;
   }
 }
 

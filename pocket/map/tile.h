@@ -15,6 +15,17 @@ inline constexpr int kTileSide = 256;
 inline constexpr COLORREF kTileBackground = RGB(220, 220, 220);
 inline constexpr COLORREF kTileFailed = RGB(255, 0, 0);  // a map tile that could not be read
 inline constexpr COLORREF kTileWhite = RGB(255, 255, 255);
+inline constexpr int kTileLabels = 100;  // waypoint labels a tile keeps for the paint thread
+
+// A waypoint label waiting for the paint thread: the waypoint, its position in file
+// pixels of the tile's map file, and where it would stand in the tile.
+struct STileLabel {
+  int iWaypoint = -1;
+  float fX = 0;
+  float fY = 0;
+  int iX = 0;
+  int iY = 0;
+};
 
 class CTile {
  public:
@@ -31,6 +42,23 @@ class CTile {
   // Reads file tile (column, row) of the tile's map file and stretches it into the
   // rectangle of the raster-only bitmap; false when it could not be read or decoded.
   bool DrawRasterTile(int fileColumn, int fileRow, int x, int y, int width, int height);
+
+  // Overlay layers of a map tile (tile_layers.cpp): airspaces and waypoints once per
+  // rendering, the track incrementally up to the newest fix each time a finished tile is
+  // requested, at most 100 older fixes per request.
+  void RenderAirspaces();
+  void RenderWaypoints();
+  // Draws the queued labels into the tile; afterwards the tile draws its own labels.
+  void FlushWaypointLabels();
+  void UpdateTrack(int newest);
+  void DrawTrack(int from, int to);
+
+  // The profile screen's tiles (tile_profile.cpp): time and altitude grid on rendering,
+  // then one column per new fix, the wind history and the sprint band.
+  void RenderProfileGrid();
+  void UpdateProfile();
+  void DrawProfileBar(int fix);
+  int DrawProfileWind(int entry);
 
   CBitmap bmp;       // the working bitmap: what the screen copies
   CBitmap bmpOrig;   // the raster only
@@ -57,8 +85,22 @@ class CTile {
   int iRedrawMode = 1;
   int iTrackOldest = -1;
   int iTrackNewest = -1;
-  int iLabelCount = 0;
+  int iLabelCount = 0;  // queued labels; -1 once they are drawn into the tile
+  STileLabel aLabels[kTileLabels];
   BOOL boFailed = FALSE;
+
+  // Profile state: times in seconds since the first fix; x in tile pixels.
+  int iFirstSecond = 0;
+  int iLastSecond = 0;
+  int iLastDrawnTime = -1;
+  int iPrevColumnX = 0;
+  BOOL boPrevColumnSet = FALSE;
+  int iWindThreshold = -1;
+  int iSprintEndTime = -1;
+  int iBandStartX = 0;
+  BOOL boBandStartSet = FALSE;
+
+  void ResetOverlayState();
 
  private:
   void Fill(CDC& dc, COLORREF colour);

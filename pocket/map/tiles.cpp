@@ -2,6 +2,7 @@
 
 #include "map_files.h"
 #include "map_file_format.h"
+#include "map_symbols.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/number_helpers.h"
 #include "projections.h"
@@ -25,6 +26,13 @@ bool Reopen(CFileNoThrow* file, const CString& path) {
 }  // namespace
 
 CTiles::CTiles(HDC screen, const TileMaker& make) {
+  {
+    // The profile tiles need the box a wind arrow can cover, measured once in the screen's
+    // font before any tile is drawn.
+    CDC measure;
+    if (measure.CreateCompatibleDC(screen != nullptr ? CDC::FromHandle(screen) : nullptr))
+      ComputeWindArrowExtent(measure, gWindArrowExtent);
+  }
   const TileMaker& maker = make ? make : TileMaker(MakeTile);
   while (iTileCount < kTileSlots) {
     CTile* tile = maker(screen);
@@ -114,7 +122,8 @@ void CTiles::RenderNext() {
     if (s.iState == kTileDone) continue;
     if (s.iState == kTileSetUp) s.iState = kTileRendering;
     s.pTile->Render(s.iScreen);
-    s.iState = kTileDone;
+    // A long rendering gives the lock up for moments; a slot freed meanwhile stays free.
+    if (s.iState == kTileRendering) s.iState = kTileDone;
     return;
   }
 }

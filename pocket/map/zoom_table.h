@@ -34,6 +34,10 @@ inline int GetZoomLabelWeight(int screen, int level) { return GetZoomRowInt(scre
 // screens' rows; the profile screen's fixed 1/32 .. 4; 1 on the circling screen.
 double ScreenZoomFactor(int screen, int level);
 
+// The profile screen's row of a level (its rows are not kept in the settings): the map
+// screens' default label fields, but no wind-arrow symbol size at the widest level.
+void FillProfileZoomRow(int level, BYTE row[kZoomRowBytes]);
+
 // A row whose zoom factor is not a positive number (a settings file from before the map
 // rows were stored) gets the level's default factor; nothing could be drawn with it.
 // Returns how many rows were mended.

@@ -63,7 +63,11 @@ TEST_F(DisplayView, ZoomLevelsAreClampedAndKeepThePivotInPlace) {
   display_->aiZoomLevel[3] = 4;
   display_->SetZoomLevel(1);
   EXPECT_EQ(display_->aiZoomLevel[3], 4);
+  // On the circling screen the zoom keys switch between rings (1, the default) and dots.
+  EXPECT_EQ(display_->iCirclingStyle, 1);
   display_->ChangeZoom(1);
+  EXPECT_EQ(display_->iCirclingStyle, 0);
+  display_->ChangeZoom(-1);
   EXPECT_EQ(display_->iCirclingStyle, 1);
 }
 

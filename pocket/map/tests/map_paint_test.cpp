@@ -148,7 +148,8 @@ TEST_F(MapPaint, TilesShowTheirFileTilesAtEveryZoom) {
   display_->aiZoomLevel[0] = 0;
   display_->adOriginX[0] = 700;
   PaintRendered();
-  EXPECT_EQ(ScreenPixel(*display_, 200, 100), kTileBackground);
+  // (the screen indicator stands at y 100..112, right of x 197)
+  EXPECT_EQ(ScreenPixel(*display_, 200, 140), kTileBackground);
 }
 
 TEST_F(MapPaint, ATurnedScreenShowsTheMapTurnedAboutTheCentre) {

@@ -1,0 +1,263 @@
+// The moving map's overlays on the demo device, as the running program draws them: the
+// navigation data of the demo area and the first part of the demo flight, then map
+// screen 0 with the task, airspaces, waypoints, track, glider and wind arrow, the
+// altitude profile and the circling screen. Each screen is written as a picture
+// (map_overlays_*.png in the test's working folder) to be looked at. Taps on a
+// waypoint, an airspace, an info box and a replay button reach what follows them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "gdi/gdi_api.h"
+#include "pocket/app/veltar_view.h"
+#include "pocket/core/main_window.h"
+#include "pocket/core/number_helpers.h"
+#include "pocket/flight/airspace_store.h"
+#include "pocket/flight/task.h"
+#include "pocket/flight/task_commands.h"
+#include "pocket/flight/waypoint_store.h"
+#include "pocket/flight/wind_store.h"
+#include "pocket/infobox/thumb.h"
+#include "pocket/infobox/thumbs.h"
+#include "pocket/map/display.h"
+#include "pocket/map/projections.h"
+#include "pocket/map/tile.h"
+#include "pocket/map/tiles.h"
+#include "pocket/map/tiles_lock.h"
+#include "pocket/position/fixes.h"
+#include "pocket/position/pos_source.h"
+#include "pocket/position/fix_store_links.h"
+#include "tools/demo-data/demo_device.h"
+#include "tools/demo-data/demo_flight.h"
+#include "tools/demo-data/demo_navdata.h"
+#include "view_fixture.h"
+
+namespace apptest {
+namespace {
+
+constexpr int kDemoBaseSize = 512;
+constexpr double kDegree = 3.14159265358979 / 180;
+
+// With the position thread stopped nothing reports valid altitudes; the replayed
+// sentences would. Only the frames are drawn with these links in place.
+class AltitudeLinks : public CFixStoreLinks {
+ public:
+  bool BaroValid() override { return true; }
+  bool GpsValid() override { return true; }
+};
+
+class RecordingLinks : public CViewLinks {
+ public:
+  void RunTurnpointCandidates(int x, int y) override { candidates.push_back({x, y}); }
+  std::vector<POINT> candidates;
+};
+
+class MapOverlaysDemo : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(demo::WriteDemoDevice(root_, kDemoBaseSize));
+    ASSERT_TRUE(demo::WriteDemoNavData(root_));
+    ASSERT_TRUE(Start());
+    StopWorkerThreads();
+    bogThread2DRunning = TRUE;
+    SetViewLinks(&links_);
+    ASSERT_NE(pgDisplay, nullptr);
+    ASSERT_NE(pgTiles, nullptr);
+    // The navigation data, as the start-up loads them behind its window.
+    gWaypoint.Load(L"airport.txt", TRUE);
+    gWaypoint.Load(L"turnpoint.txt", FALSE);
+    pgTasks->ReadRoutes(L"turnpoint.txt");
+    gWaypoint.SortAndMerge();
+    gAirspace.Load(L"airspace.txt");
+    SelectTask(1);
+    pgTasks->UpdateAll();
+  }
+  void TearDown() override {
+    SetViewLinks(nullptr);
+    bogThread2DRunning = FALSE;
+    bogReplayActive = FALSE;
+    AppTest::TearDown();
+  }
+
+  // The demo flight's fixes from its B records, up to `seconds` after take-off.
+  void Fly(int seconds) {
+    std::istringstream lines(demo::DemoFlightIgc());
+    std::string line;
+    int first = -1;
+    while (std::getline(lines, line)) {
+      if (line.size() < 35 || line[0] != 'B') continue;
+      const int t = std::stoi(line.substr(1, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 + std::stoi(line.substr(5, 2));
+      if (first < 0) first = t;
+      if (t - first > seconds) break;
+      if (t <= lastFed_) continue;  // fed before: each call goes on from there
+      lastFed_ = t;
+      double lat = std::stoi(line.substr(7, 2)) + std::stoi(line.substr(9, 5)) / 60000.0;
+      double lon = std::stoi(line.substr(15, 3)) + std::stoi(line.substr(18, 5)) / 60000.0;
+      if (line[14] == 'S') lat = -lat;
+      if (line[23] == 'W') lon = -lon;
+      const int16_t baro = int16_t(std::stoi(line.substr(25, 5)));
+      const int16_t gps = int16_t(std::stoi(line.substr(30, 5)));
+      if (gFixes.iLastFix < 0)
+        gFixes.AddFirstFix(t, lat * kDegree, lon * kDegree, baro, gps);
+      else
+        gFixes.AddFix(t, lat * kDegree, lon * kDegree, baro, gps, -1, -1, -1, FLT_MAX);
+    }
+  }
+
+  // Frames with the tile thread's work in between, until every tile and the older track
+  // are drawn; then the picture of the screen.
+  void Frame(const std::string& shot) {
+    AltitudeLinks altitudes;
+    CFixStoreLinks& installed = FixStoreLinks();
+    SetFixStoreLinks(&altitudes);
+    {
+      // A new flight's first fix sends the tiles back for drawing, as the fix store does.
+      CSingleLock lock(&gTilesLock, TRUE);
+      pgTiles->Invalidate(kTileKindAll);
+    }
+    CDC& dc = *view_()->ClientDC();
+    for (int round = 0; round < 12; ++round) {
+      pgDisplay->Paint(dc);
+      CSingleLock lock(&gTilesLock, TRUE);
+      for (int i = 0; i < LEN_TILE_PIPE; ++i) pgTiles->RenderNext();
+    }
+    pgDisplay->Paint(dc);
+    SetFixStoreLinks(&installed);
+    ASSERT_TRUE(host_->Script("screenshot " + (fs::current_path() / ("map_overlays_" + shot + ".png")).string()));
+    host_->RunPending();
+    host_->ResetQuit();
+  }
+  CVeltarview* view_() { return dynamic_cast<CVeltarview*>(CWnd::FromHandlePermanent(pgMainWnd)); }
+  int Count(COLORREF colour, RECT r = {0, 0, 240, 320}) {
+    HDC dc = view_()->ClientDC()->GetSafeHdc();
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
+    return n;
+  }
+  void HideInfoBoxes() {
+    for (int type = 0; type < kDisplayThumbs; ++type) pgDisplay->SetThumbFlagAllScreens(type);
+    pgDisplay->ApplyThumbVisibility();
+    for (int type = 0; type < kDisplayThumbs; ++type) pgDisplay->SetThumbFlagAllScreens(type);
+  }
+  void Run(const std::string& script) {
+    ASSERT_TRUE(host_->Script(script));
+    host_->RunPending();
+    host_->ResetQuit();
+  }
+
+  RecordingLinks links_;
+  int lastFed_ = -1;
+};
+
+TEST_F(MapOverlaysDemo, TheMapShowsTaskAirspacesWaypointsTrackGliderAndWind) {
+  Fly(1500);
+  ASSERT_GT(gFixes.iLastFix, 100);
+  // The position thread would have measured the wind in the first thermal.
+  if (pgWind->fCurSpeed <= 0) {
+    pgWind->fCurSpeed = float(demo::kWindKmh);
+    pgWind->fCurDirection = float(demo::kWindFromDeg * kDegree);
+  }
+  HideInfoBoxes();
+  ScreenIndex() = 0;
+  pgDisplay->aiViewMode[0] = 0;
+  pgDisplay->SetZoomLevel(0);
+  pgDisplay->SetRotation(0, 0);
+  gMapOrientation[0] = 0;
+  Frame("map");
+  for (int level = 0; level < kZoomLevels; ++level) gLayerFlags[0][level] &= ~0x1u;
+  Frame("map_overlays_only");
+  // Task legs (grey), the TMA outline (class C pen), track pieces and the glider.
+  EXPECT_GT(Count(RGB(0x80, 0x80, 0x80)), 50);
+  EXPECT_GT(Count(RGB(0, 0xC0, 0)) + Count(RGB(0xF0, 0xF0, 0)) + Count(RGB(0xF0, 0, 0)), 30);
+  EXPECT_GT(Count(RGB(0, 0, 0), {90, 130, 150, 190}), 20);
+}
+
+TEST_F(MapOverlaysDemo, TheProfileScreenShowsTheFlightsColumns) {
+  Fly(1500);
+  HideInfoBoxes();
+  ScreenIndex() = 2;
+  pgDisplay->SetZoomLevel(2);
+  Frame("profile");
+  // A long press on the profile names the time under the stylus: under the glider, the
+  // latest fix's (one pixel is 8 s at this zoom).
+  const int glider = int(pgDisplay->adGliderX[2]);
+  EXPECT_NEAR(ViewLinks().ProfileTimeAt(glider), gFixes.lTime[gFixes.iLastFix], 8);
+  ScreenIndex() = 0;
+  EXPECT_EQ(ViewLinks().ProfileTimeAt(glider), -1);
+  ScreenIndex() = 2;
+  EXPECT_GT(Count(RGB(0, 255, 0)) + Count(RGB(255, 0, 0)), 500);
+}
+
+TEST_F(MapOverlaysDemo, TheCirclingScreenInAThermal) {
+  // The demo flight's first thermal comes after the aerotow: fly on until the last ten
+  // seconds turned one way at more than 5 degrees a second.
+  auto circling = [] {
+    float turn = 0, track = 0, prev = 0;
+    int32_t span = 0;
+    int16_t climb = 0;
+    if (!gFixes.GetHistoryTurn(0, turn, prev, span, climb)) return false;
+    int left = 0, right = 0;
+    for (int k = 1; k <= 5; ++k) {
+      if (!gFixes.GetHistoryTurn(k, turn, track, span, climb)) return false;
+      (AngleDiff(track, prev) >= 0 ? right : left) += 1;
+      prev = track;
+    }
+    return span > 0 && std::fabs(turn) / span > 8 * kDegree && (left == 0 || right == 0);
+  };
+  for (int seconds = 300; seconds <= 3000 && !circling(); seconds += 20) Fly(seconds);
+  ASSERT_TRUE(circling());
+  HideInfoBoxes();
+  ScreenIndex() = 3;
+  Frame("circling");
+  // The ring bands: red, yellow and green.
+  EXPECT_GT(Count(RGB(255, 0, 0)), 2000);
+  EXPECT_GT(Count(RGB(255, 255, 0)), 2000);
+  EXPECT_GT(Count(RGB(0, 255, 0)), 2000);
+}
+
+TEST_F(MapOverlaysDemo, TapsOnAWaypointAnAirspaceAnInfoBoxAndTheReplayButtons) {
+  Fly(600);
+  ScreenIndex() = 0;
+  Frame("taps_boxes");
+  // A tap on the MacCready box opens its entry, not the map's candidates.
+  ReachedEntries().clear();
+  RecordAllEntries(std::make_integer_sequence<int, kMenuEntries>{});
+  const CThumbs& layout = gThumbs[igThumbLayoutInUse];
+  int box = -1;
+  for (int i = 0; i < layout.iCount; ++i)
+    if (layout.aPlacement[i].iType == 15 && layout.aPlacement[i].pThumb != nullptr &&
+        layout.aPlacement[i].pThumb->iShown)
+      box = i;
+  ASSERT_GE(box, 0);
+  const RECT& r = layout.aPlacement[box].rc;
+  Run("tap " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) + "\nwait 50");
+  EXPECT_EQ(ReachedEntries(), std::vector<int>{6});
+  EXPECT_TRUE(links_.candidates.empty());
+  HideInfoBoxes();
+  ScreenIndex() = 0;
+  pgDisplay->aiViewMode[0] = 0;
+  pgDisplay->SetZoomLevel(1);
+  Frame("taps");
+  // A quick tap on the map opens the candidates of that point (waypoints and airspaces).
+  Run("tap 120 200\nwait 50");
+  ASSERT_EQ(links_.candidates.size(), 1u);
+  EXPECT_EQ(links_.candidates[0].x, 120);
+  EXPECT_EQ(links_.candidates[0].y, 200);
+  // The replay buttons, while a replay runs, change the speed instead.
+  bogReplayActive = TRUE;
+  igReplaySpeed = 2;
+  Run("tap 228 202\nwait 50");
+  EXPECT_EQ(igReplaySpeed.load(), 3);
+  Run("tap 178 202\nwait 50");
+  EXPECT_EQ(igReplaySpeed.load(), 2);
+  EXPECT_EQ(links_.candidates.size(), 1u);
+  bogReplayActive = FALSE;
+}
+
+}  // namespace
+}  // namespace apptest

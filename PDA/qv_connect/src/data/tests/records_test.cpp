@@ -8,6 +8,7 @@
 #include "PDA/qv_connect/src/data/flight_dir.h"
 #include "PDA/qv_connect/src/data/geo_math.h"
 #include "PDA/qv_connect/src/data/route_list.h"
+#include "scratch_device.h"
 
 namespace {
 

@@ -237,7 +237,8 @@ TEST(PocketFile, LeavesOutWhatTheFileCannotHoldAndSaysSo) {
 TEST(PocketFile, AFailedWriteIsReported) {
   Lists l;
   l.turnpoints.Add(Tp(1, L"A"), false);
-  for (size_t failAt : {size_t(0), size_t(80), size_t(120)}) {
+  const size_t whole = Write(l).size();
+  for (size_t failAt : {size_t(0), whole / 2, whole - 1}) {
     CMemoryTextStream out(failAt);
     EXPECT_FALSE(CFileFilterQV().Write(out, l.turnpoints, l.routes)) << failAt;
   }

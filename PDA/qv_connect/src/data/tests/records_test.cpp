@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "PDA/qv_connect/src/data/data_texts.h"
 #include "PDA/qv_connect/src/data/declaration.h"
 #include "PDA/qv_connect/src/data/flight_dir.h"
 #include "PDA/qv_connect/src/data/geo_math.h"
@@ -80,6 +81,16 @@ TEST(RefCountPool, ReusesTheLastFreedCellAndGrowsChunksByHalf) {
   // Far past the point where the chunk sizes stop being multiples of a cell: every cell
   // still lies wholly inside its chunk (the sanitizer catches one that does not).
   for (int i = 0; i < 800000; ++i) *pool.Alloc() = i;
+}
+
+TEST(Turnpoint, TypeNames) {
+  struct Case {
+    int type;
+    const wchar_t* name;
+  } cases[] = {{1, L"Turnpoint"}, {9, L"Crossing"}, {10, L"Summit"}, {14, L"Pass"}, {15, L"Railway station"},
+               {256, L"Airport"}, {512, L"Airport (mil)"}, {1792, L"Glider site"}, {2816, L"Outlanding field"},
+               {0, L""}, {16, L""}, {300, L""}, {3072, L""}};
+  for (const Case& c : cases) EXPECT_EQ(CString(qvdata::TurnpointTypeName(c.type)), CString(c.name)) << c.type;
 }
 
 TEST(TurnpointList, NumbersTrimsAndFinds) {

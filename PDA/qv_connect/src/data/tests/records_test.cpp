@@ -6,6 +6,7 @@
 
 #include "PDA/qv_connect/src/data/data_texts.h"
 #include "PDA/qv_connect/src/data/declaration.h"
+#include "PDA/qv_connect/src/data/file_tokenizer.h"
 #include "PDA/qv_connect/src/data/flight_dir.h"
 #include "PDA/qv_connect/src/data/geo_math.h"
 #include "PDA/qv_connect/src/data/route_list.h"
@@ -269,6 +270,28 @@ TEST(FlightDir, EntriesCopyWholeAndTheListDoubles) {
   EXPECT_EQ(e.GetPilot(), CString(L"Pilot"));
   EXPECT_EQ(e.GetSecondText(), CString(L"extra"));
   EXPECT_EQ(e.GetFileName(), CString(L"6ch.igc"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineReader, LineEndsEmptyLinesLengthAndNul) {
+  const char raw[] = "one\r\ntwo\rthree\n\n\r\nfo\0ur\n\xe4nd";
+  const std::string bytes(raw, sizeof raw - 1);
+  CFileTokenizer reader(bytes);
+  CString line;
+  std::vector<std::wstring> lines;
+  while (reader.ReadLine(line, -1, true)) lines.push_back(line.Str());
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"one", L"two", L"three", L"fo", L"\u00e4nd"}));
+  EXPECT_EQ(reader.GetLineNumber(), 7);
+
+  CFileTokenizer limited(std::string_view("abcd\nabcde\n"));
+  EXPECT_TRUE(limited.ReadLine(line, 5, true));  // up to maximum - 1 characters
+  EXPECT_FALSE(limited.ReadLine(line, 5, true));
+  CFileTokenizer empty(std::string_view("\n\n"));
+  EXPECT_TRUE(empty.ReadLine(line, -1, false));
+  EXPECT_TRUE(line.IsEmpty());
 }
 
 }  // namespace

@@ -66,8 +66,12 @@ void ExpectShared(const CFDRDatabase& db, bool withFrequencyAndTasks, const char
     EXPECT_NEAR(t->m_longitude, p.lon, 1e-9) << step;
     EXPECT_NEAR(t->m_elevation, p.elevation, 1e-9) << step;
     EXPECT_EQ(t->m_type, winPilotKinds ? WinPilotKind(p.type) : p.type) << step;
-    if (p.type == TP_TYPE_AIRFIELD && withFrequencyAndTasks) EXPECT_EQ(t->m_runwaySurface, p.surface) << step;
-    if (withFrequencyAndTasks) EXPECT_EQ(t->m_frequency, CString(p.frequency)) << step;
+    if (p.type == TP_TYPE_AIRFIELD && withFrequencyAndTasks) {
+      EXPECT_EQ(t->m_runwaySurface, p.surface) << step;
+    }
+    if (withFrequencyAndTasks) {
+      EXPECT_EQ(t->m_frequency, CString(p.frequency)) << step;
+    }
   }
   if (!withFrequencyAndTasks) return;
   ASSERT_EQ(db.GetRouteCount(), 1) << step;

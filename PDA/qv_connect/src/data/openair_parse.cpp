@@ -68,7 +68,8 @@ bool DegreesMinutesSecondsHundredths(const CString& text, double& lat, double& l
       return false;
   double* out[2] = {&lat, &lon};
   for (int i = 0; i < 2; ++i) {
-    const int thousandths = qvdata::RoundToInt(sec[i] * 1000.0 / 60) + qvdata::RoundToInt(hs[i] * 1000.0 / 6000);
+    const int thousandths =
+        qvdata::TruncToInt(double(qvdata::RoundToInt(sec[i] * 1000.0 / 60)) + qvdata::RoundToInt(hs[i] * 1000.0 / 6000));
     *out[i] = qvdata::DmsToDegrees(d[i], m[i], thousandths, h[i], 1000);
   }
   return true;

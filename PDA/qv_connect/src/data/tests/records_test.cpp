@@ -2,6 +2,7 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "PDA/qv_connect/src/data/data_texts.h"
@@ -82,6 +83,18 @@ TEST(RefCountPool, ReusesTheLastFreedCellAndGrowsChunksByHalf) {
   // Far past the point where the chunk sizes stop being multiples of a cell: every cell
   // still lies wholly inside its chunk (the sanitizer catches one that does not).
   for (int i = 0; i < 800000; ++i) *pool.Alloc() = i;
+}
+
+TEST(GeoMath, RoundingHoldsToTheIntRange) {
+  struct Case {
+    double x;
+    int rounded, truncated;
+  } cases[] = {{2.5, 3, 2}, {-2.5, -3, -2}, {0, 0, 0}, {1e12, 2147483647, 2147483647},
+               {-1e12, -2147483647 - 1, -2147483647 - 1}, {std::nan(""), 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(qvdata::RoundToInt(c.x), c.rounded) << c.x;
+    EXPECT_EQ(qvdata::TruncToInt(c.x), c.truncated) << c.x;
+  }
 }
 
 TEST(Turnpoint, TypeNames) {

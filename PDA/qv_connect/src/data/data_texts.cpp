@@ -4,8 +4,8 @@ namespace qvdata {
 
 const wchar_t* TurnpointTypeName(int type) {
   static const wchar_t* const kLandmarks[] = {
-      L"Turnpoint", L"Bridge", L"Castle", L"Church", L"Damm", L"Highway exit", L"Highway cross", L"Obstacle",
-      L"Summit", L"Crossing", L"Radar station", L"Monastary", L"Tower", L"Pass", L"Railway station"};
+      L"Turnpoint", L"Bridge", L"Castle",        L"Church",    L"Damm",  L"Highway exit", L"Highway cross", L"Obstacle",
+      L"Crossing",  L"Summit", L"Radar station", L"Monastary", L"Tower", L"Pass",         L"Railway station"};
   static const wchar_t* const kSites[] = {L"Airport", L"Airport (mil)", L"Airfield", L"Airport",
                                           L"Airfield (closed)", L"Heliport", L"Glider site",
                                           L"Ultra light field", L"Parachuting site", L"Balloon site",

@@ -1,6 +1,10 @@
 #include "fdr_database.h"
 
+#include <algorithm>
 #include <climits>
+#include <set>
+#include <string>
+#include <unordered_map>
 
 #include "data_log.h"
 #include "file_filter_qv.h"
@@ -121,35 +125,71 @@ bool CFDRDatabase::Save(const CString& path) {
   return true;
 }
 
+namespace {
+
+// Short names by text, each with the list positions that carry it, so "the first
+// turnpoint in list order with this short name" costs one look-up, not a walk of the list.
+class ShortNameIndex {
+ public:
+  explicit ShortNameIndex(const CTurnpointList& list) : m_list(list) {
+    for (int i = 0; i < list.GetCount(); ++i) m_positions[list.GetAt(i)->m_shortName.Str()].insert(i);
+  }
+  const CTurnpoint* First(const CString& shortName) const {
+    const auto found = m_positions.find(shortName.Str());
+    if (found == m_positions.end() || found->second.empty()) return nullptr;
+    return m_list.GetAt(*found->second.begin()).Get();
+  }
+  void Rename(int position, const CString& from, const CString& to) {
+    m_positions[from.Str()].erase(position);
+    m_positions[to.Str()].insert(position);
+  }
+
+ private:
+  const CTurnpointList& m_list;
+  std::unordered_map<std::wstring, std::set<int>> m_positions;
+};
+
+// The short name before it is made unique. limit > 0.
+CString Candidate(const CTurnpoint& tp, int limit) {
+  if (!tp.m_shortName.IsEmpty()) return qvdata::RemoveChars(tp.m_shortName, L" ").Left(limit);
+  if (tp.m_name.GetLength() > limit) {
+    const CString name = qvdata::RemoveChars(tp.m_name, L" ");
+    // The first half stays whole; the rest loses its lower-case vowels and separators.
+    const CString candidate = name.Left(limit / 2) + qvdata::RemoveChars(name.Mid(limit / 2), L"auoie -/");
+    return candidate.Left(limit);
+  }
+  return qvdata::RemoveChars(tp.m_name, L" ");
+}
+
+// The number replaces the candidate's last characters, so the name keeps its length; a
+// candidate shorter than the number (an empty name) becomes the number alone.
+CString MakeUnique(CString candidate, int id, const ShortNameIndex& index) {
+  const CTurnpoint* other = index.First(candidate);
+  for (int n = 1; other && other->m_id != id; ++n) {
+    CString digits;
+    digits.Format(L"%d", n);
+    candidate = candidate.Left(std::max(0, candidate.GetLength() - digits.GetLength())) + digits;
+    other = index.First(candidate);
+  }
+  return candidate;
+}
+
+}  // namespace
+
 bool CFDRDatabase::MakeShortNames(int limit) {
+  if (limit <= 0) limit = INT_MAX;
+  ShortNameIndex index(m_turnpoints);
   for (int i = 0; i < m_turnpoints.GetCount(); ++i) {
     CTurnpoint& tp = *m_turnpoints.GetAt(i);
-    if (tp.m_shortName.IsEmpty() || (limit > 0 && tp.m_shortName.GetLength() > limit)) BuildShortName(tp, limit);
+    if (!tp.m_shortName.IsEmpty() && tp.m_shortName.GetLength() <= limit) continue;
+    const CString shortName = MakeUnique(Candidate(tp, limit), tp.m_id, index);
+    index.Rename(i, tp.m_shortName, shortName);
+    tp.m_shortName = shortName;
   }
   return true;
 }
 
 void CFDRDatabase::BuildShortName(CTurnpoint& tp, int limit) {
   if (limit <= 0) limit = INT_MAX;
-  CString candidate;
-  if (!tp.m_shortName.IsEmpty()) {
-    candidate = qvdata::RemoveChars(tp.m_shortName, L" ").Left(limit);
-  } else if (tp.m_name.GetLength() > limit) {
-    const CString name = qvdata::RemoveChars(tp.m_name, L" ");
-    candidate = name.Left(limit / 2) + qvdata::RemoveChars(name.Mid(limit / 2), L"auoie -/");
-    candidate = candidate.Left(limit);
-  } else {
-    candidate = qvdata::RemoveChars(tp.m_name, L" ");
-  }
-  // The number replaces the candidate's last characters, so the name keeps its length;
-  // a candidate shorter than the number (an empty name) becomes the number alone.
-  TurnpointPtr other = m_turnpoints.FindByShortName(candidate);
-  for (int n = 1; !other.IsNull() && other->m_id != tp.m_id; ++n) {
-    CString digits;
-    digits.Format(L"%d", n);
-    const int keep = std::max(0, candidate.GetLength() - digits.GetLength());
-    candidate = candidate.Left(keep) + digits;
-    other = m_turnpoints.FindByShortName(candidate);
-  }
-  tp.m_shortName = candidate;
+  tp.m_shortName = MakeUnique(Candidate(tp, limit), tp.m_id, ShortNameIndex(m_turnpoints));
 }

@@ -66,7 +66,7 @@ void ReadTurnpoint(CStringTokenizer& fields, CTurnpointList& turnpoints) {
   // A runway field without a number before the slash (no runway known) keeps direction 0.
   CTextScan runway(fields.NextToken());
   int first = 0;
-  if (runway.Int(first)) tp->m_runwayDirection = first * 10;
+  if (runway.Int(first)) tp->m_runwayDirection = qvdata::TruncToInt(first * 10.0);
   tp->m_code = fields.NextToken();
   tp->m_runwayLength = ToInt(fields.NextToken());
   const CString surface = fields.NextToken();
@@ -152,7 +152,7 @@ bool CFileFilterQV::Write(CTextStream& out, const CTurnpointList& turnpoints, co
     const qvdata::SplitCoord lon = qvdata::SplitDegrees(tp.m_longitude, true, 1000);
     out.Printf("1;%05d;%S;%02d%02d%03d%c;%03d%02d%03d%c;%d;%c;%S;", tp.m_id,
                qvdata::RemoveChars(tp.m_name, L";").GetString(), lat.degrees, lat.minutes, lat.fraction,
-               lat.hemisphere, lon.degrees, lon.minutes, lon.fraction, lon.hemisphere, int(tp.m_elevation),
+               lat.hemisphere, lon.degrees, lon.minutes, lon.fraction, lon.hemisphere, qvdata::TruncToInt(tp.m_elevation),
                LetterFromType(tp.m_type), tp.m_frequency.GetString());
     if (tp.m_runwayLength > 0) {
       const int d = tp.m_runwayDirection / 10;

@@ -1,5 +1,8 @@
 #include "file_filter_seeyou.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "data_log.h"
 #include "geo_math.h"
 #include "string_tokenizer.h"
@@ -87,15 +90,25 @@ void ReadWaypoint(const CString& line, CTurnpointList& turnpoints) {
   turnpoints.Add(tp, true);
 }
 
-void ReadTask(const CString& line, const CTurnpointList& turnpoints, CRouteList& routes) {
+// Turnpoints by exact name, the first in list order for a name that several carry: the
+// task lines name their points, and a file holds thousands of turnpoints.
+using NameIndex = std::unordered_map<std::wstring, TurnpointPtr>;
+
+NameIndex IndexByName(const CTurnpointList& turnpoints) {
+  NameIndex index;
+  for (int i = 0; i < turnpoints.GetCount(); ++i) index.emplace(turnpoints.GetAt(i)->m_name.Str(), turnpoints.GetAt(i));
+  return index;
+}
+
+void ReadTask(const CString& line, const NameIndex& turnpoints, CRouteList& routes) {
   CFieldTokenizer fields(line, L'"', L',');
   const CString name = fields.Next();
   if (name == L"Options" || name.Left(7) == L"ObsZone") return;
   RoutePtr route(new CRoute);
   route->SetName(name);
   while (fields.HasMore()) {
-    const TurnpointPtr tp = turnpoints.FindByName(fields.Next());
-    if (!tp.IsNull()) route->AddPoint(tp);
+    const auto found = turnpoints.find(fields.Next().Str());
+    if (found != turnpoints.end()) route->AddPoint(found->second);
   }
   if (route->GetPointCount() > 0) routes.Add(route, true);
 }
@@ -110,10 +123,16 @@ bool CFileFilterSeeYou::Read(CFileTokenizer& reader, CTurnpointList& turnpoints,
     return false;
   }
   bool tasks = false;
+  NameIndex byName;
   while (reader.ReadLine(line, CFileTokenizer::kMaxLine, true)) {
-    if (line == kTaskSection) tasks = true;
-    else if (tasks) ReadTask(line, turnpoints, routes);
-    else ReadWaypoint(line, turnpoints);
+    if (line == kTaskSection && !tasks) {
+      tasks = true;
+      byName = IndexByName(turnpoints);
+    } else if (tasks) {
+      if (line != kTaskSection) ReadTask(line, byName, routes);
+    } else {
+      ReadWaypoint(line, turnpoints);
+    }
   }
   qvdata::LogInfo(L"\tretVal=%d numTp=%d numRte=%d", 1, turnpoints.GetCount(), routes.GetCount());
   return true;

@@ -98,7 +98,7 @@ bool CFileFilterWP::Write(CTextStream& out, const CTurnpointList& turnpoints, co
     const CTurnpoint& tp = *turnpoints.GetAt(i);
     const qvdata::SplitCoord lat = qvdata::SplitDegrees(tp.m_latitude, false, 1000);
     const qvdata::SplitCoord lon = qvdata::SplitDegrees(tp.m_longitude, true, 1000);
-    const int altitude = int(std::clamp(tp.m_elevation, 0.0, 8000.0));
+    const int altitude = qvdata::TruncToInt(std::clamp(tp.m_elevation, 0.0, 8000.0));
     CString attributes;
     if (tp.m_type == TP_TYPE_OUTLANDING) attributes = L"L";
     else if (IsLandingSite(tp.m_type)) attributes = L"A";

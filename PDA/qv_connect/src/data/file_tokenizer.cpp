@@ -53,6 +53,9 @@ bool CFileTokenizer::ReadLine(CString& line, int maxLength, bool skipEmpty) {
       if (next != '\n' && next >= 0) UngetChar(next);
     }
     ++m_lineNumber;
+    // The line is a C text: a NUL byte in the file ends it there.
+    const size_t nul = m_buffer.find(L'\0');
+    if (nul != std::wstring::npos) m_buffer.resize(nul);
     if (m_buffer.empty() && skipEmpty) continue;
     line = CString(std::wstring_view(m_buffer));
     return true;

@@ -22,6 +22,7 @@ class CFileTokenizer {
   // The next line without its end. maxLength -1 or above 1024 means 1024; a line of
   // maxLength characters or more gives false, as does the end of the file before a line
   // starts. A last line without a line end is returned. skipEmpty passes over empty lines.
+  // A NUL byte ends the line's text (the rest of that line is dropped).
   bool ReadLine(CString& line, int maxLength = -1, bool skipEmpty = true);
 
   // Number of the line read last (the first line is 1).

@@ -19,7 +19,14 @@ double DmsToDegrees(int degrees, int minutes, int fraction, wchar_t letter, int 
   return letter == L'S' || letter == L'W' ? -value : value;
 }
 
-int RoundToInt(double x) { return x > 0 ? int(x + 0.5) : int(x - 0.5); }
+int RoundToInt(double x) { return TruncToInt(x > 0 ? x + 0.5 : x - 0.5); }
+
+int TruncToInt(double x) {
+  if (!(x == x)) return 0;
+  if (x >= 2147483647.0) return 2147483647;
+  if (x <= -2147483648.0) return -2147483647 - 1;
+  return int(x);
+}
 
 SplitCoord SplitDegrees(double value, bool isLongitude, int resolution) {
   if (resolution == 0) resolution = 100;

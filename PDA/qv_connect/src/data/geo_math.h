@@ -11,8 +11,11 @@ double GeoDistance(double lat1, double lon1, double lat2, double lon2);
 // ((fraction / resolution) + minutes) / 60 + degrees, negative for 'S' and 'W' (upper case).
 double DmsToDegrees(int degrees, int minutes, int fraction, wchar_t letter, int resolution);
 
-// Halves away from zero.
+// Halves away from zero; values past the int range give its ends.
 int RoundToInt(double x);
+
+// The whole part of x (truncated), held to the int range; NaN gives 0.
+int TruncToInt(double x);
 
 // One coordinate axis split for writing: whole degrees, minutes, the fraction of a minute
 // in 1/resolution units (rounded, carried into minutes and degrees) and the hemisphere.

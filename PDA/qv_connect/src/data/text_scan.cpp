@@ -1,5 +1,6 @@
 #include "text_scan.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cwctype>
 #include <string>
@@ -50,7 +51,8 @@ bool CTextScan::Double(double& value) {
   if (number.empty()) return false;
   char* stop = nullptr;
   const double v = std::strtod(number.c_str(), &stop);
-  if (stop == number.c_str()) return false;
+  // A number too large for a double is no number: it could not be written back.
+  if (stop == number.c_str() || !std::isfinite(v)) return false;
   value = v;
   m_pos = p + size_t(stop - number.c_str());
   return true;

@@ -4,6 +4,7 @@
 // gives false, and leaves the position, when its item is not there.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/cstring.h"
@@ -12,6 +13,7 @@ namespace qvdata {
 
 class CTextScan {
  public:
+  // The scanner keeps its own copy, so it may be made from a temporary.
   explicit CTextScan(std::wstring_view text) : m_text(text) {}
   explicit CTextScan(const CString& text) : m_text(text.Str()) {}
 
@@ -22,11 +24,11 @@ class CTextScan {
   bool Literal(wchar_t ch);
   void SkipSpaces();
   bool AtEnd() const { return m_pos >= m_text.size(); }
-  std::wstring_view Rest() const { return m_text.substr(m_pos); }
+  std::wstring_view Rest() const { return std::wstring_view(m_text).substr(m_pos); }
   size_t Position() const { return m_pos; }
 
  private:
-  std::wstring_view m_text;
+  std::wstring m_text;
   size_t m_pos = 0;
 };
 

@@ -36,7 +36,19 @@ TurnpointPtr CTurnpointList::Add(const TurnpointPtr& turnpoint, bool renumber) {
 }
 
 void CTurnpointList::SortByName() {
-  std::sort(m_turnpoints.begin(), m_turnpoints.end(), [](const TurnpointPtr& a, const TurnpointPtr& b) {
-    return a->m_name.CompareNoCase(b->m_name) < 0;
-  });
+  // Each name is folded once (as CompareNoCase folds it), not at every comparison: files
+  // hold thousands of turnpoints.
+  struct Keyed {
+    std::wstring key;
+    TurnpointPtr turnpoint;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(m_turnpoints.size());
+  for (const TurnpointPtr& t : m_turnpoints) {
+    CString key = t->m_name;
+    key.MakeLower();
+    keyed.push_back({key.Str(), t});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  for (size_t i = 0; i < keyed.size(); ++i) m_turnpoints[i] = keyed[i].turnpoint;
 }

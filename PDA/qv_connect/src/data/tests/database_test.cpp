@@ -174,6 +174,7 @@ TEST(Database, SaveSkipsAnUnchangedFileAndReportsAFailedWrite) {
 }
 
 TEST(Database, SaveReportsWhatThePocketFileCannotHold) {
+  qvtest::Device();
   CFDRDatabase db;
   for (int i = 0; i < 5003; ++i) db.AddTurnpoint(Tp(L"tp"), true);
   EXPECT_TRUE(db.Save(L"\\qv_Data\\many.txt"));

@@ -2,12 +2,16 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
+#include "PDA/qv_connect/src/data/data_texts.h"
 #include "PDA/qv_connect/src/data/declaration.h"
+#include "PDA/qv_connect/src/data/file_tokenizer.h"
 #include "PDA/qv_connect/src/data/flight_dir.h"
 #include "PDA/qv_connect/src/data/geo_math.h"
 #include "PDA/qv_connect/src/data/route_list.h"
+#include "scratch_device.h"
 
 namespace {
 
@@ -79,6 +83,28 @@ TEST(RefCountPool, ReusesTheLastFreedCellAndGrowsChunksByHalf) {
   // Far past the point where the chunk sizes stop being multiples of a cell: every cell
   // still lies wholly inside its chunk (the sanitizer catches one that does not).
   for (int i = 0; i < 800000; ++i) *pool.Alloc() = i;
+}
+
+TEST(GeoMath, RoundingHoldsToTheIntRange) {
+  struct Case {
+    double x;
+    int rounded, truncated;
+  } cases[] = {{2.5, 3, 2}, {-2.5, -3, -2}, {0, 0, 0}, {1e12, 2147483647, 2147483647},
+               {-1e12, -2147483647 - 1, -2147483647 - 1}, {std::nan(""), 0, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(qvdata::RoundToInt(c.x), c.rounded) << c.x;
+    EXPECT_EQ(qvdata::TruncToInt(c.x), c.truncated) << c.x;
+  }
+}
+
+TEST(Turnpoint, TypeNames) {
+  struct Case {
+    int type;
+    const wchar_t* name;
+  } cases[] = {{1, L"Turnpoint"}, {9, L"Crossing"}, {10, L"Summit"}, {14, L"Pass"}, {15, L"Railway station"},
+               {256, L"Airport"}, {512, L"Airport (mil)"}, {1792, L"Glider site"}, {2816, L"Outlanding field"},
+               {0, L""}, {16, L""}, {300, L""}, {3072, L""}};
+  for (const Case& c : cases) EXPECT_EQ(CString(qvdata::TurnpointTypeName(c.type)), CString(c.name)) << c.type;
 }
 
 TEST(TurnpointList, NumbersTrimsAndFinds) {
@@ -257,6 +283,28 @@ TEST(FlightDir, EntriesCopyWholeAndTheListDoubles) {
   EXPECT_EQ(e.GetPilot(), CString(L"Pilot"));
   EXPECT_EQ(e.GetSecondText(), CString(L"extra"));
   EXPECT_EQ(e.GetFileName(), CString(L"6ch.igc"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LineReader, LineEndsEmptyLinesLengthAndNul) {
+  const char raw[] = "one\r\ntwo\rthree\n\n\r\nfo\0ur\n\xe4nd";
+  const std::string bytes(raw, sizeof raw - 1);
+  CFileTokenizer reader(bytes);
+  CString line;
+  std::vector<std::wstring> lines;
+  while (reader.ReadLine(line, -1, true)) lines.push_back(line.Str());
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"one", L"two", L"three", L"fo", L"\u00e4nd"}));
+  EXPECT_EQ(reader.GetLineNumber(), 7);
+
+  CFileTokenizer limited(std::string_view("abcd\nabcde\n"));
+  EXPECT_TRUE(limited.ReadLine(line, 5, true));  // up to maximum - 1 characters
+  EXPECT_FALSE(limited.ReadLine(line, 5, true));
+  CFileTokenizer empty(std::string_view("\n\n"));
+  EXPECT_TRUE(empty.ReadLine(line, -1, false));
+  EXPECT_TRUE(line.IsEmpty());
 }
 
 }  // namespace

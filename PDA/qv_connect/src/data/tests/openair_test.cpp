@@ -1,0 +1,236 @@
+// OpenAir airspace files: coordinate and altitude texts, each record kind, the bounding
+// box, and the import manager's choice of reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PDA/qv_connect/src/data/airspace_manager.h"
+#include "PDA/qv_connect/src/data/openair_converter.h"
+#include "PDA/qv_connect/src/data/openair_parse.h"
+#include "scratch_device.h"
+
+namespace {
+
+CAirspaceSet Import(const std::string& text) {
+  CAirspaceSet set;
+  CFileTokenizer reader(text);
+  EXPECT_TRUE(COpenAirspaceConverter().Import(reader, set));
+  return set;
+}
+
+const std::string kSquare =
+    "AC D\nAN TEST\nAL GND\nAH FL65\n"
+    "DP 50:00:00 N 008:00:00 E\nDP 50:00:00 N 009:00:00 E\nDP 51:00:00 N 009:00:00 E\nDP 51:00:00 N 008:00:00 E\n";
+
+TEST(OpenAirCoordinate, Forms) {
+  struct Case {
+    const wchar_t* text;
+    double lat, lon;
+  } cases[] = {
+      {L"50:30:30 N 008:10:30 E", 50.5 + 0.5 / 60, 8 + 10.5 / 60},
+      {L"50:30:30N,008:10:30W", 50.5 + 0.5 / 60, -(8 + 10.5 / 60)},
+      {L"50:30.5 N 008:10.5 E", 50.5 + 0.5 / 60, 8 + 10.5 / 60},
+      {L"50:30.500 S 008:10.500 E", -(50.5 + 0.5 / 60), 8 + 10.5 / 60},
+      {L"50:30.50 N 008:10.5 E", 50.5 + 0.5 / 60, 8 + 10.5 / 60},    // each value by its own digits
+      {L"50:30.1234 N 008:10.1234 E", 50.5 + 0.1234 / 60, 8 + 10.1234 / 60},
+      {L"50:30.05 N 008:10.05 E", 50.5 + 0.05 / 60, 8 + 10.05 / 60},
+      {L"50:30:30:50 N 008:10:30:50 E", 50.5 + 0.508 / 60, 8 + 10.508 / 60},  // 500 + 8 thousandths of a minute
+      {L"50.25 N 8.5 W", 50.25, -8.5},
+      {L"50:30:30 s 008:10:30 w", 50.5 + 0.5 / 60, 8 + 10.5 / 60},  // lower case counts as north and east
+  };
+  for (const Case& c : cases) {
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(ParseOpenAirCoordinate(c.text, lat, lon)) << CString(c.text).GetLength();
+    EXPECT_NEAR(lat, c.lat, 1e-9) << std::wstring(c.text).size();
+    EXPECT_NEAR(lon, c.lon, 1e-9) << std::wstring(c.text).size();
+  }
+  qvtest::LogCapture log;
+  double lat = 7, lon = 7;
+  for (const wchar_t* bad : {L"", L"50:30 N", L"north", L"50:30:30 N"}) EXPECT_FALSE(ParseOpenAirCoordinate(bad, lat, lon));
+  EXPECT_EQ(lat, 7);
+  EXPECT_TRUE(log.Has(L"E: syntax error in coordinate north"));
+}
+
+TEST(OpenAirAltitude, Forms) {
+  struct Case {
+    const wchar_t* text;
+    int ref;
+    double value;
+  } cases[] = {
+      {L"GND", AS_REF_GND, 0},         {L"SFC", AS_REF_GND, 0},        {L"MSL", AS_REF_MSL, 0},
+      {L"UNL", AS_REF_UNLIMITED, 0},   {L"unltd.", AS_REF_UNLIMITED, 0}, {L"FL65", AS_REF_FL, 65},
+      {L"FL 95", AS_REF_FL, 95},       {L"2500ft MSL", AS_REF_MSL, 762}, {L"2500 FT AMSL", AS_REF_MSL, 762},
+      {L"1500m", AS_REF_MSL, 1500},    {L"1500m MSL", AS_REF_MSL, 1500}, {L"1000 AGL", AS_REF_GND, 304.8},
+      {L"1000ft GND", AS_REF_GND, 304.8}, {L"FT3000", AS_REF_MSL, 914.4}, {L"GND1000", AS_REF_MSL, 304.8},
+  };
+  for (const Case& c : cases) {
+    int ref = -1;
+    double value = -1;
+    EXPECT_TRUE(ParseOpenAirAltitude(c.text, ref, value)) << std::wstring(c.text).size();
+    EXPECT_EQ(ref, c.ref) << CString(c.text).Str().size();
+    EXPECT_NEAR(value, c.value, 1e-9) << std::wstring(c.text).size();
+  }
+  qvtest::LogCapture log;
+  int ref = AS_REF_NONE;
+  double value = 0;
+  EXPECT_FALSE(ParseOpenAirAltitude(L"high", ref, value));
+  EXPECT_EQ(ref, AS_REF_NONE);  // the limit stays as it was
+  EXPECT_TRUE(log.Has(L"E: syntax error in AL/AH record high"));
+}
+
+TEST(OpenAirFile, APolygonWithItsLimitsClassAndBox) {
+  const CAirspaceSet set = Import("* a comment\nXX before the first AC\n" + kSquare);
+  ASSERT_EQ(set.m_airspaces.size(), 1u);
+  const AirspaceRecord& a = set.m_airspaces[0];
+  EXPECT_EQ(a.m_class, 3);
+  EXPECT_EQ(a.m_name, CString(L"TEST"));
+  EXPECT_EQ(a.m_floorRef, AS_REF_GND);
+  EXPECT_EQ(a.m_floor, 0);
+  EXPECT_EQ(a.m_ceilingRef, AS_REF_FL);
+  EXPECT_EQ(a.m_ceiling, 65);
+  EXPECT_EQ(a.m_output, 1);
+  ASSERT_EQ(a.m_elements.size(), 5u);  // the first point closes the outline
+  EXPECT_EQ(a.m_elements[4].m_latitude, 50);
+  EXPECT_EQ(a.m_elements[4].m_longitude, 8);
+  EXPECT_EQ(a.m_south, 50);
+  EXPECT_EQ(a.m_north, 51);
+  EXPECT_EQ(a.m_west, 8);
+  EXPECT_EQ(a.m_east, 9);
+
+  // Already closed: nothing is added.
+  const CAirspaceSet closed = Import(kSquare + "DP 50:00:00 N 008:00:00 E\n");
+  EXPECT_EQ(closed.m_airspaces[0].m_elements.size(), 5u);
+}
+
+TEST(OpenAirFile, ClassesByText) {
+  struct Case {
+    const char* text;
+    int id;
+  } cases[] = {{"A", 0}, {"b", 1}, {"C", 2}, {"E", 4}, {"CTA", 4}, {"F", 5}, {"G", 6}, {"CTR", 7}, {"TCA", 7},
+               {"MTCA", 7}, {"ctlz", 7}, {"R", 8}, {"TRA", 8}, {"P", 9}, {"Q", 10}, {"TMZ", 11}, {"GP", 12}, {"W", 14}};
+  for (const Case& c : cases) {
+    const CAirspaceSet set = Import(std::string("AC ") + c.text + "\nAN X\nDP 50:00:00 N 008:00:00 E\n");
+    ASSERT_EQ(set.m_airspaces.size(), 1u) << c.text;
+    EXPECT_EQ(set.m_airspaces[0].m_class, c.id) << c.text;
+  }
+}
+
+TEST(OpenAirFile, CirclesAndArcsAroundTheCentre) {
+  qvtest::LogCapture log;
+  const CAirspaceSet set = Import(
+      "AC C\nAN NO CENTRE\nDC 5\n"  // no V X= yet in the file: nothing
+      "AC C\nAN CIRCLE\nV X=50:00:00 N 008:00:00 E\nDC 5\nDC many\n"
+      "AC C\nAN ARC\nV D=-\nDA 10,270,290\nDA ten,1,2\n"
+      "AC C\nAN SPOT\nDA 6,90,90\n"
+      "AC C\nAN BY POINTS\nDB 50:10:00 N 008:00:00 E, 50:00:00 N 008:10:00 E\nDB nonsense\n");
+  ASSERT_EQ(set.m_airspaces.size(), 4u);
+  EXPECT_TRUE(log.Has(L"E: 3 need V X= record before DC record"));
+  EXPECT_TRUE(log.Has(L"E: 8 syntax error in DC record"));
+  EXPECT_TRUE(log.Has(L"E: 13 syntax error in DA record"));
+  EXPECT_TRUE(log.Has(L"E: 20 syntax error in DB record"));
+
+  const AirspaceRecord& circle = set.m_airspaces[0];
+  ASSERT_EQ(circle.m_elements.size(), 1u);
+  EXPECT_EQ(circle.m_elements[0].m_kind, AS_ELEMENT_CIRCLE);
+  EXPECT_EQ(circle.m_elements[0].m_radius1, 9260);
+  EXPECT_EQ(circle.m_elements[0].m_latitude, 50);
+
+  const AirspaceRecord& arc = set.m_airspaces[1];
+  ASSERT_EQ(arc.m_elements.size(), 1u);  // the centre stays for later airspaces
+  const AirspaceElement& e = arc.m_elements[0];
+  EXPECT_EQ(e.m_kind, AS_ELEMENT_ARC);
+  EXPECT_EQ(e.m_clockwise, 0);
+  EXPECT_EQ(e.m_radius1, 18520);
+  EXPECT_EQ(e.m_radius2, 18520);
+  EXPECT_NEAR(e.m_startLat, 50, 1e-9);  // due west of the centre
+  EXPECT_NEAR(e.m_startLon, 8 - 10 / (60 * std::cos(50 * M_PI / 180)), 1e-9);
+  EXPECT_GT(e.m_endLat, 50);
+
+  const AirspaceRecord& spot = set.m_airspaces[2];  // equal angles give a point; direction back to clockwise
+  ASSERT_EQ(spot.m_elements.size(), 1u);
+  EXPECT_EQ(spot.m_elements[0].m_kind, AS_ELEMENT_POINT);
+  EXPECT_NEAR(spot.m_elements[0].m_longitude, 8 + 0.1 / std::cos(50 * M_PI / 180), 1e-9);
+
+  const AirspaceElement& db = set.m_airspaces[3].m_elements[0];
+  EXPECT_EQ(db.m_kind, AS_ELEMENT_ARC);
+  EXPECT_EQ(db.m_clockwise, 1);
+  EXPECT_NEAR(db.m_radius1, 18532, 1);  // 10' of latitude on the sphere of 12742 km
+  EXPECT_NEAR(db.m_endLon, 8 + 10.0 / 60, 1e-9);
+  EXPECT_LT(db.m_radius2, db.m_radius1);
+}
+
+TEST(OpenAirFile, EndsIllegalRecordsAndIncompleteAirspaces) {
+  qvtest::LogCapture log;
+  const CAirspaceSet set = Import(
+      "AC R\nAN STYLED\nSP 0,1,0,0,255\nDP 50:00:00 N 008:00:00 E\n"  // dropped; passed over to the next AC
+      "AC R\nAN KEPT\nDP 50:00:00 N 008:00:00 E\nTO\nAN IGNORED\nDP 51:00:00 N 008:00:00 E\n"
+      "AC R\nDP 50:00:00 N 008:00:00 E\n"  // no name
+      "AC R\nAN EMPTY\n"                  // no element
+      "AC UNKNOWN\nAN SKIPPED\nDP 50:00:00 N 008:00:00 E\n"
+      "AC R\nAN LABELLED\nAT 50:00:00 N 008:00:00 E\n"
+      "AC R\nAN GARBLED\nDP 50:00:00 N 008:00:00 E\nQQQQ\n"
+      "AC R\nAN AIRWAY\nV W=5\nDY 50:00:00 N 008:00:00 E\nDY 51:00:00 N 008:00:00 E\n"
+      "AC Q\nAN LAST\nDP 52:00:00 N 008:00:00 E\nV\nV Y=1\nV W=x\n");
+  std::vector<std::wstring> names;
+  for (const auto& a : set.m_airspaces) names.push_back(a.m_name.Str());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"KEPT", L"LAST"}));
+  EXPECT_EQ(set.m_airspaces[0].m_elements.size(), 1u);
+  EXPECT_TRUE(log.Has(L"E: 3 unknown or illegal record"));
+  EXPECT_TRUE(log.Has(L"E: no valid record identifier at 24"));
+  EXPECT_TRUE(log.Has(L"E: 24 unknown or illegal record"));
+  EXPECT_TRUE(log.Has(L"I: airways are not yet supported..."));
+  EXPECT_TRUE(log.Has(L"E: 33 syntax error in V record"));
+  EXPECT_TRUE(log.Has(L"E: 34 syntax error in V record"));
+  EXPECT_TRUE(log.Has(L"E: 35 syntax error in V record"));
+}
+
+TEST(AirspaceBox, PointsArcsAndCircles) {
+  AirspaceRecord a;
+  AirspaceElement circle;
+  circle.m_kind = AS_ELEMENT_CIRCLE;
+  circle.m_latitude = 60;
+  circle.m_longitude = 10;
+  circle.m_radius1 = 1852;
+  AddAirspaceElement(a, circle);
+  // One minute of latitude north and south; a minute of longitude at 60 degrees is half a
+  // nautical mile, so the circle spans two minutes east and west.
+  EXPECT_NEAR(a.m_north, 60 + 1.0 / 60, 1e-9);
+  EXPECT_NEAR(a.m_south, 60 - 1.0 / 60, 1e-9);
+  EXPECT_NEAR(a.m_east, 10 + 1.0 / 30, 1e-9);
+  EXPECT_NEAR(a.m_west, 10 - 1.0 / 30, 1e-9);
+
+  AirspaceRecord b;
+  AirspaceElement arc;
+  arc.m_kind = AS_ELEMENT_ARC;
+  arc.m_latitude = 50;
+  arc.m_longitude = 8;
+  arc.m_startLat = 49;
+  arc.m_startLon = 8.5;
+  arc.m_endLat = 50.5;
+  arc.m_endLon = 7;
+  AddAirspaceElement(b, arc);
+  EXPECT_EQ(b.m_south, 49);
+  EXPECT_EQ(b.m_north, 50.5);
+  EXPECT_EQ(b.m_west, 7);
+  EXPECT_EQ(b.m_east, 8.5);
+  EXPECT_EQ(b.m_elements.size(), 1u);
+}
+
+TEST(AirspaceManager, PicksTheReaderByExtension) {
+  qvtest::LogCapture log;
+  qvtest::WriteFile("SPACE.TXT", kSquare);
+  qvtest::WriteFile("space.air", kSquare);
+  CAirspaceSet set;
+  set.m_airspaces.resize(3);
+  EXPECT_TRUE(ImportAirspaceFile(set, L"\\qv_Data\\SPACE.TXT", nullptr));
+  EXPECT_EQ(set.m_airspaces.size(), 1u);  // replaces what the set held
+  EXPECT_TRUE(log.Has(L"I: Import airspace, using filter Open Airspace"));
+
+  EXPECT_FALSE(ImportAirspaceFile(set, L"\\qv_Data\\space.air", nullptr));
+  EXPECT_TRUE(set.m_airspaces.empty());
+  EXPECT_TRUE(log.Has(L"E: Import \\qv_Data\\space.air, no filter found"));
+  EXPECT_FALSE(ImportAirspaceFile(set, L"\\qv_Data\\missing.txt", nullptr));
+  EXPECT_TRUE(log.Has(L"E: Import \\qv_Data\\missing.txt, no filter found"));
+}
+
+}  // namespace

@@ -102,7 +102,7 @@ class FakeCam {
       return n >= 1 && n <= turnpoints.size() ? Short(turnpoints[n - 1]) : Bytes();
     }
     if (f == "D\r") return Short(dPayload);
-    if (f == "B 129\r") return master.empty() ? Short(Bytes()) : Short(Be16(static_cast<int>(master.size())) + "\0\0");
+    if (f == "B 129\r") return master.empty() ? Short(Bytes()) : Short(Be16(static_cast<int>(master.size())) + Bytes(2, '\0'));
     if (f == "B\r") return master;
     if (f == "w\r") return Short(wPayload);
     if (f == "b 128\r") return Short(headerArea);

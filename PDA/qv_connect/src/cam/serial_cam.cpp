@@ -1,6 +1,8 @@
 #include "PDA/qv_connect/src/cam/serial_cam.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 #include "PDA/qv_connect/src/common/busy_delay.h"
@@ -210,6 +212,9 @@ SerErrorCode CSerialCAM::Connect(int port, int baudCode, int timeoutSeconds, IDr
   const DWORD begin = GetTickCount();
   for (;;) {
     if (openDevice(port, baudCode)) return SER_ERR_Ok;
+    // A port that cannot be opened fails at once: a short rest keeps the retries from
+    // taking the processor for the whole time-out.
+    if (!m_port.IsOpen()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const DWORD elapsed = GetTickCount() - begin;
     if (progress) {
       progress->SetPos(static_cast<int>(elapsed / 1000));

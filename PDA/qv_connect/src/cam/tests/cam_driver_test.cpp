@@ -363,3 +363,43 @@ TEST_F(CamDriverTest, Series302ChangesSpeedAndItsFlightIsAnIgcFileBothReadersAgr
     EXPECT_NEAR(own[i].second, babel[i].second, 1e-6) << i;
   }
 }
+
+TEST_F(CamDriverTest, Series302DeclarationLinesCarryTheRecordsValuesAndFilteredTexts) {
+  cam_.series302 = true;
+  cam_.Attach(recorder_);
+  CCAMInterface driver;
+  ASSERT_EQ(Connect(driver), SER_ERR_Ok);
+  CDeclaration d = Declaration();
+  d.SetGliderId(L"D-K,ABC");
+  ASSERT_EQ(driver.UploadDeclaration(d, nullptr), SER_ERR_Ok);
+  ASSERT_EQ(cam_.lines.size(), 5u);
+  EXPECT_EQ(cam_.lines[0], "D,128,4730.0000N,00815.0000E,ALPHA       ,0\r");
+  EXPECT_EQ(cam_.lines[1], "D,129,4600.0000N,00730.0000E,NEW ONE     ,0\r");
+  EXPECT_EQ(cam_.lines[2], "D,255\r");
+  EXPECT_EQ(cam_.lines[3], "G,LS8         ,D-K ABC  B7 ,1,1,1,257,257,0,257,257\r");
+  EXPECT_EQ(cam_.lines[4], "o,Anna Berger             ,2,2,2,2,2,2,514,514,514,514,514,514,2,2,514,514\r");
+
+  // A route line without acknowledgement fails the upload.
+  FaultPlan drop;
+  drop.kind = FaultKind::Cut;
+  drop.target = [](const Bytes& frame) { return frame == "D,255\r"; };
+  recorder_.SetFault(drop);
+  EXPECT_EQ(driver.UploadDeclaration(d, nullptr), SER_ERR_NotSupported);
+}
+
+TEST(CamDriverInfoTest, ValuesTheProgramReadsOfTheDriver) {
+  CCAMInterface driver;
+  CDriverInfo info;
+  ASSERT_EQ(driver.DriverVersion(info), SER_ERR_Ok);
+  EXPECT_EQ(info.name, L"Cambridge (Universal)");
+  EXPECT_EQ(info.version, L"Version 2.00");
+  EXPECT_EQ(info.capabilities, 60);
+  EXPECT_EQ(info.baudMask, 31);
+  EXPECT_EQ(info.defaultBaud, kBaud57600);
+  EXPECT_EQ(info.maxTurnpoints, 241);
+  EXPECT_EQ(info.maxRoutes, 9);
+  EXPECT_EQ(info.maxRoutePoints, 9);
+  EXPECT_EQ(info.shortNameLength, 12);
+  EXPECT_EQ(info.aux3, -1);
+  EXPECT_EQ(driver.Prefix(), L"CAM");
+}

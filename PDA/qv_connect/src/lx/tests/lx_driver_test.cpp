@@ -218,6 +218,46 @@ TEST_F(LXDriverTest, DeclarationUploadSendsBothBlocksAndEachIsAcknowledged) {
   EXPECT_EQ(driver.UploadDeclaration(d, nullptr), SER_ERR_Write);
 }
 
+// Cancels once the position has passed a mark; keeps the texts it was given.
+class CancellingProgress : public IDriverProgress {
+ public:
+  int cancelAt = 1 << 30;
+  int pos = 0;
+  std::vector<std::wstring> texts;
+  void Show() override {}
+  void Hide() override {}
+  void SetLines(int) override {}
+  void SetPercentInTitle(bool) override {}
+  void SetStep(int) override {}
+  void SetRange(int, int) override {}
+  void GetRange(int& low, int& high) override { low = high = 0; }
+  int GetPos() override { return pos; }
+  void SetPos(int p) override { pos = p; }
+  void SetText(LPCTSTR text) override { texts.emplace_back(text); }
+  void SetTextId(UINT) override {}
+  void GetText(LPTSTR buffer, int capacity) override {
+    if (capacity > 0) buffer[0] = 0;
+  }
+  void StepIt() override { ++pos; }
+  void EnableCancel(bool) override {}
+  bool IsCancelled() override { return pos >= cancelAt; }
+};
+
+TEST_F(LXDriverTest, CancellingDuringAFlightBlockStopsWithFiveAndLeavesNoFile) {
+  CLXInterface driver(2);
+  ASSERT_EQ(Connect(driver), SER_ERR_Ok);
+  CFlightDirList list;
+  ASSERT_EQ(driver.DownloadFlightList(list, nullptr), SER_ERR_Ok);
+  CancellingProgress progress;
+  progress.cancelAt = 9000;  // inside the second range of flight memory
+  EXPECT_EQ(driver.DownloadFlight(0, L"\\qv_Data\\", 0, &progress), SER_ERR_Cancelled);
+  EXPECT_FALSE(std::filesystem::exists(Host("735F0YA1.fil")));
+  EXPECT_FALSE(std::filesystem::exists(Host("735F0YA1.fil.part")));
+  EXPECT_EQ(logger_.requests[LX_CMD_SELECT_RANGE], 2);
+  ASSERT_GE(progress.texts.size(), 2u);
+  EXPECT_EQ(progress.texts[1], L"\\qv_Data\\735F0YA1.fil: block 2");
+}
+
 // Frames that ask for the ring description.
 bool IsMemoryInfo(const Bytes& frame) { return frame == std::string("\x02\xD1", 2); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "pocket/core/tests/reference_geodesy.h"
 #include "pocket/dialogs/statistics_model.h"
 
 namespace {
@@ -18,38 +19,6 @@ double Haversine(double lat1, double lon1, double lat2, double lon2) {
   return 2 * 6371.0 * std::asin(std::sqrt(a));
 }
 
-// Vincenty's inverse formula on the WGS 84 ellipsoid, km: the true distance the sphere
-// approximates.
-double Vincenty(double lat1, double lon1, double lat2, double lon2) {
-  const double a = 6378137.0, f = 1 / 298.257223563, b = a * (1 - f);
-  const double L = lon2 - lon1;
-  const double U1 = std::atan((1 - f) * std::tan(lat1)), U2 = std::atan((1 - f) * std::tan(lat2));
-  const double sinU1 = std::sin(U1), cosU1 = std::cos(U1), sinU2 = std::sin(U2), cosU2 = std::cos(U2);
-  double lambda = L, sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
-  for (int i = 0; i < 200; ++i) {
-    const double sinLambda = std::sin(lambda), cosLambda = std::cos(lambda);
-    sinSigma = std::sqrt(std::pow(cosU2 * sinLambda, 2) + std::pow(cosU1 * sinU2 - sinU1 * cosU2 * cosLambda, 2));
-    if (sinSigma == 0) return 0;
-    cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * cosLambda;
-    sigma = std::atan2(sinSigma, cosSigma);
-    const double sinAlpha = cosU1 * cosU2 * sinLambda / sinSigma;
-    cos2Alpha = 1 - sinAlpha * sinAlpha;
-    cos2SigmaM = cos2Alpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cos2Alpha : 0;
-    const double C = f / 16 * cos2Alpha * (4 + f * (4 - 3 * cos2Alpha));
-    const double previous = lambda;
-    lambda = L + (1 - C) * f * sinAlpha *
-                     (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
-    if (std::fabs(lambda - previous) < 1e-12) break;
-  }
-  const double u2 = cos2Alpha * (a * a - b * b) / (b * b);
-  const double A = 1 + u2 / 16384 * (4096 + u2 * (-768 + u2 * (320 - 175 * u2)));
-  const double B = u2 / 1024 * (256 + u2 * (-128 + u2 * (74 - 47 * u2)));
-  const double deltaSigma =
-      B * sinSigma *
-      (cos2SigmaM + B / 4 * (cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM) -
-                             B / 6 * cos2SigmaM * (-3 + 4 * sinSigma * sinSigma) * (-3 + 4 * cos2SigmaM * cos2SigmaM)));
-  return b * A * (sigma - deltaSigma) / 1000.0;
-}
 
 TEST(StatisticsLegs, LegDistancesAgreeWithIndependentGeodesics) {
   // A yo-yo route across the Alps' foreland: short, long, north-south and east-west legs.
@@ -68,7 +37,7 @@ TEST(StatisticsLegs, LegDistancesAgreeWithIndependentGeodesics) {
     EXPECT_EQ(row.number, static_cast<int>(i));
     EXPECT_NEAR(row.km, Haversine(a.lat, a.lon, b.lat, b.lon), 1e-6) << "leg " << i;
     // The sphere stays within half a per cent of the ellipsoid.
-    EXPECT_NEAR(row.km, Vincenty(a.lat, a.lon, b.lat, b.lon), 0.005 * row.km + 1e-9) << "leg " << i;
+    EXPECT_NEAR(row.km, reference::VincentyKm(a.lat, a.lon, b.lat, b.lon), 0.005 * row.km + 1e-9) << "leg " << i;
     EXPECT_EQ(row.seconds, b.time - a.time);
     sum += row.km;
     seconds += row.seconds;

@@ -7,7 +7,7 @@
 #include "PDA/qv_connect/src/common/ini_store.h"
 #include "PDA/qv_connect/src/common/units_locale.h"
 #include "kernel/device_folder.h"
-#include "qv_test_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 

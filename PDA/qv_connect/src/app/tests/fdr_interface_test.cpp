@@ -10,7 +10,7 @@
 #include "PDA/qv_connect/src/common/ser_error.h"
 #include "fake_driver.h"
 #include "kernel/sync.h"
-#include "qv_test_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 

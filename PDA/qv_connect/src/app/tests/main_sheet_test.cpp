@@ -12,7 +12,7 @@
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/ini_store.h"
 #include "host/headless.h"
-#include "qv_test_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "ui/message_box.h"
 
 namespace {

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "mfc/framework.h"
+#include "pocket/dialogs/page_ids.h"
 
-inline constexpr int IDC_STEP_MINUS = 1094;
-inline constexpr int IDC_STEP_PLUS = 1095;
-inline constexpr int IDC_STEP_MINUS2 = 1096;
-inline constexpr int IDC_STEP_PLUS2 = 1097;
 inline constexpr DWORD kNavPush = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 inline constexpr DWORD kNavDefault = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 inline constexpr DWORD kNavCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;

@@ -42,6 +42,8 @@ FakeRecorder::FakeRecorder(int port) {
   platform::SetSerialPortDevice(port, m_name);
 }
 
+void FakeRecorder::BindPort(int port) { platform::SetSerialPortDevice(port, m_name); }
+
 FakeRecorder::~FakeRecorder() {
   Stop();
   if (m_slave >= 0) close(m_slave);

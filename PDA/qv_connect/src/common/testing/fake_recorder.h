@@ -59,6 +59,8 @@ class FakeRecorder {
   FakeRecorder& operator=(const FakeRecorder&) = delete;
 
   bool Ok() const { return m_master >= 0; }
+  // Binds the line to COM<port> again (after a test has replaced the device settings).
+  void BindPort(int port);
   const std::string& DeviceName() const { return m_name; }
 
   // Starts the peer thread; the framer and responder are called on it.

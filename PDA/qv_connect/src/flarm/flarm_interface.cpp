@@ -67,7 +67,11 @@ SerErrorCode CFLARMInterface::DownloadFlightList(CFlightDirList& list, IDriverPr
 
 SerErrorCode CFLARMInterface::DownloadFlight(int index, const CString& path, int, IDriverProgress* progress) {
   // The device's file is already the IGC file: the conversion flag has nothing to do.
-  return m_protocol.downloadFlight(index, path, progress) ? SER_ERR_Ok : SER_ERR_NotSupported;
+  // The list counts only the recordings whose info came; its index names the recording by
+  // the entry's record number, so a skipped record never shifts the download to another.
+  const flarm::FlarmFlightBook& book = m_protocol.getFlightBook();
+  const int record = index >= 0 && index < static_cast<int>(book.size()) ? book[static_cast<size_t>(index)].record : index;
+  return m_protocol.downloadFlight(record, path, progress) ? SER_ERR_Ok : SER_ERR_NotSupported;
 }
 
 SerErrorCode CFLARMInterface::UploadDeclaration(CDeclaration& declaration, IDriverProgress*) {

@@ -190,6 +190,9 @@ TEST_F(FlarmDriverTest, ARecordWithoutInfoIsSkippedAndStaleAcknowledgementsAreIg
   EXPECT_EQ(list[1].GetFileName(), L"6CHG7A03.IGC");
   ASSERT_EQ(driver.DownloadFlight(0, L"\\qv_Data\\a.igc", 0, nullptr), SER_ERR_Ok);
   EXPECT_EQ(qvtest::ReadBytes(Host("a.igc")), FlightIgc());
+  // The second entry of the list is the third recording.
+  ASSERT_EQ(driver.DownloadFlight(1, L"\\qv_Data\\c.igc", 0, nullptr), SER_ERR_Ok);
+  EXPECT_EQ(qvtest::ReadBytes(Host("c.igc")), "x");
 }
 
 std::string FindGpsbabel() {

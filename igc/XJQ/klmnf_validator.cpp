@@ -1,37 +1,30 @@
 #include "igc/XJQ/klmnf_validator.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "igc/XJQ/klmnf_declaration.h"
 
 namespace {
 
-bool Digits(const char* text, int count) {
-  for (int i = 0; i < count; ++i)
-    if (text[i] < '0' || text[i] > '9') return false;
-  return true;
-}
-
-int Number(const char* text, int count) {
-  int value = 0;
-  for (int i = 0; i < count; ++i) value = value * 10 + (text[i] - '0');
-  return value;
-}
+const int kNone[] = {0};
+const int kOtherHeaders[] = {HO, HP, 0};
+const int kComments[] = {LComment, 0};
 
 }  // namespace
 
 void ValidateKLMNF(IGCReader& reader, const char* ownRevision, tVector<tString>& warnings) {
   KLMNFValidator validator(reader, ownRevision);
-  warnings.Clear();
+  warnings = validator.ReportNonWGS84Fixes();
 }
 
-KLMNFValidator::KLMNFValidator(IGCReader& reader, const char* ownRevision)
-    : reader_(reader), ownRevision_(ownRevision) {
+KLMNFValidator::KLMNFValidator(IGCReader& reader, const char* ownRevision, bool compareSecurityCode)
+    : reader_(reader), ownRevision_(ownRevision), compareSecurityCode_(compareSecurityCode) {
   reader_.setAllowSeparators(true);
   try {
     Run();
   } catch (const tFileError& fault) {
-    throw tString("Error at file line ") + long(reader_.lineNumber()) + " in pass " + long(pass_) + "\n" +
-        fault;
+    throw tString("Error at file line ") + long(reader_.lineNumber()) + " in pass " + long(pass_) + "\n" + fault;
   } catch (const tString&) {
     throw;
   } catch (const char* text) {
@@ -40,6 +33,8 @@ KLMNFValidator::KLMNFValidator(IGCReader& reader, const char* ownRevision)
     throw tString("ValidateKLMNF: unexpected exception");
   }
 }
+
+KLMNFValidator::~KLMNFValidator() = default;
 
 void KLMNFValidator::Run() {
   pass_ = 1;
@@ -58,11 +53,6 @@ void KLMNFValidator::NextLine() {
 bool KLMNFValidator::LineStarts(const char* prefix) const {
   if (!line_) throw tString("LineStarts: no input line");
   return std::strncmp(line_, prefix, std::strlen(prefix)) == 0;
-}
-
-const char* KLMNFValidator::Field(int position, int count) const {
-  if (!line_ || position - 1 + count > length_) throw tFileError("Record too short.");
-  return line_ + position - 1;
 }
 
 int KLMNFValidator::ReadRecord(const int* expected, const int* skipped) {
@@ -84,58 +74,20 @@ int KLMNFValidator::ReadOneRecord(int expected, const int* skipped) {
   return ReadRecord(list, skipped);
 }
 
-KLMNFValidator::Date KLMNFValidator::ParseDate(const char* text) const {
-  if (!Digits(text, 6)) throw tFileError("Syntax error in date");
-  Date date{Number(text + 4, 2), Number(text + 2, 2), Number(text, 2)};
-  if (date.month < 1 || date.month > 12) throw tFileError("Month number out of range");
-  if (date.day < 1 || date.day > 31) throw tFileError("Day number out of range");
-  return date;
-}
-
-KLMNFValidator::Time KLMNFValidator::ParseTime(const char* text) const {
-  if (!Digits(text, 6)) throw tFileError("Syntax error in time");
-  Time time{Number(text, 2), Number(text + 2, 2), Number(text + 4, 2)};
-  if (time.hour > 23) throw tFileError("Hour number out of range");
-  if (time.minute > 59) throw tFileError("Minute number out of range");
-  if (time.second > 59) throw tFileError("Second number out of range");
-  return time;
-}
-
-long KLMNFValidator::ParseUtcCorrection(const char* text, int count) const {
-  char digits[12] = {};
-  std::memcpy(digits, text, size_t(count < 11 ? count : 11));
-  char* end = nullptr;
-  long value = std::strtol(digits, &end, 10);
-  while (end && *end == ' ') ++end;
-  if (end == digits || !end || *end || value < -2147483647L - 1 || value > 2147483647L)
-    throw tFileError("Invalid UTC correction");
-  return value;
-}
-
-int KLMNFValidator::ParseHexByte(const char* text) const {
-  int value = 0;
-  for (int i = 0; i < 2; ++i) {
-    char c = text[i];
-    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (digit < 0) throw tFileError("Invalid hex byte");
-    value = value * 16 + digit;
-  }
-  return value;
-}
-
 void KLMNFValidator::ScanHeaders() {
   reader_.rewind(0);
+  line_ = nullptr;
   bool date = false, fix = false, correction = false;
   for (NextLine(); line_; NextLine()) {
     if (!date && LineStarts("HFDTE")) {
-      flightDate_ = ParseDate(Field(6, 6));
+      flightDate_ = ParseDate(6);
       date = true;
     } else if (!fix && LineStarts("B")) {
-      firstFixTime_ = ParseTime(Field(2, 6));
+      firstFixTime_ = ParseTime(2);
       fix = true;
     } else if (!correction && LineStarts("LXJQT")) {
-      utcCorrection_ = ParseUtcCorrection(Field(6, 11), 11);
-      checkByte_ = ParseHexByte(Field(17, 2));
+      utcCorrection_ = ParseUtcCorrection(6);
+      checkByte_ = ParseHexByte(17);
       correction = true;
     } else if (LineStarts("HFDTM")) {
       datumInformation_ = true;
@@ -148,54 +100,118 @@ void KLMNFValidator::ScanHeaders() {
   if (!date) throw tString("HDTE record not found");
   if (!fix) throw tString("No B records found");
   if (!correction) throw tString("No LXJQT record found");
-}
-
-void KLMNFValidator::ApplyAXJQRule() {
-  if (length_ < 14 || line_[9] != ' ') throw tFileError("Syntax error in AXJQ record");
-  const char* parts[] = {line_ + 10, line_ + 4, line_ + 8};
-  const int counts[] = {4, 4, 1};
-  int n = 0;
-  for (int p = 0; p < 3; ++p)
-    for (int i = 0; i < counts[p]; ++i) {
-      char c = parts[p][i];
-      if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) throw tFileError("Bad serial number");
-      serial_[n++] = c;
-    }
-  char letter = line_[4];
-  if (std::strchr("ABCF", letter))
-    model_ = kModelStandard;
-  else if (letter == 'D')
-    model_ = kModelMiniature;
-  else
-    throw tFileError("Unrecognised model letter in serial number");
-  if (length_ >= 18) {
-    const char* rev = line_ + 14;
-    if (!Digits(rev, 4)) throw tFileError("Syntax error in minimum VALI-XJQ revision number");
-    const char* own = ownRevision_.Chars();
-    if (std::strlen(own) < 4 || !Digits(own, 4)) throw tString("Can't work out own revision number");
-    auto year = [](int y) { return y < 90 ? 100 + y : y; };
-    int fileYear = year(Number(rev, 2)), fileNumber = Number(rev + 2, 2);
-    int ownYear = year(Number(own, 2)), ownNumber = Number(own + 2, 2);
-    if (ownYear < fileYear || (ownYear == fileYear && ownNumber < fileNumber))
-      throw tString("This version of VALI-XJQ32 (") + ownRevision_ +
-          " is incompatible with the specified file.\n" + "The file requires VALI-XJQ32 version " +
-          tString(rev, 4) + " or later";
-  }
+  start_ = MoveBy({flightDate_, firstFixTime_}, -(long long)utcCorrection_);
+  if (checkByte_ != LXJQTCheckByte(start_.date.month, start_.time.hour, start_.time.minute, utcCorrection_))
+    throw tFileError("LXJQT record invalid");
 }
 
 void KLMNFValidator::ValidateRecords() {
   reader_.rewind(0);
   line_ = nullptr;
   model_ = kModelUnknown;
-  static const int kNone[] = {0};
-  static const int kOtherHeaders[] = {HO, HP, 0};
+  static const uint8_t kStart[8] = {0x4F, 0x53, 0x54, 0x52, 0x4B, 0x4C, 0x4D, 0x46};
+  std::memcpy(security_, kStart, sizeof security_);
+  eventPending_ = false;
+  wgs84_ = false;
+  previousRecord_ = {flightDate_, firstFixTime_};
+
   ReadOneRecord(AXJQ, kNone);
   ApplyAXJQRule();
   ReadOneRecord(HFDTE, kOtherHeaders);
   static const int kAfterDate[] = {HFFXA, HOPLT, HPPLT, HOGTY, HPGTY, HOGID, HPGID, HFDTM, HFRFW, I, 0};
-  int type = ReadRecord(kAfterDate, kOtherHeaders);
-  if (type != HFFXA && model_ == kModelMiniature) throw tString("HFFXA record missing");
-  // The remaining record rules and the security code are not in this build: no file of the
-  // family may pass unchecked.
-  throw tString("KLMN/F files cannot be checked by this build of the library");
+  ValidateHeaders(ReadRecord(kAfterDate, kOtherHeaders));
+
+  static const int kTaskOrBody[] = {LXJQK, ECGD, LXJQB, EOther, B, 0};
+  static const int kBodyStart[] = {ECGD, LXJQB, EOther, B, 0};
+  int type = ReadRecord(kTaskOrBody, kComments);
+  if (type == LXJQK) {
+    if (!declaration_) throw tFileError("Unexpected task record");
+    ApplyDeclarationRule();
+    type = ReadRecord(kBodyStart, kComments);
+  } else if (declaration_) {
+    throw tFileError("Task records missing");
+  }
+
+  MixDateTime(start_);
+  for (int i = 0; i < 9; ++i) MixSecurityByte(uint8_t(serial_[i]));
+  if (declaration_) MixDeclaration();
+
+  ValidateBody(type);
+}
+
+void KLMNFValidator::ValidateHeaders(int type) {
+  if (type == HFFXA) {
+    if (model_ != kModelMiniature)
+      throw tFileError("HFFXA not supported by this version of VALI-XJQ for this barograph model");
+    ApplyHFFXARule();
+    declaration_.reset(new (std::nothrow) Declaration);
+    if (!declaration_) throw tString("Can't allocate space for declaration");
+    static const int kPilot[] = {HFPLT, HOPLT, HPPLT, 0}, kType[] = {HFGTY, HOGTY, HPGTY, 0},
+                     kId[] = {HFGID, HOGID, HPGID, 0}, kNext[] = {HFDTM, HFRFW, I, 0};
+    if (ReadRecord(kPilot, kOtherHeaders) == HFPLT) ApplyPilotRule("Pilot", 0, 12);
+    if (ReadRecord(kType, kOtherHeaders) == HFGTY) ApplyPilotRule("GliderType", 12, 8);
+    if (ReadRecord(kId, kOtherHeaders) == HFGID) ApplyPilotRule("GliderID", 20, 8);
+    type = ReadRecord(kNext, kOtherHeaders);
+  } else {
+    if (model_ == kModelMiniature) throw tString("HFFXA record missing");
+    static const int kAfterPilot[] = {HOGTY, HPGTY, HOGID, HPGID, HFDTM, HFRFW, I, 0};
+    static const int kAfterType[] = {HOGID, HPGID, HFDTM, HFRFW, I, 0};
+    static const int kAfterId[] = {HFDTM, HFRFW, I, 0};
+    if (type == HOPLT || type == HPPLT) type = ReadRecord(kAfterPilot, kOtherHeaders);
+    if (type == HOGTY || type == HPGTY) type = ReadRecord(kAfterType, kOtherHeaders);
+    if (type == HOGID || type == HPGID) type = ReadRecord(kAfterId, kOtherHeaders);
+  }
+  if (type == HFDTM) {
+    ApplyHFDTMRule();
+    static const int kAfterDatum[] = {HFRFW, I, 0};
+    type = ReadRecord(kAfterDatum, kOtherHeaders);
+  }
+  if (type == HFRFW) {
+    if (!declaration_) throw tFileError("HFRFW record without preceeding HFFXA record");
+    ApplyRevisionRule("FirmwareVersion");
+    ReadOneRecord(HFRHW, kOtherHeaders);
+    ApplyRevisionRule("HardwareVersion");
+    ReadOneRecord(HFFTY, kOtherHeaders);
+    ApplyFRTypeRule();
+    static const int kGpsOrI[] = {HFGPS, I, 0};
+    if (ReadRecord(kGpsOrI, kOtherHeaders) == HFGPS) {
+      ApplyReceiverRule();
+      ReadOneRecord(I, kOtherHeaders);
+    }
+  } else if (model_ == kModelMiniature || declaration_) {
+    throw tFileError("HFRFW record missing");
+  }
+  ApplyIRule();
+}
+
+void KLMNFValidator::ValidateBody(int type) {
+  static const int kBodyStart[] = {ECGD, LXJQB, EOther, B, 0};
+  static const int kAfterFix[] = {ECGD, LXJQB, EOther, B, LXJQ, G, 0};
+  for (;;) {
+    bool needFix = false;
+    while (type == ECGD || type == LXJQB) {
+      ApplyDatumChangeRule(type);
+      ReadOneRecord(LXJQM, kComments);
+      ApplyDatumNameRule();
+      type = ReadRecord(kBodyStart, kComments);
+      needFix = true;
+    }
+    if (type == EOther) {
+      ApplyEventRule();
+      type = ReadOneRecord(B, kComments);
+      needFix = true;
+    }
+    if (type != B) {
+      if (needFix) throw tFileError("Expected B (fix) record");
+      break;
+    }
+    ApplyFixRule();
+    type = ReadRecord(kAfterFix, kComments);
+  }
+  static const int kMakerOrG[] = {LXJQ, G, 0};
+  while (type == LXJQ) type = ReadRecord(kMakerOrG, kComments);
+  if (type != G) throw tFileError("Expected G (security) record");
+  ApplySecurityRule();
+  NextLine();
+  if (line_) throw tFileError("Unexpected record after security record");
 }

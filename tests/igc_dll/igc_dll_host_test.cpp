@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/headless.h"
+#include "test_flights.h"
 #include "test_keys.h"
 #include "ui/message_box.h"
 
@@ -144,6 +145,34 @@ TEST_F(IgcDllHost, ATamperedFileFailsWithABoxEvenWhenQuiet) {
                                  L"\r\n\r\nValidation check failed.\r\n\r\nDigital signature does not match.  "
                                  L"File has probably been tampered with");
   }
+}
+
+TEST_F(IgcDllHost, WarningsOfAGenuineFileShowOnlyWhenNotQuiet) {
+  Records flight = StandardFlight();
+  flight[5] = "HFDTM101GPSDATUM:OTHER";
+  flight[6] = "I013636REX";
+  for (size_t i : {8, 10, 11}) flight[i].pop_back();
+  std::string path = (folder_ / "warnings.igc").string();
+  WriteRecords(path, Signed(path, flight));
+  Initialize(1);
+  EXPECT_EQ(Validate(path), 1);
+  EXPECT_TRUE(Boxes().empty());
+  Initialize(0);
+  EXPECT_EQ(Validate(path), 1);
+  std::vector<Box> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, L"IGC_XJQ.DLL: Validation Passed");
+  EXPECT_EQ(boxes[0].text,
+            L"File " + Wide(path) +
+                L"\r\n\r\nValidation check passed, data indicated as correct.\r\n\r\n"
+                L"The following fixes are not recorded as being relative to the WGS84\r\n"
+                L"geodetic datum.  Care should be taken that these fixes are not used\r\n"
+                L"to validate the flight.\r\n\r\n"
+                L"   3 fixes from 17-08-26 11:01:35 UTC to 17-08-26 11:01:55 UTC inclusive.");
+  platform::ui::SetMessageBoxFallback({});
+  ASSERT_TRUE(host_.Script("screenshot xjq_validation_passed.png\nkey 13"));
+  EXPECT_EQ(Validate(path), 1);
+  EXPECT_TRUE(fs::exists("xjq_validation_passed.png"));
 }
 
 // The box as the user sees it, answered with Enter by the script.

@@ -11,42 +11,13 @@
 
 #include "igc/XJQ/klmnf_validator.h"
 #include "igc/XJQ/validate_xjq.h"
+#include "test_flights.h"
 
 namespace {
 
-using Records = std::vector<std::string>;
-
 std::string TempPath() { return (std::filesystem::temp_directory_path() / "xjq_klmnf.igc").string(); }
 
-void WriteRecords(const Records& records) {
-  std::ofstream out(TempPath(), std::ios::binary | std::ios::trunc);
-  for (const std::string& r : records) out << r << "\r\n";
-}
-
-// The LXJQT record for a UTC correction, with the check byte of the flight's start.
-std::string LxjqtRecord(const KDateTime& local, int32_t correction) {
-  KDateTime start = MoveBy(local, -(long long)correction);
-  char text[32];
-  std::snprintf(text, sizeof text, "LXJQT%+011d%02X", correction,
-                LXJQTCheckByte(start.date.month, start.time.hour, start.time.minute, correction));
-  return text;
-}
-
-// The records with their G record as the recorder computes it (left as it is when the
-// records break a rule before the G record).
-Records Signed(Records records) {
-  WriteRecords(records);
-  try {
-    IGCReader reader(TempPath().c_str(), 0);
-    KLMNFValidator recorder(reader, kOwnRevision, false);
-    char g[20] = "G";
-    for (int i = 0; i < 8; ++i) std::snprintf(g + 1 + 2 * i, 3, "%02X", recorder.SecurityState()[i]);
-    for (std::string& r : records)
-      if (r[0] == 'G') r = g;
-  } catch (const tString&) {
-  }
-  return records;
-}
+Records Signed(const Records& records) { return ::Signed(TempPath(), records); }
 
 struct Verdict {
   std::string reason;
@@ -54,7 +25,7 @@ struct Verdict {
 };
 
 Verdict Validate(const Records& records) {
-  WriteRecords(records);
+  WriteRecords(TempPath(), records);
   Verdict verdict;
   tVector<tString> warnings;
   try {
@@ -64,53 +35,6 @@ Verdict Validate(const Records& records) {
     verdict.reason = reason.Chars();
   }
   return verdict;
-}
-
-const KDateTime kLocalStart{{17, 8, 26}, {11, 1, 35}};
-
-Records StandardFlight() {
-  return {"AXJQA1234 WXYZ",
-          "HFDTE260817",
-          "HOPLTPILOT:Ann Example",
-          "HPCCLCOMPETITIONCLASS:Club",
-          "HOGTYGLIDERTYPE:LS4",
-          "HFDTM100GPSDATUM:WGS84",
-          "I013637REX",
-          "L   launch",
-          "B1101355206340N00006190WA0058000550AA",
-          "E110145PEV",
-          "B1101455206350N00006200WA0058000560AA",
-          "B1101555206370N00006220WA0059000570AA",
-          LxjqtRecord(kLocalStart, 3600),
-          "G0000000000000000"};
-}
-
-Records MiniatureFlight() {
-  return {"AXJQD1234 WXYZ",
-          "HFDTE260817",
-          "HFFXA100",
-          "HFPLTPilot:Ann Example",
-          "HFGTYGliderType:LS4",
-          "HFGIDGliderID:D-1234",
-          "HFDTM100GPSDATUM:WGS84",
-          "HFRFWFirmwareVersion:WXYZD",
-          "HFRHWHardwareVersion:WXYZD",
-          "HFFTYFRType:Ostrel Avionics,D",
-          "HFGPSReceiverTypeSerial:GPS16,12345",
-          "I013637REX",
-          "LXJQK03",
-          "C260817110135260817000101",
-          "C0000000N00000000ETAKEOFF (not defined)",
-          "C5206340N00006190WSTART",
-          "C5210000N00010000ETP1",
-          "C0000000N00000000E",
-          "C0000000N00000000ELANDING (not defined)",
-          "B1101355206340N00006190WA0058500555AA",
-          "E110140GCN",
-          "B1101405206340N00006190WV0058500555VV",
-          "B1101455206350N00006200WA0058500560AA",
-          LxjqtRecord(kLocalStart, 3600),
-          "G0000000000000000"};
 }
 
 Records With(Records records, size_t index, const std::string& record) {

@@ -58,7 +58,7 @@ TEST(tString, EmptyTrimAndAssignment) {
   }
 }
 
-TEST(tString, ReleasingTwiceIsRefused) {
+TEST(tString, ASecondReleaseFindsNothingToRelease) {
   tString a("x");
   a.Release();
   EXPECT_NO_THROW(a.Release());  // nothing left to release

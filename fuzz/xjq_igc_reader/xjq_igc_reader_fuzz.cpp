@@ -49,11 +49,21 @@ void ReadThrough(const char* path, int mode, bool separators, size_t size) {
   }
 }
 
+// The input's file, one per process, removed when the process ends.
+struct InputFile {
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("xjq_fuzz_" + std::to_string(::getpid()) + ".igc")).string();
+  ~InputFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("xjq_fuzz_" + std::to_string(::getpid()) + ".igc")).string();
+  static const InputFile input;
+  const std::string& path = input.path;
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
   for (int mode : {0, 1})
     for (bool separators : {false, true}) ReadThrough(path.c_str(), mode, separators, size);

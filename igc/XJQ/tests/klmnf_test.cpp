@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string TempPath() { return (std::filesystem::temp_directory_path() / "xjq_klmnf.igc").string(); }
+std::string TempPath() { return ScratchFile("klmnf.igc"); }
 
 Records Signed(const Records& records) { return ::Signed(TempPath(), records); }
 

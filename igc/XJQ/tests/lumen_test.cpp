@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "igc/XJQ/validate_xjq.h"
+#include "test_flights.h"
 #include "test_keys.h"
 
 namespace {
@@ -19,7 +20,7 @@ const std::vector<std::string> kFlight = {
 
 // The reason a file is refused for, or "" when it passes.
 std::string Verdict(const std::string& text) {
-  std::string path = (std::filesystem::temp_directory_path() / "xjq_lumen.igc").string();
+  std::string path = ScratchFile("lumen.igc");
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   tVector<tString> warnings;
   try {

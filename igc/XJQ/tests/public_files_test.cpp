@@ -14,6 +14,7 @@
 #include "igc/XJQ/igc_reader.h"
 #include "igc/XJQ/record_types.h"
 #include "igc/XJQ/validate_xjq.h"
+#include "test_flights.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string Load(const fs::path& path) {
 }
 
 std::string Refusal(const std::string& text) {
-  std::string path = (fs::temp_directory_path() / "xjq_public.igc").string();
+  std::string path = ScratchFile("public.igc");
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   tVector<tString> warnings;
   try {
@@ -70,7 +71,9 @@ TEST(PublicIgcFiles, EveryLineIsReadAndClassified) {
         EXPECT_EQ(type, std::strlen(line) >= 36 ? B : 0) << line;
         ++fixes;
       }
-      if (line[0] == 'G') EXPECT_EQ(type, G) << line;
+      if (line[0] == 'G') {
+        EXPECT_EQ(type, G) << line;
+      }
     }
     EXPECT_EQ(index, expected.size()) << name;
     EXPECT_GT(fixes, 100u) << name;

@@ -10,11 +10,12 @@
 #include "igc/XJQ/igc_reader.h"
 #include "igc/XJQ/klmnf_validator.h"
 #include "igc/XJQ/record_types.h"
+#include "test_flights.h"
 
 namespace {
 
 std::string WriteFile(const std::string& name, const std::string& bytes) {
-  std::string path = (std::filesystem::temp_directory_path() / ("xjq_reader_" + name)).string();
+  std::string path = ScratchFile("reader_" + name);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   return path;
 }

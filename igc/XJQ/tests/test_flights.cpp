@@ -1,7 +1,11 @@
 #include "test_flights.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <unistd.h>
 
 #include "igc/XJQ/klmnf_validator.h"
 #include "igc/XJQ/validate_xjq.h"
@@ -76,4 +80,24 @@ Records MiniatureFlight() {
           "B1101455206350N00006200WA0058500560AA",
           LxjqtRecord(kLocalStart, 3600),
           "G0000000000000000"};
+}
+
+namespace {
+
+struct ScratchFiles {
+  std::set<std::string> paths;
+  ~ScratchFiles() {
+    std::error_code ignored;
+    for (const std::string& p : paths) std::filesystem::remove(p, ignored);
+  }
+};
+
+}  // namespace
+
+std::string ScratchFile(const std::string& name) {
+  static ScratchFiles files;
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("xjq_" + std::to_string(::getpid()) + "_" + name)).string();
+  files.paths.insert(path);
+  return path;
 }

@@ -23,3 +23,6 @@ inline const KDateTime kLocalStart{{17, 8, 26}, {11, 1, 35}};
 // with G records still to be computed.
 Records StandardFlight();
 Records MiniatureFlight();
+
+// A scratch file of this test process (test programs run side by side), removed at exit.
+std::string ScratchFile(const std::string& name);

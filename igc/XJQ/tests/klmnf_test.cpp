@@ -91,6 +91,8 @@ TEST(ValidateKLMNF, RefusesFilesThatBreakTheLayoutRules) {
        atLine(3, 2, "Record type is only allowed for traces created by miniature barographs")},
       {"LXJQK in a standard file", Inserting(standard, 7, "LXJQK03"),
        atLine(8, 2, "Record type is only allowed for traces created by miniature barographs")},
+      {"HFFXA before HFDTE", Inserting(miniature, 1, "HFFXA100"),
+       "Unexpected record typeExpected record starting: HFDTE, HO, HP"},
       {"miniature without HFFXA", With(Without(miniature, 2), 2, "HOPLTPILOT:Ann"), "HFFXA record missing"},
       {"LXJQT among the headers", Inserting(Without(standard, 12), 2, standard[12]),
        "Unexpected record type"

@@ -1,5 +1,6 @@
 #include "PDA/qv_connect/src/zan/zan_interface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -205,6 +206,7 @@ SerErrorCode CZANInterface::DownloadDeclaration(CFDRDatabase& database, IDriverP
   for (int i = 0; i < count; ++i) {
     const uint8_t* p = points + CSerIntMirvald::kDeclPointSize * i;
     std::string name(reinterpret_cast<const char*>(p + 4), 12);
+    name.erase(std::min(name.find('\0'), name.size()));
     name.erase(name.find_last_not_of(' ') + 1);
     TurnpointPtr tp(new CTurnpoint);
     tp->m_id = i;

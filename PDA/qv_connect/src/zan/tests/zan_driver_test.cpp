@@ -278,11 +278,11 @@ TEST_F(ZanDriverTest, DeclarationFailsWithoutAConnection) {
 TEST_F(ZanDriverTest, DeclarationDownload) {
   Bytes& d = device_.declaration;
   d[0] = char(128);
-  const char* names[] = {"HOME        ", "LAKE A      "};
+  const char* names[] = {"HOME\0\0\0\0\0\0\0\0", "LAKE A      "};
   for (int i = 0; i < 2; ++i) {
     Bytes p(24, '\0');
     p[0] = 2;
-    p.replace(4, 12, names[i]);
+    p.replace(4, 12, std::string(names[i], 12));
     p.replace(16, 8, std::string("\x0C\x1E\x00\x01\x08\x0F\x24\x00", 8));
     d.replace(24 + 24 * i, 24, p);
   }
@@ -293,7 +293,8 @@ TEST_F(ZanDriverTest, DeclarationDownload) {
   const RoutePtr route = db.GetDeclaration().GetRoute();
   EXPECT_EQ(route->GetName(), L"Declared rte (X7Q Seal=Ok)");
   ASSERT_EQ(route->GetPointCount(), 2);
-  EXPECT_EQ(route->GetPoint(1)->m_name, L"LAKE A");
+  EXPECT_EQ(route->GetPoint(0)->m_name.Str(), L"HOME");
+  EXPECT_EQ(route->GetPoint(1)->m_name.Str(), L"LAKE A");
   EXPECT_DOUBLE_EQ(route->GetPoint(1)->m_latitude, -12.5);
   EXPECT_DOUBLE_EQ(route->GetPoint(1)->m_longitude, 8.26);
   EXPECT_EQ(db.GetDeclaration().GetGliderId().Str(), L"D-1234");

@@ -1,10 +1,33 @@
-// The GP940/941 driver (settings prefix "ZAN"). Its protocol comes with the drivers' own
-// work; until then it reports its table row and finds no recorder.
+// The GP940/941 driver (settings prefix "ZAN"): the flight list, flight download (the raw
+// ".ZAN" file and the IGC file converted from it, side by side) and the flight declaration
+// in both directions. Everything else answers 11.
 #pragma once
 
-#include "PDA/qv_connect/src/common/driver_stub.h"
+#include <memory>
 
-class CZANInterface : public CDriverWithoutProtocol {
+#include "PDA/qv_connect/src/common/fdr_driver.h"
+#include "PDA/qv_connect/src/zan/ser_int_mirvald.h"
+
+class CZANInterface : public CFDRDriver {
  public:
   CZANInterface();
+  ~CZANInterface() override;
+
+  SerErrorCode DriverVersion(CDriverInfo& info) override;
+  SerErrorCode ConnectDevice(CConnectParams& params, IDriverProgress* progress) override;
+  SerErrorCode DisconnectDevice() override;
+  SerErrorCode KeepAlive() override;
+  SerErrorCode GetDeviceInfo(CDeviceInfo& info) override;
+  SerErrorCode DownloadFlightList(CFlightDirList& list, IDriverProgress* progress) override;
+  // `path` names the raw file; the IGC file is written beside it with the extension ".igc".
+  SerErrorCode DownloadFlight(int index, const CString& path, int option, IDriverProgress* progress) override;
+  SerErrorCode UploadDeclaration(CDeclaration& declaration, IDriverProgress* progress) override;
+  SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress* progress) override;
+
+  // The IGC file that a download of the raw file `rawPath` writes.
+  static CString IgcPathFor(const CString& rawPath);
+
+ private:
+  std::unique_ptr<CSerIntMirvald> m_protocol;
+  CConnectParams m_params;  // kept for reconnecting
 };

@@ -19,29 +19,8 @@ class CFDRPropertyPage : public CPropertyPage {
   CMainPropertySheet* m_mainSheet;
 };
 
-// The pages of the recorder's operations. Their controls and work come with the pages' own
-// issue; here each shows what it is for.
-class CFlightSheet : public CFDRPropertyPage {
- public:
-  CFlightSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
+// The pages of the recorder's operations that have no work of their own yet.
 class CDeclarationSheet : public CFDRPropertyPage {
  public:
   CDeclarationSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CTPSheet : public CFDRPropertyPage {
- public:
-  CTPSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CAirspaceSheet : public CFDRPropertyPage {
- public:
-  CAirspaceSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CAirportSheet : public CFDRPropertyPage {
- public:
-  CAirportSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CFirmwareSheet : public CFDRPropertyPage {
- public:
-  CFirmwareSheet(CFDRDocument* d, CMainPropertySheet* s);
 };

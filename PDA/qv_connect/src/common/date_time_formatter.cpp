@@ -1,6 +1,9 @@
 #include "PDA/qv_connect/src/common/date_time_formatter.h"
 
+#include <ctime>
+
 #include "base/locale_info.h"
+#include "base/codepage.h"
 
 namespace {
 
@@ -147,4 +150,16 @@ const CString& CDateTimeFormatter::Format(const CString& picture) {
   flushLiteral();
   if (pending) WritePendingField();
   return m_result;
+}
+
+CString FormatTime(const struct tm& time, const CString& format) {
+  char narrowFormat[199] = {};
+  if (::WideCharToMultiByte(CP_ACP, 0, format.GetString(), -1, narrowFormat, sizeof narrowFormat, nullptr, nullptr) == 0) {
+    return CString();
+  }
+  char buffer[200] = {};
+  std::strftime(buffer, sizeof buffer, narrowFormat, &time);
+  wchar_t wide[200] = {};
+  ::MultiByteToWideChar(CP_ACP, 0, buffer, -1, wide, 200);
+  return wide;
 }

@@ -7,6 +7,8 @@
 #include "base/cstring.h"
 #include "mfc/ole_date_time.h"
 
+#include <ctime>
+
 class CDateTimeFormatter {
  public:
   static constexpr int kMaxResult = 255;
@@ -33,3 +35,7 @@ class CDateTimeFormatter {
   int m_counts[kFieldCount] = {};
   CString m_result;
 };
+
+// A broken-down time as text by a strftime format (converted to 8-bit text and back; the
+// result holds at most 199 bytes).
+CString FormatTime(const struct tm& time, const CString& format);

@@ -1,6 +1,8 @@
 #include "PDA/qv_connect/src/app/qv_resources.h"
 
+#include "PDA/qv_connect/src/app/about_dlg.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
+#include "PDA/qv_connect/src/app/options_dlg.h"
 #include "PDA/qv_connect/src/app/fdr_interface.h"
 #include "PDA/qv_connect/src/app/progress_dlg.h"
 #include "PDA/qv_connect/src/common/ser_error.h"
@@ -43,6 +45,8 @@ DialogTemplate TransferPage(LPCTSTR tab, LPCTSTR caption, bool withRead, bool wi
 
 void RegisterQvResources() {
   RegisterSerErrorTexts();
+  RegisterOptionsResources();
+  RegisterAboutResources();
   platform::ui::RegisterStrings({
       {IDS_APP_TITLE, L"pocketSorvane-Connect"},
       {IDS_APP_VERSION, L"1.80"},

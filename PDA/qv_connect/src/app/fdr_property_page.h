@@ -18,9 +18,3 @@ class CFDRPropertyPage : public CPropertyPage {
   CFDRDocument* m_document;
   CMainPropertySheet* m_mainSheet;
 };
-
-// The pages of the recorder's operations that have no work of their own yet.
-class CDeclarationSheet : public CFDRPropertyPage {
- public:
-  CDeclarationSheet(CFDRDocument* d, CMainPropertySheet* s);
-};

@@ -1,5 +1,6 @@
 #include "PDA/qv_connect/src/app/main_property_sheet.h"
 
+#include "PDA/qv_connect/src/app/declaration_sheet.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
 #include "PDA/qv_connect/src/app/flight_sheet.h"
 #include "PDA/qv_connect/src/app/transfer_sheets.h"

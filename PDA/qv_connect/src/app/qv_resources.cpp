@@ -1,6 +1,8 @@
 #include "PDA/qv_connect/src/app/qv_resources.h"
 
 #include "PDA/qv_connect/src/app/about_dlg.h"
+#include "PDA/qv_connect/src/app/declaration_sheet.h"
+#include "PDA/qv_connect/src/app/route_dialogs.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
 #include "PDA/qv_connect/src/app/options_dlg.h"
 #include "PDA/qv_connect/src/app/fdr_interface.h"
@@ -16,11 +18,6 @@ namespace {
 
 DialogItemTemplate Item(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
   return DialogItemTemplate{cls, text, id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
-}
-
-// A page whose own controls come with its page's work: it names what it will offer.
-DialogTemplate NotePage(LPCTSTR caption, LPCTSTR note) {
-  return {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, caption, {Item(WC_STATIC, note, IDC_PAGE_NOTE, SS_LEFT, 4, 4, 78, 40)}};
 }
 
 // The shape the four transfer pages share: caption, file field, "...", "Transfer", the note,
@@ -47,6 +44,8 @@ void RegisterQvResources() {
   RegisterSerErrorTexts();
   RegisterOptionsResources();
   RegisterAboutResources();
+  RegisterDeclarationResources();
+  RegisterRouteDialogResources();
   platform::ui::RegisterStrings({
       {IDS_APP_TITLE, L"pocketSorvane-Connect"},
       {IDS_APP_VERSION, L"1.80"},
@@ -70,6 +69,23 @@ void RegisterQvResources() {
       {IDS_COPY_FILE, L"Copy %s"},
       {IDS_COPY_TO_PDA, L"Copy %s to PDA..."},
       {IDS_PROGRESS_CANCEL, L"&Cancel"},
+      {IDS_COL_LENGTH, L"Length"},
+      {IDS_COL_NAME, L"Name"},
+      {IDS_COL_TURNPOINTS, L"Turnpoints"},
+      {IDS_COL_TYPE, L"Type"},
+      {IDS_COL_COURSE, L"Course"},
+      {IDS_ROLE_FIRST, L"Turnpoint"},
+      {IDS_ROLE_FIRST + 1, L"Checkpoint"},
+      {IDS_ROLE_FIRST + 2, L"Start"},
+      {IDS_ROLE_FIRST + 3, L"Finish"},
+      {IDS_ROLE_FIRST + 4, L"Takeoff"},
+      {IDS_ROLE_FIRST + 5, L"Landing"},
+      {IDS_DELETE_TURNPOINT, L"Delete turnpoint %s?"},
+      {IDS_DELETE_ROUTE, L"Delete route %s?"},
+      {IDS_DECL_TO_PDA, L"The declaration was transferred successful to the PDA."},
+      {IDS_DECL_TO_LOGGER, L"The declaration was transferred successful to the Logger."},
+      {IDS_DECL_READING, L"Reading declaration..."},
+      {IDS_DECL_WRITING, L"Writing declaration ..."},
       {IDS_TOO_MANY_ROUTES,
        L"This device supports only %d routes, but your file contains %d. The additional routes are ignored."},
   });
@@ -90,7 +106,6 @@ void RegisterQvResources() {
       {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, L"Flights",
        {Item(WC_LISTVIEW, L"", IDC_FLIGHT_LIST, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 2, 2, 82, 60),
         Item(WC_BUTTON, L"Download", IDC_FLIGHT_DOWNLOAD, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 44, 65, 40, 12)}});
-  platform::ui::RegisterDialogTemplate(IDD_DECLARATION_PAGE, NotePage(L"Declaratiion", L"Flight declaration"));
   platform::ui::RegisterDialogTemplate(IDD_TP_PAGE, TransferPage(L"TP", L"Turnpoints and routes:", true, false));
   platform::ui::RegisterDialogTemplate(IDD_AIRPORT_PAGE, TransferPage(L"Airports", L"Airports:", true, false));
   platform::ui::RegisterDialogTemplate(IDD_AIRSPACE_PAGE, TransferPage(L"Airspace", L"Airspace file:", false, false));

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "PDA/qv_connect/src/app/declaration_sheet.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
+#include "PDA/qv_connect/src/app/route_dialogs.h"
 #include "PDA/qv_connect/src/app/file_choosers.h"
 #include "PDA/qv_connect/src/app/flight_sheet.h"
 #include "PDA/qv_connect/src/app/info_sheet.h"
@@ -89,6 +91,11 @@ class ScriptedSheet : public CMainPropertySheet {
     PostMessage(WM_APP + 30, 0, 0);
     return result;
   }
+  // Runs `steps` from the sheet's queue, that is from inside whatever modal loop runs then.
+  void Later(std::function<void()> steps) {
+    m_later = std::move(steps);
+    PostMessage(WM_APP + 32, 0, 0);
+  }
   template <class Page>
   Page* Find() {
     for (int i = 0; i < GetPageCount(); ++i) {
@@ -110,11 +117,17 @@ class ScriptedSheet : public CMainPropertySheet {
       EndDialog(IDOK);
       return 0;
     }
+    if (message == WM_APP + 32 && m_later) {
+      auto steps = std::move(m_later);
+      steps();
+      return 0;
+    }
     return CMainPropertySheet::WindowProc(message, wParam, lParam);
   }
 
  private:
   std::function<void(ScriptedSheet&)> m_body;
+  std::function<void()> m_later;
 };
 
 class PagesTest : public qvtest::DeviceFolderTest {
@@ -350,6 +363,140 @@ TEST_F(PagesTest, ACancelledTurnpointChooserAsksBeforeThrowingChangesAway) {
     EXPECT_EQ(shown[0], L"The turnpoint database was changed. Save changes?");
     EXPECT_EQ(fs::last_write_time(root_ / "qv_Data" / "turnpoint.txt") > before - std::chrono::hours(1), c.saved);
   }
+}
+
+class DeclarationTest : public PagesTest {
+ protected:
+  void SetUp() override {
+    PagesTest::SetUp();
+    CFDRDatabase& database = document_->GetDatabase();
+    const struct {
+      const wchar_t* name;
+      double lat, lon;
+    } points[] = {{L"Alpha", 47.0, 8.0}, {L"Bravo", 47.2, 8.3}, {L"Charlie", 47.5, 8.1}, {L"Delta", 46.9, 7.8}};
+    for (const auto& p : points) {
+      TurnpointPtr tp(new CTurnpoint());
+      tp->m_name = p.name;
+      tp->m_latitude = p.lat;
+      tp->m_longitude = p.lon;
+      database.AddTurnpoint(tp, true);
+    }
+  }
+  void TearDown() override {
+    CEditRouteDlg::sPickTurnpoint = nullptr;
+    PagesTest::TearDown();
+  }
+  int IdOf(const wchar_t* name) { return document_->GetDatabase().FindTurnpointByName(name)->m_id; }
+  static CEditRouteDlg* ActiveEditor() {
+    return dynamic_cast<CEditRouteDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  }
+  std::vector<std::wstring> PointNames(const RoutePtr& route) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < route->GetPointCount(); ++i) names.push_back(route->GetPoint(i)->m_name.Str());
+    return names;
+  }
+};
+
+TEST_F(DeclarationTest, NewThenInsertStartsARouteWithFourPointsAndUploadsIt) {
+  document_->SetNotifyLongOperations(true);
+  const int bravo = IdOf(L"Bravo");
+  CEditRouteDlg::sPickTurnpoint = [&](CFDRDocument*, int& id, CWnd*) {
+    id = bravo;
+    return true;
+  };
+  Run([&](ScriptedSheet& sheet) {
+    Connect();
+    sheet.RebuildPages();
+    CDeclarationSheet* page = sheet.Show<CDeclarationSheet>();
+    ASSERT_NE(page, nullptr);
+    page->SetDlgItemText(IDC_DECL_PILOT, L"Mia Muster");
+    sheet.Later([&] {
+      CEditRouteDlg* editor = ActiveEditor();
+      ASSERT_NE(editor, nullptr);
+      editor->Insert();
+      EXPECT_EQ(editor->List().GetFirstSelected(), 1);
+      EXPECT_EQ(editor->List().GetItemCount(), 5);  // four points and the total row
+      Shot(*editor, "qv_edit_route.png");
+      editor->EndDialog(IDOK);
+    });
+    page->NewRoute();
+    const RoutePtr route = document_->GetDeclaration().GetRoute();
+    ASSERT_TRUE(route);
+    CString expectedName;
+    expectedName.Format(L"Route %d", route->GetId());
+    EXPECT_EQ(route->GetName(), expectedName);
+    EXPECT_EQ(PointNames(route), (std::vector<std::wstring>{L"Bravo", L"Bravo", L"Bravo", L"Bravo"}));
+    EXPECT_EQ(document_->GetRouteId(), route->GetId());
+    CString shown;
+    page->RouteLabel().GetWindowText(shown);
+    EXPECT_EQ(shown, expectedName);
+    Shot(sheet, "qv_declaration_page.png");
+    page->Send();
+  });
+  EXPECT_EQ(driver_->Calls("updecl"), 1);
+  EXPECT_EQ(document_->GetDeclaration().GetPilot(), CString(L"Mia Muster"));  // typed texts go first
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"The declaration was transferred successful to the Logger."}));
+}
+
+TEST_F(DeclarationTest, InsertAfterTheSelectedPointAndDeleteTheLastPoint) {
+  CFDRDatabase& database = document_->GetDatabase();
+  RoutePtr route(new CRoute());
+  database.AddRoute(route, true, true);
+  for (const wchar_t* name : {L"Alpha", L"Bravo", L"Charlie", L"Delta", L"Alpha"}) {
+    route->AddPoint(database.FindTurnpointByName(name));
+  }
+  const int charlie = IdOf(L"Charlie");
+  CEditRouteDlg::sPickTurnpoint = [&](CFDRDocument*, int& id, CWnd*) {
+    id = charlie;
+    return true;
+  };
+  platform::ui::PushMessageBoxAnswer(IDYES);  // "Delete turnpoint Alpha?"
+  Run([&](ScriptedSheet& sheet) {
+    sheet.Later([&] {
+      CEditRouteDlg* e = ActiveEditor();
+      ASSERT_NE(e, nullptr);
+      e->List().SelectItem(1, true);  // point 2 of 5
+      e->Insert();
+      EXPECT_EQ(e->List().GetFirstSelected(), 2);
+      EXPECT_EQ(PointNames(route), (std::vector<std::wstring>{L"Alpha", L"Bravo", L"Charlie", L"Charlie", L"Delta", L"Alpha"}));
+      e->List().SelectItem(2, false);
+      e->List().SelectItem(5, true);  // the last point
+      e->Delete();
+      EXPECT_EQ(e->List().GetSelectedCount(), 0u);  // the total row refuses
+      EXPECT_FALSE(e->GetDlgItem(IDC_POINT_DELETE)->IsWindowEnabled());
+      EXPECT_FALSE(e->GetDlgItem(IDC_POINT_CHANGE)->IsWindowEnabled());
+      e->EndDialog(IDOK);
+    });
+    CEditRouteDlg dialog(document_.get(), route->GetId(), &sheet);
+    dialog.DoModal();
+  });
+  EXPECT_EQ(route->GetPointCount(), 5);
+  EXPECT_TRUE(database.IsModified());
+}
+
+TEST_F(DeclarationTest, TurnpointFilterNarrowsTheOwnerDataList) {
+  Run([&](ScriptedSheet& sheet) {
+    sheet.Later([&] {
+      auto* dialog = dynamic_cast<CSelectTurnpointDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->List().GetItemCount(), 4);
+      EXPECT_EQ(dialog->List().GetFirstSelected(), 2);  // the preselected Charlie
+      dialog->SetDlgItemText(IDC_TP_FILTER, L"a");
+      EXPECT_EQ(dialog->List().GetItemCount(), 1);  // names beginning with A
+      dialog->SetDlgItemText(IDC_TP_FILTER, L"ar");
+      EXPECT_EQ(dialog->List().GetItemCount(), 1);  // Charlie contains AR
+      EXPECT_EQ(dialog->List().GetItemText(0, 0), CString(L"Charlie"));
+      Shot(*dialog, "qv_select_turnpoint.png");
+      dialog->SetDlgItemText(IDC_TP_FILTER, L"");
+      EXPECT_EQ(dialog->List().GetItemCount(), 4);
+      dialog->List().SelectItem(2, false);
+      dialog->List().SelectItem(3, true);
+      dialog->EndDialog(IDOK);
+    });
+    CSelectTurnpointDlg dialog(document_.get(), IdOf(L"Charlie"), &sheet);
+    dialog.DoModal();
+    EXPECT_EQ(dialog.turnpointId, IdOf(L"Delta"));
+  });
 }
 
 }  // namespace

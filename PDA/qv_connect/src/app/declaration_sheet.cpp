@@ -7,6 +7,7 @@
 #include "PDA/qv_connect/src/app/route_dialogs.h"
 #include "PDA/qv_connect/src/common/units_locale.h"
 #include "ui/controls.h"
+#include "PDA/qv_connect/src/app/qv_language.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
@@ -22,7 +23,7 @@ CString LoadText(UINT id) {
 }
 
 DialogItemTemplate Item(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
-  return DialogItemTemplate{cls, text, id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
+  return DialogItemTemplate{cls, QvText(text), id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ void RegisterDeclarationResources() {
   const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
   platform::ui::RegisterDialogTemplate(
       IDD_DECLARATION_PAGE,
-      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, L"Declaratiion",
+      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, QvText(L"Declaratiion"),
        {Item(WC_STATIC, L"Pilot:", IDC_STATIC, SS_LEFT, 2, 3, 24, 8),
         Item(WC_EDIT, L"", IDC_DECL_PILOT, edit, 28, 1, 56, 10),
         Item(WC_STATIC, L"Callsign", IDC_STATIC, SS_LEFT, 2, 14, 24, 8),

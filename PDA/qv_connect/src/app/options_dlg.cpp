@@ -9,6 +9,7 @@
 #include "PDA/qv_connect/src/common/ser_error.h"
 #include "ui/command_bar.h"
 #include "ui/controls.h"
+#include "PDA/qv_connect/src/app/qv_language.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -18,10 +19,10 @@ constexpr int kMaxTimeout = 30;
 constexpr int kBaudOrder[] = {64, 1, 2, 4, 8, 16, 32};
 
 DialogItemTemplate Item(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
-  return DialogItemTemplate{cls, text, id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
+  return DialogItemTemplate{cls, QvText(text), id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
 }
 DialogItemTemplate Hidden(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
-  return DialogItemTemplate{cls, text, id, style, x, y, cx, cy};
+  return DialogItemTemplate{cls, QvText(text), id, style, x, y, cx, cy};
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ bool ParseTimeout(const CString& text, int& seconds) {
 void RegisterOptionsResources() {
   platform::ui::RegisterDialogTemplate(
       IDD_FOLDERS_PAGE,
-      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, L"Folders/Files",
+      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, QvText(L"Folders/Files"),
        {Item(WC_STATIC, L"Save flight tracks in:", IDC_STATIC, SS_LEFT, 4, 4, 78, 8),
         Item(WC_EDIT, L"", IDC_OPT_FLIGHT_FOLDER, ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED, 4, 13, 64, 11),
         Item(WC_BUTTON, L"...", IDC_OPT_FLIGHT_BROWSE, BS_PUSHBUTTON | WS_TABSTOP, 70, 13, 12, 11),
@@ -55,7 +56,7 @@ void RegisterOptionsResources() {
         Item(WC_BUTTON, L"Save changes automatic", IDC_OPT_AUTOSAVE, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 64, 78, 10)}});
   platform::ui::RegisterDialogTemplate(
       IDD_CONNECTION_PAGE,
-      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, L"Logger",
+      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, QvText(L"Logger"),
        {Item(WC_STATIC, L"Type:", IDC_STATIC, SS_LEFT, 4, 4, 30, 8),
         Item(WC_STATIC, L"Volkslogger", IDC_OPT_DRIVER, SS_LEFT, 36, 4, 46, 8),
         Item(WC_STATIC, L"Baudrate:", IDC_STATIC, SS_LEFT, 4, 18, 30, 8),
@@ -68,7 +69,7 @@ void RegisterOptionsResources() {
         Item(WC_STATIC, L"[s]", IDC_STATIC, SS_LEFT, 70, 46, 12, 8)}});
   platform::ui::RegisterDialogTemplate(
       IDD_OTHER_PAGE,
-      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, L"Other",
+      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, QvText(L"Other"),
        {Item(WC_BUTTON, L"Confirm finish of long operations", IDC_OPT_NOTIFY, BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP,
              4, 4, 78, 20)}});
 }
@@ -259,9 +260,9 @@ INT_PTR COptionsDlg::Run(UINT startPage) {
 BOOL COptionsDlg::OnInitDialog() {
   CPropertySheet::OnInitDialog();
   m_commandBar = CommandBar_Create(nullptr, m_hWnd, 0xE800);
-  static const TBBUTTON kButtons[] = {
-      {0, ID_OPTIONS_OK, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, reinterpret_cast<INT_PTR>(L"OK")},
-      {1, ID_OPTIONS_CANCEL, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, reinterpret_cast<INT_PTR>(L"Cancel")},
+  const TBBUTTON kButtons[] = {
+      {0, ID_OPTIONS_OK, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, reinterpret_cast<INT_PTR>(QvText(L"OK"))},
+      {1, ID_OPTIONS_CANCEL, TBSTATE_ENABLED, TBSTYLE_BUTTON, 0, reinterpret_cast<INT_PTR>(QvText(L"Cancel"))},
   };
   if (m_commandBar == nullptr || !CommandBar_AddButtons(m_commandBar, 2, kButtons)) {
     QV_LOG_ERROR(L"failed to create command bar");

@@ -9,6 +9,7 @@
 #include "PDA/qv_connect/src/app/progress_dlg.h"
 #include "PDA/qv_connect/src/common/ser_error.h"
 #include "ui/controls.h"
+#include "PDA/qv_connect/src/app/qv_language.h"
 #include "ui/dialog.h"
 #include "ui/list_view.h"
 #include "ui/menu.h"
@@ -17,13 +18,13 @@
 namespace {
 
 DialogItemTemplate Item(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
-  return DialogItemTemplate{cls, text, id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
+  return DialogItemTemplate{cls, QvText(text), id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
 }
 
 // The shape the four transfer pages share: caption, file field, "...", "Transfer", the note,
 // and on some "Read" and the firmware language.
 DialogTemplate TransferPage(LPCTSTR tab, LPCTSTR caption, bool withRead, bool withLanguage) {
-  DialogTemplate t{WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, tab, {}};
+  DialogTemplate t{WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, QvText(tab), {}};
   t.items.push_back(Item(WC_STATIC, caption, IDC_STATIC, SS_LEFT, 4, 4, 78, 8));
   t.items.push_back(Item(WC_EDIT, L"", IDC_TRANSFER_FILE, ES_AUTOHSCROLL | ES_READONLY | WS_BORDER, 4, 14, 64, 11));
   t.items.push_back(Item(WC_BUTTON, L"...", IDC_TRANSFER_BROWSE, BS_PUSHBUTTON | WS_TABSTOP, 70, 14, 12, 11));
@@ -41,6 +42,8 @@ DialogTemplate TransferPage(LPCTSTR tab, LPCTSTR caption, bool withRead, bool wi
 }  // namespace
 
 void RegisterQvResources() {
+  // The program's language first: the English texts below only fill what it lacks.
+  RegisterLanguageStrings();
   RegisterSerErrorTexts();
   RegisterOptionsResources();
   RegisterAboutResources();
@@ -90,11 +93,11 @@ void RegisterQvResources() {
        L"This device supports only %d routes, but your file contains %d. The additional routes are ignored."},
   });
   platform::ui::RegisterMenuTemplate(
-      IDR_MAINMENU, {{L"File", 0, MF_POPUP, {{L"Options", ID_FILE_OPTIONS}, {L"Exit", ID_FILE_EXIT}}},
-                     {L"Extras", 0, MF_POPUP, {{L"Info...", ID_APP_ABOUT}}}});
+      IDR_MAINMENU, {{QvText(L"File"), 0, MF_POPUP, {{QvText(L"Options"), ID_FILE_OPTIONS}, {QvText(L"Exit"), ID_FILE_EXIT}}},
+                     {QvText(L"Extras"), 0, MF_POPUP, {{QvText(L"Info..."), ID_APP_ABOUT}}}});
   platform::ui::RegisterDialogTemplate(
       IDD_INFO_PAGE,
-      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, L"Info",
+      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, QvText(L"Info"),
        {Item(WC_STATIC, L"Recorder type:", IDC_STATIC, SS_LEFT, 4, 4, 78, 8),
         Item(WC_COMBOBOX, L"", IDC_DRIVER_COMBO, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 4, 14, 78, 60),
         Item(WC_STATIC, L"Logger ID:", IDC_STATIC, SS_LEFT, 4, 34, 34, 8),
@@ -103,7 +106,7 @@ void RegisterQvResources() {
         Item(WC_STATIC, L"", IDC_DEVICE_VERSION, SS_LEFT, 38, 46, 46, 8)}});
   platform::ui::RegisterDialogTemplate(
       IDD_FLIGHT_PAGE,
-      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, L"Flights",
+      {WS_POPUP | WS_VISIBLE, 0, 0, 86, 80, QvText(L"Flights"),
        {Item(WC_LISTVIEW, L"", IDC_FLIGHT_LIST, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 2, 2, 82, 60),
         Item(WC_BUTTON, L"Download", IDC_FLIGHT_DOWNLOAD, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 44, 65, 40, 12)}});
   platform::ui::RegisterDialogTemplate(IDD_TP_PAGE, TransferPage(L"TP", L"Turnpoints and routes:", true, false));

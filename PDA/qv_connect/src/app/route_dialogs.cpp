@@ -3,6 +3,7 @@
 #include "PDA/qv_connect/src/app/fdr_document.h"
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "ui/controls.h"
+#include "PDA/qv_connect/src/app/qv_language.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
@@ -18,7 +19,7 @@ CString LoadText(UINT id) {
 }
 
 DialogItemTemplate Item(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
-  return DialogItemTemplate{cls, text, id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
+  return DialogItemTemplate{cls, QvText(text), id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
 }
 
 bool AskYesNo(HWND owner, UINT textId, const CString& name) {
@@ -34,21 +35,21 @@ void RegisterRouteDialogResources() {
   const DWORD list = LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
   platform::ui::RegisterDialogTemplate(
       IDD_SELECT_ROUTE,
-      {page, 0, 0, 86, 100, L"Select route",
+      {page, 0, 0, 86, 100, QvText(L"Select route"),
        {Item(WC_LISTVIEW, L"", IDC_ROUTE_LIST, list | LVS_SINGLESEL, 2, 2, 82, 78),
         Item(WC_BUTTON, L"Select", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 2, 84, 26, 12),
         Item(WC_BUTTON, L"Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 30, 84, 26, 12),
         Item(WC_BUTTON, L"Delete", IDC_ROUTE_DELETE, BS_PUSHBUTTON | WS_TABSTOP, 58, 84, 26, 12)}});
   platform::ui::RegisterDialogTemplate(
       IDD_EDIT_ROUTE,
-      {page, 0, 0, 86, 100, L"Edit route",
+      {page, 0, 0, 86, 100, QvText(L"Edit route"),
        {Item(WC_LISTVIEW, L"", IDC_POINT_LIST, list | LVS_SINGLESEL, 2, 2, 82, 78),
         Item(WC_BUTTON, L"Change", IDC_POINT_CHANGE, BS_PUSHBUTTON | WS_TABSTOP, 2, 84, 26, 12),
         Item(WC_BUTTON, L"Delete", IDC_POINT_DELETE, BS_PUSHBUTTON | WS_TABSTOP, 30, 84, 26, 12),
         Item(WC_BUTTON, L"Insert", IDC_POINT_INSERT, BS_PUSHBUTTON | WS_TABSTOP, 58, 84, 26, 12)}});
   platform::ui::RegisterDialogTemplate(
       IDD_SELECT_TURNPOINT,
-      {page, 0, 0, 86, 100, L"Select turnpoint",
+      {page, 0, 0, 86, 100, QvText(L"Select turnpoint"),
        {Item(WC_STATIC, L"Filter:", IDC_STATIC, SS_LEFT, 2, 4, 20, 8),
         Item(WC_EDIT, L"", IDC_TP_FILTER, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 24, 2, 60, 11),
         Item(WC_LISTVIEW, L"", IDC_TP_LIST, list | LVS_SINGLESEL | LVS_OWNERDATA, 2, 16, 82, 64),

@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/app/about_dlg.h"
+#include "PDA/qv_connect/src/app/file_browser_dlg.h"
 #include "PDA/qv_connect/src/app/options_dlg.h"
 #include "PDA/qv_connect/src/app/downloader_app.h"
 
@@ -77,6 +78,7 @@ BOOL CDownloaderApp::InitInstance() {
     EndWaitCursor();
     CMainPropertySheet::sRunOptions = RunOptionsSheet;
     CMainPropertySheet::sRunAbout = RunAboutWindow;
+    InstallFileBrowser();
     CMainPropertySheet sheet(&document, LoadText(IDS_APP_TITLE));
     m_pMainWnd = &sheet;
     sheet.DoModal();

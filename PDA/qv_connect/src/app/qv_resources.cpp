@@ -4,6 +4,7 @@
 #include "PDA/qv_connect/src/app/declaration_sheet.h"
 #include "PDA/qv_connect/src/app/route_dialogs.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
+#include "PDA/qv_connect/src/app/file_browser_dlg.h"
 #include "PDA/qv_connect/src/app/options_dlg.h"
 #include "PDA/qv_connect/src/app/fdr_interface.h"
 #include "PDA/qv_connect/src/app/progress_dlg.h"
@@ -49,6 +50,7 @@ void RegisterQvResources() {
   RegisterAboutResources();
   RegisterDeclarationResources();
   RegisterRouteDialogResources();
+  RegisterFileBrowserResources();
   platform::ui::RegisterStrings({
       {IDS_APP_TITLE, L"pocketSorvane-Connect"},
       {IDS_APP_VERSION, L"1.80"},
@@ -72,6 +74,8 @@ void RegisterQvResources() {
       {IDS_COPY_FILE, L"Copy %s"},
       {IDS_COPY_TO_PDA, L"Copy %s to PDA..."},
       {IDS_PROGRESS_CANCEL, L"&Cancel"},
+      {IDS_SELECT_FOLDER, L"Selecte folder"},
+      {IDS_SELECT_FILE, L"Select file"},
       {IDS_COL_LENGTH, L"Length"},
       {IDS_COL_NAME, L"Name"},
       {IDS_COL_TURNPOINTS, L"Turnpoints"},

@@ -1,3 +1,6 @@
+#include "PDA/qv_connect/src/app/about_dlg.h"
+#include "PDA/qv_connect/src/app/file_browser_dlg.h"
+#include "PDA/qv_connect/src/app/options_dlg.h"
 #include "PDA/qv_connect/src/app/downloader_app.h"
 
 #include "PDA/qv_connect/src/app/fdr_document.h"
@@ -73,6 +76,9 @@ BOOL CDownloaderApp::InitInstance() {
       database.SetDeclaredRoute(document.GetRouteId());
     }
     EndWaitCursor();
+    CMainPropertySheet::sRunOptions = RunOptionsSheet;
+    CMainPropertySheet::sRunAbout = RunAboutWindow;
+    InstallFileBrowser();
     CMainPropertySheet sheet(&document, LoadText(IDS_APP_TITLE));
     m_pMainWnd = &sheet;
     sheet.DoModal();

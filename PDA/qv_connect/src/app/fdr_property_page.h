@@ -18,30 +18,3 @@ class CFDRPropertyPage : public CPropertyPage {
   CFDRDocument* m_document;
   CMainPropertySheet* m_mainSheet;
 };
-
-// The pages of the recorder's operations. Their controls and work come with the pages' own
-// issue; here each shows what it is for.
-class CFlightSheet : public CFDRPropertyPage {
- public:
-  CFlightSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CDeclarationSheet : public CFDRPropertyPage {
- public:
-  CDeclarationSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CTPSheet : public CFDRPropertyPage {
- public:
-  CTPSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CAirspaceSheet : public CFDRPropertyPage {
- public:
-  CAirspaceSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CAirportSheet : public CFDRPropertyPage {
- public:
-  CAirportSheet(CFDRDocument* d, CMainPropertySheet* s);
-};
-class CFirmwareSheet : public CFDRPropertyPage {
- public:
-  CFirmwareSheet(CFDRDocument* d, CMainPropertySheet* s);
-};

@@ -1,6 +1,9 @@
 #include "PDA/qv_connect/src/app/main_property_sheet.h"
 
+#include "PDA/qv_connect/src/app/declaration_sheet.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
+#include "PDA/qv_connect/src/app/flight_sheet.h"
+#include "PDA/qv_connect/src/app/transfer_sheets.h"
 #include "PDA/qv_connect/src/app/info_sheet.h"
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/common/debug_log.h"

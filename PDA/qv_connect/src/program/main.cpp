@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PDA/qv_connect/src/app/downloader_app.h"
+#include "PDA/qv_connect/src/app/qv_language.h"
 #include "host/host.h"
 #include "host/program_options.h"
 #include "host/stop_signals.h"
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
   gRunStart = GetTickCount();
   gRunLimitMs = static_cast<DWORD>(runSeconds) * 1000u;
   ::SetTimer(nullptr, 0, kCheckEveryMs, &RunEndTimer);
+#ifdef QV_CONN_FRENCH
+  SetQvLanguage(QvLanguage::French);
+#endif
   {
     CDownloaderApp app;
     app.InitInstance();

@@ -161,3 +161,36 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The French build under its second file name: its own files, the same page ids, French texts
+// on its pages (its pictures are for a person to look at; the test compares them with the
+// English build's).
+TEST_F(ProgramTest, TheFrenchBuildRunsUnderItsOwnNameWithItsOwnTexts) {
+  fs::copy_file(QV_CONN_FR_PROGRAM, root_ / "qv_Prog" / "qv_conn_fr", fs::copy_options::overwrite_existing);
+  const fs::path french = root_ / "sheet_fr.png", english = root_ / "sheet_en.png";
+  const fs::path frenchOptions = root_ / "options_fr.png";
+  std::ofstream(root_ / "fr.txt") << "wait 300\nscreenshot " << french.string() << "\ntap 8 307\ntap 30 265\nwait 300\nscreenshot "
+                                  << frenchOptions.string() << "\n";
+  std::ofstream(root_ / "en.txt") << "wait 300\nscreenshot " << english.string() << "\n";
+  const Outcome fr = Run("qv_conn_fr", {"--script", (root_ / "fr.txt").string()});
+  ASSERT_EQ(fr.exitCode, 0) << fr.err;
+  const Outcome en = Run("qv_conn", {"--script", (root_ / "en.txt").string()});
+  ASSERT_EQ(en.exitCode, 0) << en.err;
+  EXPECT_TRUE(fs::exists(root_ / "qv_Prog" / "qv_conn_fr.ini.txt"));
+  EXPECT_NE(ReadUtf16(root_ / "qv_Prog" / "qv_conn_fr.log").find(L"starting qv_connect version 1.80"), std::wstring::npos);
+  ASSERT_TRUE(fs::exists(french));
+  ASSERT_TRUE(fs::exists(english));
+  EXPECT_NE(ReadBytes(french), ReadBytes(english));
+  const char* keep = std::getenv("QV_CONN_KEEP_PICTURES");
+  if (keep != nullptr) {
+    fs::copy_file(french, fs::path(keep) / "qv_conn_fr_sheet.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(english, fs::path(keep) / "qv_conn_en_sheet.png", fs::copy_options::overwrite_existing);
+    if (fs::exists(frenchOptions)) {
+      fs::copy_file(frenchOptions, fs::path(keep) / "qv_conn_fr_options.png", fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+}  // namespace

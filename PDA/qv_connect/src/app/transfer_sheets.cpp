@@ -8,11 +8,11 @@
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/data/airspace_manager.h"
 #include "mfc/tooltip_ctrl.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"
 
-std::function<bool(const CString&, const std::function<void(CAirspaceSet&)>&)> CAirspaceSheet::sImportAirspace;
 
 namespace {
 
@@ -146,9 +146,9 @@ void CAirspaceSheet::Send() {
   RunOperation(L"upload airspace ...", IDS_COPY_FILE, [this](IDriverProgress* progress) {
     CWaitCursor wait;
     SerErrorCode answer = SER_ERR_Ok;
-    const bool imported = sImportAirspace && sImportAirspace(m_fileName, [&](CAirspaceSet& airspaces) {
-      answer = m_document->GetInterface().UploadAirspace(airspaces, progress);
-    });
+    CAirspaceSet airspaces;
+    const bool imported = ImportAirspaceFile(airspaces, m_fileName, progress);
+    if (imported) answer = m_document->GetInterface().UploadAirspace(airspaces, progress);
     // A file the import rejects is only logged.
     if (!imported) QV_LOG_ERROR(L"loading airspace %s", m_fileName.GetString());
     return answer;

@@ -71,9 +71,6 @@ class CAirportSheet : public CTransferSheet {
 class CAirspaceSheet : public CTransferSheet {
  public:
   CAirspaceSheet(CFDRDocument* document, CMainPropertySheet* sheet);
-  // The airspace import: reads the file by its extension and hands the airspaces to
-  // `upload`; false when the file could not be imported. Installed by the program.
-  static std::function<bool(const CString& path, const std::function<void(CAirspaceSet&)>& upload)> sImportAirspace;
 
  protected:
   void ChooseFile() override;

@@ -6,7 +6,7 @@
 #include "PDA/qv_connect/src/app/fdr_list_ctrl.h"
 #include "PDA/qv_connect/src/common/ini_store.h"
 #include "host/headless.h"
-#include "qv_test_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "ui/dialog.h"
 
 namespace {

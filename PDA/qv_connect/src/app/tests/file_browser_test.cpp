@@ -6,7 +6,7 @@
 #include "PDA/qv_connect/src/app/file_browser_dlg.h"
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "host/headless.h"
-#include "qv_test_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "PDA/qv_connect/src/common/ini_store.h"
 #include "fake_driver.h"
 #include "host/headless.h"
-#include "qv_test_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 
 namespace {
 

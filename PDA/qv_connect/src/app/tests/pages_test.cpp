@@ -21,7 +21,7 @@
 #include "fake_driver.h"
 #include "mfc/file.h"
 #include "host/headless.h"
-#include "qv_test_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "ui/message_box.h"
 
 namespace {

@@ -26,7 +26,7 @@ size_t CommandLength(char first) {
     case 'l':
       return 5;
     case 'f':
-      return 12;
+      return 13;
     case 'g':
       return 7;
     default:

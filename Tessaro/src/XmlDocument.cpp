@@ -121,6 +121,8 @@ bool XmlDocument::SetText(const std::string& text) {
     elems_[0].firstChild = top;
     return true;
   }
+  // A text that begins with an end tag holds no element either.
+  if (top == 0) error_ = "Element tag not found";
   elems_[0] = Element{};
   used_ = 1;
   return false;

@@ -16,8 +16,14 @@ struct DeviceFolder {
   int csidl;
 };
 constexpr DeviceFolder kDeviceFolders[] = {
-    {"@DESKTOPDIRECTORY@\\", 16}, {"@FAVORITES@\\", 6}, {"@STARTMENU@\\", 11}, {"@FONTS@\\", 20},
-    {"@PERSONAL@\\", 5},          {"@PROGRAMS@\\", 2},  {"@RECENT@\\", 8},     {"@STARTUP@\\", 7},
+    {"@DESKTOPDIRECTORY@\\", CSIDL_DESKTOPDIRECTORY},
+    {"@FAVORITES@\\", CSIDL_FAVORITES},
+    {"@STARTMENU@\\", CSIDL_STARTMENU},
+    {"@FONTS@\\", CSIDL_FONTS},
+    {"@PERSONAL@\\", CSIDL_PERSONAL},
+    {"@PROGRAMS@\\", CSIDL_PROGRAMS},
+    {"@RECENT@\\", CSIDL_RECENT},
+    {"@STARTUP@\\", CSIDL_STARTUP},
 };
 constexpr const char* kMemoryCard = "@MEMORYCARD@";
 

@@ -447,7 +447,10 @@ int XmlDocument::InsertElementText(int parent, int after, int before, const std:
   elems_[parent].endStart = at;
   int e = Parse(parent);
   elems_[parent].endStart = cursor;
-  if (e <= 0 || elems_[e].endEnd >= at + static_cast<int>(xml.size())) {
+  // The text must be that one element: markup behind it would be in the text but not in
+  // the table.
+  const int end = at + static_cast<int>(xml.size());
+  if (e <= 0 || elems_[e].endEnd >= end || text_.find('<', elems_[e].endEnd + 1) < static_cast<size_t>(end)) {
     text_ = textBefore;
     elems_ = elemsBefore;
     used_ = usedBefore;

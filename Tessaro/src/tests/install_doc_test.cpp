@@ -290,3 +290,24 @@ TEST_F(InstallDocTest, SampleDocumentFillsTheTwelveLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InstallDocNumbers, DecimalTextsReadUpToTheFirstOtherCharacter) {
+  struct Case {
+    const char* text;
+    int32_t value;
+  } cases[] = {
+      {"12", 12},   {"  -7", -7},  {"+3x", 3},   {"x3", 0},          {"", 0},
+      {"- 4", 0},   {"0012", 12},  {"1 2", 1},   {"99999999999", INT32_MAX},
+      {"-99999999999", INT32_MIN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+}
+
+TEST(InstallDocNumbers, LocaleLanguageNameInTheSystemsWords) {
+  EXPECT_EQ(GetLocaleLanguageName(0x409), "English (United States)");
+  EXPECT_LE(GetLocaleLanguageName(0x407).size(), 99u);
+}
+
+}  // namespace

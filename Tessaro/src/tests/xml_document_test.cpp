@@ -247,7 +247,7 @@ TEST(XmlDocumentEdit, FragmentsAreParsedOrRefusedWithoutChange) {
   ASSERT_TRUE(xml.InsertChildFragment("<i/>"));
   const std::string before = xml.GetText();
   EXPECT_EQ(before, "<r><a/><i/><f k=\"v\"><g>1</g></f></r>");
-  for (const char* bad : {"<x><y></x>", "<x>", "</r>", "no markup", "<x></x", "<r>"}) {
+  for (const char* bad : {"<x><y></x>", "<x>", "</r>", "no markup", "<x></x", "<r>", "<x/><y/>", "<x/><!-- c -->"}) {
     EXPECT_FALSE(xml.AddChildFragment(bad)) << bad;
     EXPECT_FALSE(xml.InsertChildFragment(bad)) << bad;
     EXPECT_EQ(xml.GetText(), before) << bad;

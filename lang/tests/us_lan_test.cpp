@@ -1,0 +1,109 @@
+// us.lan as its loaders see it: a shared object loaded by file name, two exports by name,
+// and its resource table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "kernel/desktop_folder.h"
+#include "kernel/dynamic_library.h"
+#include "kernel/path_namespace.h"
+#include "lang/LanguageLibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UsLanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = fs::temp_directory_path() / ("sorvane-lan-" + std::to_string(std::random_device{}()));
+    fs::create_directories(scratch_ / "c");
+    fs::copy_file(US_LAN, scratch_ / "c" / "us.lan");
+    platform::SetDriveFolder(L'C', scratch_ / "c");
+    platform::SetProcessNamespace(platform::PathNamespace::Desktop);
+    lib_ = LoadLibrary(L"C:\\us.lan");
+    ASSERT_NE(lib_, nullptr) << platform::LastLibraryErrorText();
+  }
+  void TearDown() override {
+    if (lib_) FreeLibrary(lib_);
+    platform::SetProcessNamespace(platform::PathNamespace::Pocket);
+    std::error_code ec;
+    fs::remove_all(scratch_, ec);
+  }
+  template <typename Fn>
+  Fn Export(const char* name) {
+    return reinterpret_cast<Fn>(GetProcAddress(lib_, name));
+  }
+  const char* String(uint32_t id) {
+    auto table = Export<GetLanResourcesFn>(kGetLanResourcesExport)();
+    for (uint32_t i = 0; i < table->stringCount; ++i)
+      if (table->strings[i].id == id) return table->strings[i].text;
+    return nullptr;
+  }
+
+  fs::path scratch_;
+  HMODULE lib_ = nullptr;
+};
+
+TEST_F(UsLanTest, NamesItsLanguageThroughTwoExports) {
+  auto getLanguage = Export<GetLanguageFn>(kGetLanguageExport);
+  auto getName = Export<GetLanguageNameFn>(kGetLanguageNameExport);
+  ASSERT_NE(getLanguage, nullptr);
+  ASSERT_NE(getName, nullptr);
+  EXPECT_EQ(getLanguage(), 1033);
+  EXPECT_EQ(getLanguage() & 0x3FF, 9);
+  // Exactly "English" and its zero, whatever the buffer held; nothing behind it.
+  char buffer[kLanguageNameBuffer];
+  std::memset(buffer, 0x5A, sizeof buffer);
+  EXPECT_EQ(getName(buffer), 1);
+  EXPECT_EQ(std::memcmp(buffer, "English\0", 8), 0);
+  EXPECT_EQ(buffer[8], 0x5A);
+  // An 8-byte buffer is enough.
+  char exact[8];
+  EXPECT_EQ(getName(exact), 1);
+  EXPECT_STREQ(exact, "English");
+  EXPECT_EQ(GetProcAddress(lib_, "DllMain"), nullptr);
+}
+
+TEST_F(UsLanTest, CarriesTheDriverErrorTextsAndTheApplicationTitle) {
+  struct Case {
+    uint32_t id;
+    const char* text;
+  } cases[] = {
+      {4292, "IO Error:"},
+      {4293, "End of file reached."},
+      {4294, "Syntax error."},
+      {4295, "Unknown file type."},
+      {4296, "File is damaged."},
+      {4297, "max. length of row exceeded."},
+      {4298,
+       "This file version is not supported by the programversion in use. Please update to the newest version of "
+       "[APPTITLE]."},
+      {4299, "Unknown file type."},
+      {4300, "Unknown error."},
+      {4301, "%s\n in row %d, reason %s"},
+      {57344, "Sorvane"},
+  };
+  for (const auto& c : cases) {
+    const char* text = String(c.id);
+    ASSERT_NE(text, nullptr) << c.id;
+    EXPECT_STREQ(text, c.text) << c.id;
+  }
+  EXPECT_EQ(String(4302), nullptr);
+}
+
+TEST_F(UsLanTest, TableIsSortedAndEveryIdOfASharedBlockIsReachable) {
+  auto table = Export<GetLanResourcesFn>(kGetLanResourcesExport)();
+  ASSERT_NE(table, nullptr);
+  for (uint32_t i = 1; i < table->stringCount; ++i) EXPECT_LT(table->strings[i - 1].id, table->strings[i].id);
+  for (uint32_t i = 0; i < table->stringCount; ++i) {
+    EXPECT_NE(table->strings[i].text, nullptr);
+    EXPECT_TRUE(table->strings[i].tag == 1031 || table->strings[i].tag == 2057);
+  }
+  for (uint32_t id : {128u, 129u, 133u, 57344u, 57345u, 57346u, 61440u, 61445u}) EXPECT_NE(String(id), nullptr) << id;
+}
+
+}  // namespace

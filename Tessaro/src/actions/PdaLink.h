@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "Tessaro/src/PdaFolderSource.h"
 #include "rapi/rapi.h"
 
 class InstallProgress;
 
-class CPdaLink {
+class CPdaLink : public PdaFolderSource {
  public:
   static constexpr DWORD kBlockSize = 40960;
   static constexpr DWORD kUserBreak = 1223;  // the system's code for a cancelled operation
 
   CPdaLink() = default;
-  ~CPdaLink();
+  ~CPdaLink() override;
   CPdaLink(const CPdaLink&) = delete;
   CPdaLink& operator=(const CPdaLink&) = delete;
 
@@ -50,6 +51,10 @@ class CPdaLink {
   DWORD GetAvailPhys() { return GetMemoryStatus().dwAvailPhys; }
   std::string GetDeviceName();
   std::string GetSpecialFolder(int folderId);
+  bool GetSpecialFolder(int csidl, std::string& folder) override {
+    folder = GetSpecialFolder(csidl);
+    return !folder.empty();
+  }
 
   // Files and folders on the device.
   bool FileExists(const std::string& path);

@@ -75,7 +75,8 @@ class InstallFixture : public ::testing::Test {
     fs::create_directories(root_.path() / "desk" / "drive_c" / "Temp");
     fs::create_directories(root_.path() / "device" / "Windows");
     fs::create_directories(root_.path() / "device" / "My Documents");
-    std::ofstream(root_.path() / "desk" / "drives.conf") << "C=drive_c\nTemp=C:\\Temp\n";
+    fs::create_directories(root_.path() / "device" / "Windows" / "Start Menu" / "Programs");
+    std::ofstream(root_.path() / "desk" / "drives.conf") << "C=drive_c\nTemp=C:\\Temp\nProgram=C:\\Setup\n";
     ASSERT_TRUE(platform::SetDesktopRoot(root_.path() / "desk"));
     platform::SetProcessNamespace(platform::PathNamespace::Desktop);
     c_ = root_.path() / "desk" / "drive_c";
@@ -116,10 +117,11 @@ class InstallFixture : public ::testing::Test {
     OpenDebugLog("C:\\Temp\\install.log", kLogDebug);
     return text;
   }
-  // Only what the test left there: no temporary copy may stay behind.
+  // The files of a device folder: a temporary copy left behind would show here.
   std::vector<std::string> DeviceFiles(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(device_ / folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(device_ / folder))
+      if (e.is_regular_file()) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

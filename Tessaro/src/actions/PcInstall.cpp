@@ -6,6 +6,7 @@
 #include "Desktop/src/tools/FileSpec.h"
 #include "Desktop/src/tools/SYS.h"
 #include "Tessaro/src/actions/InstallTexts.h"
+#include "Tessaro/src/actions/WaitCursor.h"
 #include "base/codepage.h"
 #include "base/last_error.h"
 #include "base/ticks_time.h"
@@ -50,6 +51,7 @@ std::string DescribeFile(const std::string& name, bool known, const FILETIME& mo
 }
 
 bool PcInstall::InstallPC(InstallProgress& progress) {
+  WaitCursor wait;
   doc_.BuildActionLists();
   try {
     DeleteFilesPC(doc_.List(ActionList::PcDelete), progress);

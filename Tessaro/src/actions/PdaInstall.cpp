@@ -4,6 +4,7 @@
 
 #include "Desktop/src/tools/DebugLog.h"
 #include "Tessaro/src/actions/InstallTexts.h"
+#include "Tessaro/src/actions/WaitCursor.h"
 #include "Tessaro/src/actions/PcInstall.h"
 #include "base/codepage.h"
 #include "base/ticks_time.h"
@@ -58,6 +59,7 @@ bool PdaInstall::IsAppRunning(const std::string& program) {
 }
 
 bool PdaInstall::InstallPDA(InstallProgress& progress, const std::string& cardFolder, bool toDevice) {
+  WaitCursor wait;
   const bool onDevice = link_.IsConnected() && toDevice;
   if (onDevice && !doc_.keyFilePDA.empty() && IsAppRunning(doc_.keyFilePDA)) {
     const std::string text = InstallText(kTextAppRunningPda, doc_.keyFilePDA);

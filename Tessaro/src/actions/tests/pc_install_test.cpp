@@ -12,6 +12,7 @@
 #include "kernel/file_ops.h"
 #include "kernel/registry.h"
 #include "ui/message_loop.h"
+#include "ui/tooltip.h"
 
 namespace {
 
@@ -155,7 +156,9 @@ TEST_F(PcInstallTest, AFailedCopyIsShownStopsTheRunAndKeepsWhatWasDone) {
   del.actionType = kActionDelete;
   doc_.actions = {Copy("one.txt", kOverrideAlways), gone, ini, del};
   RecordingProgress progress;
+  HCURSOR before = GetCursor();
   EXPECT_FALSE(Run(progress));
+  EXPECT_EQ(GetCursor(), before) << "the wait cursor goes with the run";
   EXPECT_EQ(ReadAll(Dst("one.txt")), "1");
   EXPECT_FALSE(fs::exists(Dst("host.ini"))) << "the INI list comes after the failing copy";
   ASSERT_EQ(platform::ui::ShownMessageBoxes().size(), 1u);

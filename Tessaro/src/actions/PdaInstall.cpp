@@ -61,15 +61,15 @@ bool PdaInstall::IsAppRunning(const std::string& program) {
 bool PdaInstall::InstallPDA(InstallProgress& progress, const std::string& cardFolder, bool toDevice) {
   WaitCursor wait;
   const bool onDevice = link_.IsConnected() && toDevice;
-  if (onDevice && !doc_.keyFilePDA.empty() && IsAppRunning(doc_.keyFilePDA)) {
-    const std::string text = InstallText(kTextAppRunningPda, doc_.keyFilePDA);
-    DLOG_INFO("%s", text.c_str());
-    MessageBox(nullptr, platform::AnsiToWide(text).c_str(), L"", MB_OK);
-    return false;
-  }
   doc_.BuildActionLists();
-  if (!doc_.HasPDAActions()) return true;
   try {
+    if (onDevice && !doc_.keyFilePDA.empty() && IsAppRunning(doc_.keyFilePDA)) {
+      const std::string text = InstallText(kTextAppRunningPda, doc_.keyFilePDA);
+      DLOG_INFO("%s", text.c_str());
+      MessageBox(nullptr, platform::AnsiToWide(text).c_str(), L"", MB_OK);
+      return false;
+    }
+    if (!doc_.HasPDAActions()) return true;
     if (onDevice) {
       DeleteFilesPDA(doc_.List(ActionList::PdaDelete), progress, cardFolder);
       CopyFilesPDA(doc_.List(ActionList::PdaCopy), progress, cardFolder);

@@ -228,6 +228,12 @@ TEST_F(PdaInstallTest, TheInstallIsRefusedWhileTheKeyProgramRuns) {
   EXPECT_TRUE(fs::exists(device_ / "Windows" / "old.dll")) << "nothing done";
   running_.clear();
   EXPECT_TRUE(install_.InstallPDA(progress, "\\", true));
+
+  // A device gone before the question is asked: reported, not thrown out of the run.
+  platform::rapi::DisconnectDevice();
+  platform::ui::ClearShownMessageBoxes();
+  EXPECT_FALSE(install_.InstallPDA(progress, "\\", true));
+  EXPECT_EQ(platform::ui::ShownMessageBoxes().size(), 1u);
 }
 
 TEST_F(PdaInstallTest, PrepareCopiesTheHelperAndRecordsTheFreeMemoryOfEveryStore) {

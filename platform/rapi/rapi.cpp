@@ -6,12 +6,14 @@
 #include <cwctype>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "base/last_error.h"
 #include "kernel/device_folder.h"
 #include "kernel/event.h"
 #include "kernel/file_ops.h"
 #include "kernel/find_files.h"
+#include "kernel/free_space.h"
 #include "kernel/path_namespace.h"
 
 namespace platform::rapi {
@@ -23,6 +25,7 @@ struct LinkState {
   bool initialised = false;
   std::vector<HANDLE> waiting;  // session events to signal when the device comes
   std::map<std::pair<std::wstring, std::wstring>, InvokeHandler> handlers;
+  std::map<HANDLE, std::wstring> writeVolumes;  // open files and the storage they are on
 };
 
 LinkState& Link() {
@@ -53,6 +56,17 @@ HKEY DeviceKey(HKEY key, bool& owned) {
   HKEY root = RegistryRootOf(PathNamespace::Pocket, key);
   if (root) owned = true;
   return root ? root : key;
+}
+
+// The storage a device path lies on: "\" + a storage card's name, or "\" (main memory).
+std::wstring VolumeOf(const std::wstring& path) {
+  size_t start = path.find_first_not_of(L"\\/");
+  if (start == std::wstring::npos) return L"\\";
+  size_t end = path.find_first_of(L"\\/", start);
+  std::wstring first = Lower(path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+  for (const auto& card : StorageCardNames())
+    if (Lower(card) == first && end != std::wstring::npos) return L"\\" + card;
+  return L"\\";
 }
 
 }  // namespace
@@ -167,7 +181,12 @@ HANDLE CeCreateFile(LPCWSTR fileName, DWORD access, DWORD share, LPSECURITY_ATTR
                     DWORD flags, HANDLE templateFile) {
   if (!rapi::Ready()) return INVALID_HANDLE_VALUE;
   NamespaceScope scope(PathNamespace::Pocket);
-  return CreateFile(fileName, access, share, security, disposition, flags, templateFile);
+  HANDLE h = CreateFile(fileName, access, share, security, disposition, flags, templateFile);
+  if (h != INVALID_HANDLE_VALUE && (access & GENERIC_WRITE) && fileName) {
+    std::lock_guard<std::mutex> g(rapi::Link().lock);
+    rapi::Link().writeVolumes[h] = rapi::VolumeOf(fileName);
+  }
+  return h;
 }
 
 BOOL CeReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
@@ -177,10 +196,31 @@ BOOL CeReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLA
 
 BOOL CeWriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
   if (!rapi::Ready()) return FALSE;
-  return WriteFile(file, buffer, toWrite, written, overlapped);
+  std::wstring volume;
+  {
+    std::lock_guard<std::mutex> g(rapi::Link().lock);
+    auto it = rapi::Link().writeVolumes.find(file);
+    if (it != rapi::Link().writeVolumes.end()) volume = it->second;
+  }
+  std::optional<ULONGLONG> free;
+  if (!volume.empty()) free = platform::FreeSpaceOverride(PathNamespace::Pocket, volume);
+  if (free && toWrite > *free) {
+    if (written) *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+  }
+  BOOL ok = WriteFile(file, buffer, toWrite, written, overlapped);
+  if (ok && free && written) platform::SetFreeSpaceOverride(PathNamespace::Pocket, volume, *free - *written);
+  return ok;
 }
 
-BOOL CeCloseHandle(HANDLE object) { return CloseHandle(object); }
+BOOL CeCloseHandle(HANDLE object) {
+  {
+    std::lock_guard<std::mutex> g(rapi::Link().lock);
+    rapi::Link().writeVolumes.erase(object);
+  }
+  return CloseHandle(object);
+}
 
 HANDLE CeFindFirstFile(LPCWSTR fileName, LPCE_FIND_DATA findData) {
   if (!rapi::Ready()) return INVALID_HANDLE_VALUE;
@@ -206,6 +246,12 @@ BOOL CeDeleteFile(LPCWSTR fileName) {
   if (!rapi::Ready()) return FALSE;
   NamespaceScope scope(PathNamespace::Pocket);
   return DeleteFile(fileName);
+}
+
+BOOL CeMoveFile(LPCWSTR existingFileName, LPCWSTR newFileName) {
+  if (!rapi::Ready()) return FALSE;
+  NamespaceScope scope(PathNamespace::Pocket);
+  return MoveFile(existingFileName, newFileName);
 }
 
 LONG CeRegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM desired, PHKEY result) {

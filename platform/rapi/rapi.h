@@ -98,7 +98,9 @@ DWORD CeGetLastError();
 HRESULT CeRapiInvoke(LPCWSTR dllPath, LPCWSTR functionName, DWORD cbInput, BYTE* input, DWORD* cbOutput,
                      BYTE** output, void* stream, DWORD reserved);
 
-// Files and folders.
+// Files and folders. A storage with a configured free-space figure ("free.<storage>" in the
+// device configuration) fills up: every byte written through the link is taken from that
+// figure, and a write that does not fit fails with ERROR_DISK_FULL, writing nothing.
 HANDLE CeCreateFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                     DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 BOOL CeReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped);
@@ -109,6 +111,8 @@ BOOL CeFindNextFile(HANDLE find, LPCE_FIND_DATA findData);
 BOOL CeFindClose(HANDLE find);
 BOOL CeCreateDirectory(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security);
 BOOL CeDeleteFile(LPCWSTR fileName);
+// Renames a file or folder; fails (ERROR_ALREADY_EXISTS) when the new name exists.
+BOOL CeMoveFile(LPCWSTR existingFileName, LPCWSTR newFileName);
 
 // Registry of the device (its registry file); the root keys are the HKEY_* constants.
 LONG CeRegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM desired, PHKEY result);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "../../kernel/tests/kernel_test_folder.h"
 #include "base/last_error.h"
+#include "kernel/device_folder.h"
+#include "kernel/file_ops.h"
+#include "kernel/free_space.h"
 #include "kernel/wait.h"
 #include "rapi/rapi.h"
 
@@ -173,6 +177,43 @@ TEST_F(Rapi, ShortcutsSpecialFoldersAndDeviceRecords) {
   CeGlobalMemoryStatus(&ms);
   EXPECT_EQ(ms.dwLength, sizeof(MEMORYSTATUS));
   EXPECT_GT(ms.dwAvailPhys, 0u);
+}
+
+// A storage with a configured free-space figure fills up as the link writes to it; the
+// other storages and the unlimited main memory are not affected.
+TEST_F(Rapi, AStorageWithAFreeSpaceFigureFillsUp) {
+  using platform::PathNamespace;
+  std::filesystem::create_directories(device.path() / "SD");
+  platform::SetStorageCardNames({L"SD"});
+  platform::SetFreeSpaceOverride(PathNamespace::Pocket, L"\\SD", 10);
+  HANDLE card = CeCreateFile(L"\\sd\\a.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE main = CeCreateFile(L"\\a.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(card, INVALID_HANDLE_VALUE);
+  ASSERT_NE(main, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  EXPECT_TRUE(CeWriteFile(card, "12345678", 8, &n, nullptr));
+  EXPECT_FALSE(CeWriteFile(card, "123", 3, &n, nullptr));
+  EXPECT_EQ(CeGetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  EXPECT_EQ(n, 0u);
+  EXPECT_TRUE(CeWriteFile(card, "12", 2, &n, nullptr)) << "what still fits is written";
+  EXPECT_TRUE(CeWriteFile(main, "1234567890123", 13, &n, nullptr));
+  CeCloseHandle(card);
+  CeCloseHandle(main);
+  EXPECT_EQ(std::filesystem::file_size(device.path() / "SD" / "a.bin"), 10u);
+  EXPECT_EQ(platform::FreeSpaceOverride(PathNamespace::Pocket, L"\\SD"), std::optional<ULONGLONG>(0));
+  platform::ClearFreeSpaceOverrides(PathNamespace::Pocket);
+  platform::SetStorageCardNames({});
+}
+
+TEST_F(Rapi, MovesAFileButNeverOverAnother) {
+  std::ofstream(device.path() / "a.txt") << "a";
+  std::ofstream(device.path() / "b.txt") << "b";
+  EXPECT_FALSE(CeMoveFile(L"\\a.txt", L"\\b.txt"));
+  EXPECT_EQ(CeGetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  EXPECT_TRUE(CeMoveFile(L"\\a.txt", L"\\c.txt"));
+  EXPECT_TRUE(std::filesystem::exists(device.path() / "c.txt"));
+  EXPECT_FALSE(std::filesystem::exists(device.path() / "a.txt"));
+  EXPECT_FALSE(CeMoveFile(L"\\c.txt", L"\\..\\outside.txt")) << "paths stay on the device";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "PDA/qv_connect/src/zan/tests/zan_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "PDA/qv_connect/src/data/declaration.h"
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "PDA/qv_connect/src/data/flight_dir.h"
@@ -38,10 +38,10 @@ std::vector<uint8_t> MakeFlight(int fixes, int hour) {
 
 std::string AsString(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
-class ZanDriverTest : public zantest::DeviceTest {
+class ZanDriverTest : public qvtest::DeviceFolderTest {
  protected:
   void SetUp() override {
-    DeviceTest::SetUp();
+    DeviceFolderTest::SetUp();
     ASSERT_TRUE(recorder_.Ok());
     // A fresh device folder forgets the port bindings: bind the fake's line again.
     platform::SetSerialPortDevice(1, recorder_.DeviceName());
@@ -49,7 +49,7 @@ class ZanDriverTest : public zantest::DeviceTest {
   }
   void TearDown() override {
     recorder_.Stop();
-    DeviceTest::TearDown();
+    DeviceFolderTest::TearDown();
   }
   void Start() {
     recorder_.Start(FakeGp941::Framer, [this](const Bytes& f) { return device_.Answer(f); });
@@ -187,11 +187,11 @@ TEST_F(ZanDriverTest, EveryFlightOfTheBookIsDownloadedAndConverted) {
     SCOPED_TRACE(i);
     const std::string name(list[i].GetFileName().Str().begin(), list[i].GetFileName().Str().end());
     ASSERT_EQ(driver_.DownloadFlight(i, Program(name), 0, nullptr), SER_ERR_Ok);
-    EXPECT_EQ(zantest::ReadBytes(Host(name)), AsString(flights_[size_t(i)]));
+    EXPECT_EQ(qvtest::ReadBytes(Host(name)), AsString(flights_[size_t(i)]));
     std::string expected;
     CConvMirvald conv;
     ASSERT_TRUE(conv.Convert(flights_[size_t(i)], expected));
-    EXPECT_EQ(zantest::ReadBytes(Host(name.substr(0, 8) + ".igc")), expected);
+    EXPECT_EQ(qvtest::ReadBytes(Host(name.substr(0, 8) + ".igc")), expected);
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(ZanDriverTest, BlockEndingExactlyAtTheRingEndContinuesAtTheRingStart) {
   ASSERT_EQ(driver_.DownloadFlightList(list, nullptr), SER_ERR_Ok);
   ASSERT_EQ(list.GetCount(), 1);
   ASSERT_EQ(driver_.DownloadFlight(0, Program("ring.ZAN"), 0, nullptr), SER_ERR_Ok);
-  EXPECT_EQ(zantest::ReadBytes(Host("ring.ZAN")), AsString(raw));
+  EXPECT_EQ(qvtest::ReadBytes(Host("ring.ZAN")), AsString(raw));
   bool askedRingStart = false;
   for (const auto& e : recorder_.Exchanges())
     if (e.frame.size() == 7 && e.frame[0] == 1 && e.frame.substr(1, 3) == std::string("\x03\x00\x00", 3))
@@ -322,11 +322,11 @@ TEST_F(ZanDriverTest, FaultAtEveryByteOfAFlightDownload) {
   auto run = [&](const FaultPlan& plan, qvtest::SweepResult& r) {
     fs::remove(Host("f.ZAN"));
     fs::remove(Host("f.igc"));
-    zantest::WriteBytes(Host("f.ZAN"), "kept");
+    qvtest::WriteBytes(Host("f.ZAN"), "kept");
     recorder_.SetFault(plan);
     r.code = driver_.DownloadFlight(0, target, 0, nullptr);
     r.struck = recorder_.FaultStruck();
-    r.note = zantest::ReadBytes(Host("f.ZAN")) == "kept" ? "kept" : "replaced";
+    r.note = qvtest::ReadBytes(Host("f.ZAN")) == "kept" ? "kept" : "replaced";
     if (fs::exists(Host("f.igc"))) r.note += "+igc";
   };
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "PDA/qv_connect/src/zan/tests/zan_device.h"
+#include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "PDA/qv_connect/src/common/testing/fake_recorder.h"
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "PDA/qv_connect/src/data/route.h"
@@ -120,16 +120,16 @@ TurnpointPtr Tp(const wchar_t* shortName, double lat, double lon, double elevati
   return tp;
 }
 
-class Zs1DriverTest : public zantest::DeviceTest {
+class Zs1DriverTest : public qvtest::DeviceFolderTest {
  protected:
   void SetUp() override {
-    DeviceTest::SetUp();
+    DeviceFolderTest::SetUp();
     ASSERT_TRUE(recorder_.Ok());
     platform::SetSerialPortDevice(1, recorder_.DeviceName());
   }
   void TearDown() override {
     recorder_.Stop();
-    DeviceTest::TearDown();
+    DeviceFolderTest::TearDown();
   }
   void Start() {
     recorder_.Start(FakeZs1::Framer, [this](const Bytes& f) { return device_.Answer(f); });
@@ -314,11 +314,11 @@ TEST_F(Zs1DriverTest, FirmwareFiles) {
   std::string firmware(0x50001, '\0');
   firmware[0] = 3;
   for (int block = 0; block < 5; ++block) firmware[size_t(1 + block * 65536)] = char(0x10 + block);
-  zantest::WriteBytes(root_ / "qv_Data" / "short.prg", firmware.substr(0, 0x50000));
+  qvtest::WriteBytes(root_ / "qv_Data" / "short.prg", firmware.substr(0, 0x50000));
   std::string wrongKind = firmware;
   wrongKind[0] = 4;
-  zantest::WriteBytes(root_ / "qv_Data" / "kind.prg", wrongKind);
-  zantest::WriteBytes(root_ / "qv_Data" / "good.prg", firmware);
+  qvtest::WriteBytes(root_ / "qv_Data" / "kind.prg", wrongKind);
+  qvtest::WriteBytes(root_ / "qv_Data" / "good.prg", firmware);
   const size_t before = recorder_.Received().size();
   EXPECT_EQ(driver_.UploadFirmware(L"\\qv_Data\\short.prg", 9, nullptr), SER_ERR_Protocol);
   EXPECT_EQ(driver_.UploadFirmware(L"\\qv_Data\\kind.prg", 9, nullptr), SER_ERR_Protocol);

@@ -7,17 +7,6 @@ namespace {
 
 constexpr LXDriverTexts kTexts{"Version 1.01", "TR 8800", "lo4", CLXFileImage::kLO4Size};
 
-int FlightToIgc(CFile* flight, CStdioFile* igc) {
-  CFileDriverState* s = FileDriverState();
-  if (!s) return kFioNo;
-  if (flight->GetPosition() == 0) {
-    s->image.ReadLO4(*flight);
-    if (!s->image.FirstFlight()) return kFioNo;
-  }
-  LXFlightSummary summary;
-  return s->image.FlightToIGC(*igc, summary, false);
-}
-
 }  // namespace
 
 FIO_EXPORT int FIO_DriverInfo(CFioDriverInfo* info) { return FioBoundary([&] { return LXDriverInfo(kTexts, info); }); }
@@ -43,7 +32,7 @@ FIO_EXPORT int FIO_WriteRoute(CFile* file, CRteObject* route) {
   return FioBoundary([&] { return LXWriteRoute(file, route); });
 }
 FIO_EXPORT int FIO_Flight2IGC(CFile* flight, CStdioFile* igc) {
-  return FioBoundary([&] { return FlightToIgc(flight, igc); });
+  return FioBoundary([&] { return LXFlightToIgc(flight, igc); });
 }
 FIO_EXPORT int FIO_IGC2Flight(void*, void*) { return kFioNo; }
 FIO_EXPORT int FIO_ReadFDEntry(void*, void*) { return kFioNo; }

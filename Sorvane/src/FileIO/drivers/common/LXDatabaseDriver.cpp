@@ -142,3 +142,14 @@ int LXWriteRoute(CFile*, CRteObject* route) {
   s->image.EncodeRoute(s->routeCounter++, *route);
   return kFioOk;
 }
+
+int LXFlightToIgc(CFile* flight, CStdioFile* igc) {
+  CFileDriverState* s = FileDriverState();
+  if (!s) return kFioNo;
+  if (flight->GetPosition() == 0) {
+    s->image.ReadLO4(*flight);
+    if (!s->image.FirstFlight()) return kFioNo;
+  }
+  LXFlightSummary summary;
+  return s->image.FlightToIGC(*igc, summary, false);
+}

@@ -1,6 +1,7 @@
 // The DA4 side shared by the Feniko, Larivex and TR8800 file drivers: the module-wide driver
 // state, the reading pass (600 turnpoint slots, then 100 route slots), the writing pass
-// (header kind 3, turnpoints, routes, header kind 4) and the answers that need no state.
+// (header kind 3, turnpoints, routes, header kind 4), the answers that need no state, and the
+// LO4 flight pass of the TR8800 driver.
 #pragma once
 
 #include <string>
@@ -38,6 +39,9 @@ int LXReadObject(CFile* file, CTpObject* tp, CRteObject* route);
 int LXWriteHeader(CFile* file, CFioHeader* header);
 int LXWriteTP(CFile* file, CTpObject* tp);
 int LXWriteRoute(CFile* file, CRteObject* route);
+// The next flight of an LO4 flight file as IGC text without security lines: the memory is read
+// when the file still stands at its start; 1 for a flight written, -1 when none is left.
+int LXFlightToIgc(CFile* flight, CStdioFile* igc);
 
 // The warning shown when a written file could not take every turnpoint or route.
 std::string LXDroppedWarning(int droppedTps, int droppedRoutes);

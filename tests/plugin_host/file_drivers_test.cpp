@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Sorvane/src/FileIO/LXFileImage.h"
+#include "base/codepage.h"
 
 #include "tests/plugin_host/host_fixture.h"
 
@@ -284,25 +285,42 @@ TEST_F(FileDrivers, Tr8800FlightMemoryAnswers) {
 }
 
 #ifdef FAKE_CONVERTER
-TEST_F(FileDrivers, LarivexConvertsEachFlightFileOnceInARow) {
+TEST_F(FileDrivers, FlightFilesGoThroughTheirConverterOnceInARow) {
+  struct Case {
+    const char* file;
+    const char* converter;
+    const char* extension;
+    const char* input;  // what the converter reads on its standard input
+  } cases[] = {
+      {"Feniko.drf", "conv-lxn", "lxn", ""},
+      {"Larivex.drf", "conv-sdi", "sdi", ""},
+      {"Mirvald.drf", "conv-zan", "zan", "\r\n\r\n"},
+  };
   const fs::path bin = c_ / "Apps" / "Sorvane" / "bin";
   fs::create_directories(bin);
-  fs::copy_file(FAKE_CONVERTER, bin / "conv-sdi", fs::copy_options::overwrite_existing);
   unsetenv("FAKE_CONVERTER_MODE");
-  FileDriver d("Larivex.drf");
-  WriteAll(c_ / "a.sdi", "flight a");
-  WriteAll(c_ / "b.sdi", "flight b");
-  CFile a(L"C:\\a.sdi", CFile::modeRead);
-  CFile b(L"C:\\b.sdi", CFile::modeRead);
-  CStdioFile igc(L"C:\\conv.igc", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
-  std::vector<int> answers;
-  for (CFile* f : {&a, &a, &b, &a}) answers.push_back(d.Flight2IGC(f, &igc));
-  EXPECT_EQ(answers, (std::vector<int>{1, -1, 1, 1}));
-  igc.Close();
-  const std::string text = ReadAll(c_ / "conv.igc");
-  size_t runs = 0;
-  for (size_t at = text.find("stdin="); at != std::string::npos; at = text.find("stdin=", at + 1)) ++runs;
-  EXPECT_EQ(runs, 3u) << text;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::copy_file(FAKE_CONVERTER, bin / c.converter, fs::copy_options::overwrite_existing);
+    FileDriver d(c.file);
+    const std::string ext = c.extension;
+    WriteAll(c_ / ("a." + ext), "flight a");
+    WriteAll(c_ / ("b." + ext), "flight b");
+    CFile a(platform::AnsiToWide("C:\\a." + ext).c_str(), CFile::modeRead);
+    CFile b(platform::AnsiToWide("C:\\b." + ext).c_str(), CFile::modeRead);
+    {
+      CStdioFile igc(L"C:\\conv.igc", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+      std::vector<int> answers;
+      for (CFile* f : {&a, &a, &b, &a}) answers.push_back(d.Flight2IGC(f, &igc));
+      EXPECT_EQ(answers, (std::vector<int>{1, -1, 1, 1}));
+    }
+    const std::string text = ReadAll(c_ / "conv.igc");
+    size_t runs = 0;
+    for (size_t at = text.find("stdin="); at != std::string::npos; at = text.find("stdin=", at + 1)) ++runs;
+    EXPECT_EQ(runs, 3u) << text;
+    EXPECT_NE(text.find(std::string("stdin=") + c.input), std::string::npos) << text;
+    fs::remove(bin / c.converter);
+  }
 }
 #endif
 

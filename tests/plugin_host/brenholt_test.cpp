@@ -316,6 +316,19 @@ TEST_F(Brenholt, DeclarationsPastTwelvePointsAreRefusedBothWays) {
   EXPECT_EQ(back->route.points.size(), 12u);
 }
 
+TEST_F(Brenholt, TransfersStopWhenTheUserCancels) {
+  ASSERT_EQ(Connect(), 0);
+  progress_.cancelAt = 40000;  // during the second part of the flight memory: the read failed
+  char list[64] = "";
+  EXPECT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 3);
+  EXPECT_FALSE(fs::exists(c_ / "Down" / "dir.fd"));
+  CTpRteSet set;
+  set.turnpoints.push_back(new CTpObject(Point("ONE", 47, 8)));
+  progress_.cancelAt = 5000;  // during the database write
+  EXPECT_EQ(driver_->UploadData(&set, &progress_), 5);
+  EXPECT_TRUE(logger_.WrittenDatabases().empty());
+}
+
 TEST_F(Brenholt, ASilentLoggerIsNoDevice) {
   logger_.lx.silent = true;
   EXPECT_EQ(Connect(), 1);

@@ -114,7 +114,7 @@ std::string FlightListBlock(int n, const LXFlightSummary& s) {
          FormatTimeOfDay(s.latest, true, true) + "\n}\n";
 }
 
-int DownloadFlightList(char* listName, int capacity) {
+int DownloadFlightList(char* listName, int capacity, IDriverProgress* progress) {
   Log("SIO_DownloadFlightList (LO4) START");
   gState->flights.clear();
   const std::string folder = gState->params.downloadFolder;
@@ -122,7 +122,7 @@ int DownloadFlightList(char* listName, int capacity) {
   if (listName && !listName[0]) CopyOut(listName, capacity, listPath);
   OpenPort();
   auto image = std::make_unique<CLXFileImage>();
-  const int rv = gState->lx.readLO4Data(gState->port, nullptr, image->LO4());
+  const int rv = gState->lx.readLO4Data(gState->port, progress, image->LO4());
   Log("SIO_DownloadFlightList readLO4Data rv=%d", rv);
   if (rv != 0 || !image->FirstFlight()) return rv;
   CStdioFile list(Wide(listPath).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeText);
@@ -283,8 +283,8 @@ SIO_EXPORT int SIO_DownloadData(CTpRteSet** set, IDriverProgress* progress) {
   return Guarded("SIO_UploadData: %d", [&] { return DownloadData(set, progress); });
 }
 
-SIO_EXPORT int SIO_DownloadFlightList(char* listName, int capacity, IDriverProgress*) {
-  return Guarded("SIO_UploadData: %d", [&] { return DownloadFlightList(listName, capacity); });
+SIO_EXPORT int SIO_DownloadFlightList(char* listName, int capacity, IDriverProgress* progress) {
+  return Guarded("SIO_UploadData: %d", [&] { return DownloadFlightList(listName, capacity, progress); });
 }
 
 SIO_EXPORT int SIO_DownloadFlight(int index, char* path, int capacity) {

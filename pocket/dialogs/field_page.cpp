@@ -58,15 +58,18 @@ void CFieldPage::MeasureFields() {
 }
 
 int CFieldPage::FieldAt(POINT client) const {
-  for (int i = 0; i < int(m_fields.size()); ++i) {
-    const PageField& f = m_fields[size_t(i)];
-    if (m_highlight == FieldHighlight::kWholeArea) {
-      const RECT area = f.Area();
+  if (m_highlight == FieldHighlight::kWholeArea) {
+    // Areas of fields sharing a caption overlap (the airspace distances' rows): there the
+    // field registered last wins.
+    for (int i = int(m_fields.size()) - 1; i >= 0; --i) {
+      const RECT area = m_fields[size_t(i)].Area();
       if (PtInRect(&area, client)) return i;
-    } else if (PtInRect(&f.valueRect, client) || PtInRect(&f.labelRect, client)) {
-      return i;
     }
+    return -1;
   }
+  for (int i = 0; i < int(m_fields.size()); ++i)
+    if (PtInRect(&m_fields[size_t(i)].valueRect, client) || PtInRect(&m_fields[size_t(i)].labelRect, client))
+      return i;
   return -1;
 }
 

@@ -44,7 +44,8 @@ class CFieldPage : public CDialog {
   void AddPageField(int valueId, int labelId);
   // Measures every field's rectangles from its controls' places.
   void MeasureFields();
-  // The first field whose rectangles hold the point, -1 none.
+  // The field whose rectangles hold the point (the first; of overlapping whole areas the
+  // last), -1 none.
   int FieldAt(POINT client) const;
   // The field a control belongs to (its value, or its caption too when `labelToo`), -1 none.
   int FieldOfControl(int id, bool labelToo = true) const;

@@ -1,57 +1,30 @@
-// A full-screen page of the glide computer with value fields chosen by tapping: the chosen
-// field's caption and value are painted on yellow and the four step buttons ("-", "+",
-// "- -", "+ +") act on it. The page fills its background with the dialog colour and pauses
-// 100 ms before it ends, so that the tap on its last button does not fall through to the
-// map below.
+// The utility dialogs' page (wind, MacCready, polar, Quennet, input pages, climb
+// maximizer ...): a field page on the dialog colour whose fields are registered once the
+// controls exist, whose step buttons go to the dialog as they are, and which ends with
+// IDOK or kPageEsc after the pause.
 #pragma once
-#include <vector>
+#include "pocket/dialogs/field_page.h"
 
-#include "mfc/framework.h"
-#include "pocket/dialogs/page_ids.h"
-
-inline constexpr COLORREF kSelectedFieldColour = RGB(255, 255, 0);
-
-class CFieldDialog : public CDialog {
+class CFieldDialog : public CFieldPage {
  public:
   explicit CFieldDialog(const DialogTemplate* dialogTemplate, CWnd* parent = nullptr);
   ~CFieldDialog() override;
 
-  int SelectedField() const { return m_selected; }
   // Chooses a field (-1 none): the old one's yellow is removed, the new one's painted.
-  void SelectField(int field);
+  void SelectField(int field) { ChangeSelection(field); }
 
  protected:
-  // Registers a field once the controls exist; its caption and value rectangles are the
-  // controls' places grown by 3 pixels.
-  void AddField(int captionId, int valueId);
+  // Registers a field once the controls exist.
+  void AddField(int captionId, int valueId) { AddPageField(valueId, captionId); }
   // The field whose caption or value rectangle holds the point; -1 for none, or when that
   // field's value is disabled.
-  int FieldAt(CPoint point) const;
+  int FieldAt(CPoint point);
   // A step button (0 "-", 1 "+", 2 "- -", 3 "+ +") was pressed while a field is chosen.
   virtual void OnStepButton(int /*button*/) {}
-  // Pause, then end the run (IDOK, kPageEsc).
-  void PauseAndEnd(int result);
-  // The client rectangle of a control.
-  RECT ControlRect(int id) const;
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
-  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnOK() override;
   void OnCancel() override;
-
-  struct Field {
-    int captionId;
-    int valueId;
-    RECT caption;
-    RECT value;
-  };
-  std::vector<Field> m_fields;
-  int m_selected = -1;
-  CBrush m_yellow;
-  CBrush m_background;
-
- private:
-  void PaintField(int field, CBrush& brush);
 };

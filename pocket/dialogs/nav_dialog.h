@@ -1,12 +1,11 @@
-// The common ground of the navigation dialogs: a full-screen modal page that closes after
-// the short pause that keeps the closing tap off the map, and value fields picked by a tap
-// (yellow highlight) and changed by the four step buttons "-", "+", "- -", "+ +", which
-// count quick presses on the same field so that a held rhythm takes bigger steps.
+// The navigation dialogs' page (zone, AAT/FAI, airspace alarm and settings, goals/GoTo,
+// tasks ...): a field page on white whose picked field stands on yellow as a whole area
+// from caption to value (a tap anywhere in it picks the field). Fields are registered
+// before the controls exist and measured when the page opens; a step press goes to the
+// dialog with its coarseness, direction and count of quick presses, and the field texts
+// are shown again after it.
 #pragma once
-#include <vector>
-
-#include "mfc/framework.h"
-#include "pocket/dialogs/page_ids.h"
+#include "pocket/dialogs/field_page.h"
 
 inline constexpr DWORD kNavPush = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 inline constexpr DWORD kNavDefault = BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
@@ -15,47 +14,28 @@ inline constexpr DWORD kNavText = WS_VISIBLE;
 inline constexpr DWORD kNavValue = SS_RIGHT | SS_NOTIFY | WS_VISIBLE;
 inline constexpr DWORD kNavPage = WS_POPUP | WS_VISIBLE | DS_ABSALIGN;
 
-class CNavDialog : public CDialog {
+class CNavDialog : public CFieldPage {
  public:
-  explicit CNavDialog(const DialogTemplate* tmpl) : CDialog(tmpl, nullptr) {}
+  explicit CNavDialog(const DialogTemplate* tmpl);
 
   BOOL OnInitDialog() override;
   // The pause, then the end of the run.
-  void Finish(int result);
+  void Finish(int result) { PauseAndEnd(result); }
 
-  // Value fields.
-  int SelectedField() const { return m_selected; }
-  void SelectField(int field);
-  int TapCount() const { return m_taps; }
+  // Picks a field when it can be picked, else none.
+  void SelectField(int field) { SelectSelectable(field); }
 
  protected:
-  struct Field {
-    int valueId;
-    int labelId;
-    RECT rect;  // the union of both controls, grown by 3 pixels
-  };
-  void AddField(int valueId, int labelId);
+  void AddField(int valueId, int labelId) { AddPageField(valueId, labelId); }
   // Field texts and enabling; called after every change.
   virtual void ShowFields() {}
   // A step button on the selected field (coarse: "- -"/"+ +"); taps counts quick presses.
   virtual void OnStep(int /*field*/, bool /*coarse*/, bool /*up*/, int /*taps*/) {}
-  // Whether a field can be selected now (its value control enabled, by default).
-  virtual bool FieldSelectable(int field);
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnPaint() override;
-  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
-  RECT ControlRect(int id);
-
-  std::vector<Field> m_fields;
 
  private:
-  void PressStep(bool coarse, bool up);
-  int m_selected = -1;
-  int m_taps = 0;
-  int m_lastStepField = -1;
-  DWORD m_lastStepTick = 0;
-  CBrush m_yellow{RGB(255, 255, 0)};
-  CBrush m_background{RGB(255, 255, 255)};
+  void PressStep(int button);
 };

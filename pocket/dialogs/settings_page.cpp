@@ -4,24 +4,6 @@
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
 
-namespace {
-
-constexpr COLORREF kHighlight = RGB(255, 255, 0);
-constexpr int kFieldMargin = 3;
-constexpr DWORD kEndPauseMs = 100;
-
-RECT ControlRect(CWnd& dialog, int id) {
-  RECT r{};
-  if (CWnd* control = dialog.GetDlgItem(id)) {
-    control->GetWindowRect(&r);
-    dialog.ScreenToClient(&r);
-    InflateRect(&r, kFieldMargin, kFieldMargin);
-  }
-  return r;
-}
-
-}  // namespace
-
 void PageList::Add(LPCWSTR text, int data) const {
   const int at = AddString(text);
   if (at >= 0) Send(CB_SETITEMDATA, WPARAM(at), LPARAM(data));
@@ -42,36 +24,34 @@ BOOL PageList::SelectData(int data) const {
   return FALSE;
 }
 
-CSettingsPage::CSettingsPage(const DialogTemplate* tmpl) : CDialog(tmpl, nullptr) {
-  m_highlight.CreateSolidBrush(kHighlight);
-  m_background.CreateSolidBrush(crDialogBackground);
-}
+CSettingsPage::CSettingsPage(const DialogTemplate* tmpl)
+    : CFieldPage(tmpl, nullptr, FieldHighlight::kEachControl, crDialogBackground) {}
 
 CSettingsPage::~CSettingsPage() = default;
 
 BOOL CSettingsPage::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CFieldPage::OnInitDialog();
   EnterFullScreen(m_hWnd, nullptr);
   m_fields.clear();
+  m_fieldValues.clear();
   InitPage();
-  for (ValueField& f : m_fields) {
-    f.valueRect = ControlRect(*this, f.valueId);
-    f.labelRect = ControlRect(*this, f.labelId);
-  }
+  MeasureFields();
   m_selected = -1;
-  m_taps = TapCounter{};
+  ResetStepPresses();
   ShowFieldTexts();
   return TRUE;
 }
 
 void CSettingsPage::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-  CDialog::OnActivate(state, other, minimized);
+  CFieldPage::OnActivate(state, other, minimized);
   if (state == WA_ACTIVE) EnterFullScreen(m_hWnd, nullptr);
 }
 
 void CSettingsPage::EndPage(int result, bool pause) {
-  if (pause) Sleep(kEndPauseMs);
-  EndDialog(result);
+  if (pause)
+    PauseAndEnd(result);
+  else
+    EndDialog(result);
 }
 
 void CSettingsPage::OnOK() {
@@ -98,32 +78,28 @@ BOOL CSettingsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (code == STN_CLICKED)
-    for (int i = 0; i < int(m_fields.size()); ++i)
-      if (id == m_fields[size_t(i)].valueId || id == m_fields[size_t(i)].labelId) {
-        // A field's statics report their taps themselves.
-        ChangeSelection(FieldEnabled(i) ? i : -1);
-        return TRUE;
-      }
-  if (id >= IDC_STEP_MINUS && id < IDC_STEP_MINUS + 4 && code == BN_CLICKED) {
-    PressStep(id - IDC_STEP_MINUS);
+    if (const int field = FieldOfControl(id); field >= 0) {
+      // A field's statics report their taps themselves.
+      SelectSelectable(field);
+      return TRUE;
+    }
+  if (const int button = StepButtonOf(id); button >= 0 && code == BN_CLICKED) {
+    PressStep(button);
     return TRUE;
   }
-  return CDialog::OnCommand(wParam, lParam);
+  return CFieldPage::OnCommand(wParam, lParam);
 }
 
 void CSettingsPage::PressStep(int button) {
   if (m_selected < 0 || m_selected >= int(m_fields.size())) return;
-  const int count = m_taps.Press(m_selected, GetTickCount());
+  const int count = CountStepPress();
   StepField(m_selected, StepOf(m_selected, button, count));
   ShowFieldText(m_selected);
 }
 
 void CSettingsPage::AddField(int valueId, int labelId, float value) {
-  ValueField f;
-  f.valueId = valueId;
-  f.labelId = labelId;
-  f.value = value;
-  m_fields.push_back(f);
+  AddPageField(valueId, labelId);
+  m_fieldValues.push_back(value);
 }
 
 void CSettingsPage::ShowFieldTexts() {
@@ -135,11 +111,6 @@ void CSettingsPage::ShowFieldText(int field) {
   SetDlgItemText(m_fields[size_t(field)].valueId, FieldText(field));
 }
 
-bool CSettingsPage::FieldEnabled(int field) const {
-  CWnd* value = GetDlgItem(m_fields[size_t(field)].valueId);
-  return value != nullptr && value->IsWindowEnabled();
-}
-
 void CSettingsPage::EnableControl(int id, bool enable) {
   if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable);
 }
@@ -148,74 +119,26 @@ void CSettingsPage::ShowControl(int id, bool show) {
   if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void CSettingsPage::SelectFieldAt(POINT client) {
-  int found = -1;
-  for (int i = 0; i < int(m_fields.size()); ++i)
-    if (PtInRect(&m_fields[size_t(i)].valueRect, client) || PtInRect(&m_fields[size_t(i)].labelRect, client)) {
-      found = i;
-      break;
-    }
-  if (found >= 0 && !FieldEnabled(found)) found = -1;
-  ChangeSelection(found);
-}
-
-void CSettingsPage::PaintField(CDC& dc, int field, bool highlighted) {
-  const ValueField& f = m_fields[size_t(field)];
-  for (const RECT* r : {&f.valueRect, &f.labelRect}) {
-    if (highlighted)
-      dc.FillRect(r, &m_highlight);
-    else
-      dc.FillSolidRect(r, crDialogBackground);
-  }
-  for (int id : {f.valueId, f.labelId})
-    if (CWnd* control = GetDlgItem(id)) control->Invalidate();
-}
-
-void CSettingsPage::ChangeSelection(int field) {
-  CClientDC dc(this);
-  if (m_selected >= 0 && m_selected < int(m_fields.size())) PaintField(dc, m_selected, false);
-  m_selected = field;
-  if (m_selected >= 0) PaintField(dc, m_selected, true);
-}
-
 void CSettingsPage::OnPaint() {
-  CDialog::OnPaint();
+  CFieldPage::OnPaint();
   CClientDC dc(this);
-  RECT client{};
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, crDialogBackground);
+  FillGround(dc);
   ShowFieldTexts();
-  if (m_selected >= 0) PaintField(dc, m_selected, true);
+  PaintSelectedField(dc);
+  if (m_selected >= 0)
+    for (int id : {m_fields[size_t(m_selected)].valueId, m_fields[size_t(m_selected)].labelId})
+      if (CWnd* control = GetDlgItem(id)) control->Invalidate();
   for (int id : m_alwaysHighlighted)
     if (CWnd* control = GetDlgItem(id)) {
-      RECT r{};
-      control->GetWindowRect(&r);
-      ScreenToClient(&r);
-      dc.FillRect(&r, &m_highlight);
+      const RECT r = ControlRect(id);
+      dc.FillRect(&r, &m_yellow);
       control->Invalidate();
     }
 }
 
 void CSettingsPage::OnLButtonDown(UINT flags, CPoint point) {
-  CDialog::OnLButtonDown(flags, point);
+  CFieldPage::OnLButtonDown(flags, point);
   SelectFieldAt(POINT{point.x, point.y});
-}
-
-HBRUSH CSettingsPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-  const HBRUSH standard = CDialog::OnCtlColor(dc, wnd, ctlColor);
-  if (wnd == nullptr) return standard;
-  const int id = wnd->GetDlgCtrlID();
-  bool highlighted = false;
-  if (m_selected >= 0 && m_selected < int(m_fields.size()))
-    highlighted = id == m_fields[size_t(m_selected)].valueId || id == m_fields[size_t(m_selected)].labelId;
-  for (int always : m_alwaysHighlighted) highlighted = highlighted || id == always;
-  if (!highlighted) {
-    if (ctlColor != CTLCOLOR_STATIC && ctlColor != CTLCOLOR_BTN) return standard;
-    dc->SetBkColor(crDialogBackground);
-    return m_background;
-  }
-  dc->SetBkMode(TRANSPARENT);
-  return m_highlight;
 }
 
 int RunPageCycle(const std::vector<PageRunner>& pages) {

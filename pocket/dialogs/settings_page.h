@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "mfc/framework.h"
-#include "pocket/dialogs/page_ids.h"
+#include "pocket/dialogs/field_page.h"
 #include "pocket/dialogs/settings_steps.h"
 
 // A drop-down list of a page, reached through its window (the framework keeps no list
@@ -35,17 +35,7 @@ class PageList {
   HWND m_list;
 };
 
-// One numeric field: its value static, its label static, both rectangles (client
-// coordinates, grown by 3 pixels) and the value in the shown unit.
-struct ValueField {
-  int valueId = 0;
-  int labelId = 0;
-  RECT valueRect{};
-  RECT labelRect{};
-  float value = 0;
-};
-
-class CSettingsPage : public CDialog {
+class CSettingsPage : public CFieldPage {
  public:
   explicit CSettingsPage(const DialogTemplate* tmpl);
   ~CSettingsPage() override;
@@ -56,10 +46,10 @@ class CSettingsPage : public CDialog {
 
   // The selected field (-1 none) and the fields, for tests.
   int Selected() const { return m_selected; }
-  const std::vector<ValueField>& Fields() const { return m_fields; }
+  const std::vector<PageField>& Fields() const { return m_fields; }
   // The step buttons and the field selection, as a tap would do them.
   void PressStep(int button);
-  void SelectFieldAt(POINT client);
+  void SelectFieldAt(POINT client) { SelectSelectable(FieldAt(client)); }
 
  protected:
   // Fills the controls from the settings; fields are added here.
@@ -78,15 +68,16 @@ class CSettingsPage : public CDialog {
 
   // The page button's run: applied, then 2.
   void OnPageButton();
+  // A field with its value in the shown unit.
   void AddField(int valueId, int labelId, float value);
-  void SetFieldValue(int field, float value) { m_fields[size_t(field)].value = value; }
-  float FieldValue(int field) const { return m_fields[size_t(field)].value; }
+  void SetFieldValue(int field, float value) { m_fieldValues[size_t(field)] = value; }
+  float FieldValue(int field) const { return m_fieldValues[size_t(field)]; }
   void ShowFieldTexts();
   void ShowFieldText(int field);
   // Selection repaint: the old field's rectangles back to the background, the new one's
   // highlighted, their statics redrawn.
-  void ChangeSelection(int field);
-  bool FieldEnabled(int field) const;
+  void ChangeSelection(int field) { CFieldPage::ChangeSelection(field); }
+  bool FieldEnabled(int field) { return FieldSelectable(field); }
   void EnableControl(int id, bool enable);
   void ShowControl(int id, bool show);
   // A settings page ending: the 100 ms pause keeps the tap from reaching the map.
@@ -95,23 +86,14 @@ class CSettingsPage : public CDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   void OnLButtonDown(UINT flags, CPoint point) override;
-  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
   void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
 
   // Pauses before ending with OK and with the page button.
   bool m_pauseOnOk = true;
   bool m_pauseOnNext = false;
-  // Statics always drawn on the highlight (the units page's variation).
-  std::vector<int> m_alwaysHighlighted;
-
-  std::vector<ValueField> m_fields;
-  int m_selected = -1;
-  TapCounter m_taps;
-  CBrush m_highlight;
-  CBrush m_background;  // statics and check boxes stand on the page's own ground
 
  private:
-  void PaintField(CDC& dc, int field, bool highlighted);
+  std::vector<float> m_fieldValues;  // one per field
 };
 
 // The page cycle of a menu entry: pages in turn while a run ends with 2 (after the last

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr DWORD kQuickPressMs = 500;
-
 float Signed(int button, float magnitude) { return IsDownStep(button) ? -magnitude : magnitude; }
 
 // Steps by the tap count: presses 1 to 5, 6 to 10, from 11.
@@ -21,13 +19,6 @@ float ByCount(int count, float first, float second, float third) {
 float Clamp(float value, float low, float high) { return std::min(std::max(value, low), high); }
 
 }  // namespace
-
-int TapCounter::Press(int pressedField, DWORD now) {
-  count = pressedField == field && DWORD(now - tick) < kQuickPressMs ? count + 1 : 0;
-  field = pressedField;
-  tick = now;
-  return count;
-}
 
 float AltitudeStep(int field, int button, int count, float value) {
   const bool coarse = IsCoarseStep(button);

@@ -1,25 +1,10 @@
-// The arithmetic of the settings pages, apart from their windows: the step buttons' tap
-// counting and step sizes, the altitude page's QNH search, the unit lists' places, the
-// packing of the flight-computer switches into their setting bytes and the GPS page's
-// device defaults and live-view text. The pages call these; tests call them directly.
+// The arithmetic of the settings pages, apart from their windows: the step sizes, the
+// altitude page's QNH search, the unit lists' places, the packing of the flight-computer
+// switches into their setting bytes and the GPS page's device defaults and live-view text. The pages call these; tests call them directly.
 #pragma once
 #include "base/cstring.h"
 #include "base/wintypes.h"
-
-// Quick repeated presses of a step button on one field make the steps grow.
-struct TapCounter {
-  int field = -1;
-  DWORD tick = 0;
-  int count = 0;
-  // Counts a press on `field` at `now` (ms): one more when the previous press was on the
-  // same field less than 500 ms ago, else 0. Returns the count.
-  int Press(int pressedField, DWORD now);
-};
-
-// The four step buttons, in control order "-", "+", "- -", "+ +".
-enum StepButton { kStepMinus = 0, kStepPlus = 1, kStepMinusMinus = 2, kStepPlusPlus = 3 };
-inline bool IsCoarseStep(int button) { return button >= kStepMinusMinus; }
-inline bool IsDownStep(int button) { return button == kStepMinus || button == kStepMinusMinus; }
+#include "pocket/dialogs/step_buttons.h"
 
 // --- Altitude pages ---------------------------------------------------------------------
 

@@ -4,12 +4,12 @@
 // of the preview.
 #pragma once
 #include "base/cstring.h"
+#include "pocket/dialogs/step_buttons.h"
 #include "pocket/flight/task.h"
 
 inline constexpr int kZoneKinds = 6;
 inline constexpr int kZoneFields = 5;  // inner, outer, An., from, to
 enum ZoneField { kFieldInner = 0, kFieldOuter = 1, kFieldAngle = 2, kFieldFrom = 3, kFieldTo = 4 };
-enum ZoneStep { kStepMinus = 0, kStepPlus = 1, kStepMinusMinus = 2, kStepPlusPlus = 3 };
 
 // Enabled controls per kind: bit 0 inner, 1 outer, 2 An., 3 from, 4 to, 5 curved, 6 open.
 inline constexpr int kZoneEnableMask[kZoneKinds] = {71, 2, 91, 34, 39, 2};

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "Desktop/src/tools/DebugLog.h"
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Desktop/src/tools/SYS.h"
 #include "base/codepage.h"
 #include "kernel/file_ops.h"

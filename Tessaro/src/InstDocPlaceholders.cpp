@@ -1,6 +1,6 @@
 // The placeholders of install paths: PC folders, the chosen target folder, the install
 // set's folder, and the device's shell folders.
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Tessaro/src/InstDoc.h"
 #include "base/wintypes.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Desktop/src/tools/DebugLog.h"
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Tessaro/src/FileFinder.h"
 #include "base/codepage.h"
 #include "ui/string_table.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "Desktop/src/tools/DebugLog.h"
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Desktop/src/tools/SYS.h"
 #include "Sorvane/src/FileIO/FIOError.h"
 #include "base/codepage.h"

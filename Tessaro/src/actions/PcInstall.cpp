@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Desktop/src/tools/DebugLog.h"
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Desktop/src/tools/SYS.h"
 #include "Tessaro/src/actions/InstallTexts.h"
 #include "Tessaro/src/actions/WaitCursor.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Desktop/src/tools/tests/desktop_fixture.h"
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Tessaro/src/InstDoc.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "PDA/qv_connect/src/app/main_property_sheet.h"
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/common/ini_store.h"
 #include "ui/list_view.h"
 #include "ui/shell.h"

@@ -2,7 +2,7 @@
 
 #include "PDA/qv_connect/src/cam/cam_interface.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/common/units_locale.h"
 #include "PDA/qv_connect/src/flarm/flarm_interface.h"
 #include "PDA/qv_connect/src/lx/lx_interface.h"

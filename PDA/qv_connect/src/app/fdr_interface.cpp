@@ -1,7 +1,7 @@
 #include "PDA/qv_connect/src/app/fdr_interface.h"
 
 #include "PDA/qv_connect/src/common/debug_log.h"
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "kernel/sync.h"
 #include "ui/message_box.h"

@@ -7,7 +7,7 @@
 #include "PDA/qv_connect/src/app/info_sheet.h"
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "ui/command_bar.h"
 #include "ui/message_box.h"
 #include "ui/string_table.h"

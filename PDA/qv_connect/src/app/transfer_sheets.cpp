@@ -7,7 +7,7 @@
 #include "PDA/qv_connect/src/app/progress_dlg.h"
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/data/airspace_manager.h"
 #include "mfc/tooltip_ctrl.h"
 #include "ui/message_box.h"

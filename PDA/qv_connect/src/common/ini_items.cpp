@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/common/ini_store.h"
 #include "base/base.h"
 #include "kernel/path_namespace.h"

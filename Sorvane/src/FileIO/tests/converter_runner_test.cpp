@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Desktop/src/tools/tests/desktop_fixture.h"
 #include "Sorvane/src/FileIO/ConsoleApp.h"
 #include "base/codepage.h"

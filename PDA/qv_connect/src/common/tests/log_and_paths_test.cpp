@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PDA/qv_connect/src/common/debug_log.h"
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/common/text_helpers.h"
 #include "qv_test_device.h"
 

@@ -1,6 +1,6 @@
 // Paths split into their parts, the special folders of the desktop, folder creation, free
 // space, counted texts, line counting and byte order.
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Desktop/src/tools/SYS.h"
 #include "Desktop/src/tools/StdioTools.h"
 #include "Desktop/src/tools/tests/desktop_fixture.h"

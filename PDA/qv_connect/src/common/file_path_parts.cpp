@@ -1,4 +1,4 @@
-#include "PDA/qv_connect/src/common/file_spec.h"
+#include "PDA/qv_connect/src/common/file_path_parts.h"
 
 #include "kernel/dynamic_library.h"
 #include "kernel/file_ops.h"

@@ -1,4 +1,4 @@
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 
 #include <atomic>
 #include <random>

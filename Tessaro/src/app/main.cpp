@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "Tessaro/src/app/DeviceSide.h"
 #include "Tessaro/src/app/InstallerApp.h"
+#include "gdi/surface.h"
 #include "host/host.h"
 #include "host/program_options.h"
 #include "host/stop_signals.h"
@@ -22,6 +24,8 @@
 namespace {
 
 constexpr UINT kCheckEveryMs = 100;
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
 constexpr DWORD kDeviceLookMs = 500;
 std::filesystem::path gDevice;
 bool gDeviceUp = false;
@@ -89,9 +93,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Tessaro: %s is not a desktop folder\n", desktop.string().c_str());
     return 2;
   }
-  if (commandLine.Has("--device")) gDevice = commandLine.Text("--device");
+  if (commandLine.Has("--device")) {
+    gDevice = commandLine.Text("--device");
+    RegisterDeviceSide(gDevice);
+  }
 
-  const platform::host::HostOptions hostOptions = platform::host::HostOptionsFrom(commandLine);
+  // A desktop program: a desktop screen rather than the handheld's.
+  platform::gdi::SetScreenSize(kScreenWidth, kScreenHeight);
+  platform::host::HostOptions hostOptions = platform::host::HostOptionsFrom(commandLine);
+  hostOptions.realClock = true;  // the device link thread lives in real time
   std::string error;
   auto host = platform::host::Host::Start(hostOptions, &error);
   if (!host) {

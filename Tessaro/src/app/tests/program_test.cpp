@@ -90,3 +90,34 @@ TEST(TessaroProgram, ScriptedRunInstallsTheSampleSetOnPcAndDevice) {
   EXPECT_EQ(Count(log, "Tessaro finish installation, return code 12325"), 1);
   fs::remove_all(out);
 }
+
+// A device-only set whose device program runs: the install is refused with one message and
+// then waits for the user; it does not come back with a new message on every pass of the link.
+TEST(TessaroProgram, RefusedDeviceStartAsksOncePerConnection) {
+  const fs::path root = Scratch("refused");
+  const fs::path desk = root / "desk";
+  fs::create_directories(desk / "drive_c" / "Temp");
+  fs::create_directories(desk / "drive_c" / "Setup");
+  std::ofstream(desk / "drives.conf") << "C=drive_c\nTemp=C:\\Temp\nProgram=C:\\Setup\n";
+  std::ofstream(desk / "drive_c" / "Setup" / "installer.xml")
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<InstallDocument><productName>Sorvane</productName>"
+         "<version>5</version><keyFilePDA>pSorvane.exe</keyFilePDA>"
+         "<Action actionType=\"1\" destType=\"2\"><srcPath>@TMP_INST@\\</srcPath><srcName>a.txt</srcName>"
+         "<destPath>\\qv_Prog</destPath></Action></InstallDocument>\n";
+  std::ofstream(desk / "drive_c" / "Setup" / "a.txt") << "a";
+  fs::create_directories(root / "device" / "Windows");
+  fs::create_directories(root / "device" / "My Documents");
+  std::ofstream(root / "device" / "processes.txt") << "\\qv_Prog\\pSorvane.exe\n";
+  // Welcome, accept the licence, the device page; the refusal box is answered with Enter;
+  // several passes of the link go by; then the wizard is cancelled.
+  std::ofstream(root / "script.txt") << "tap 855 706\nwait 200\ntap 304 620\nwait 100\ntap 855 706\nwait 3000\n"
+                                        "screenshot refused.png\nkey 13\nwait 4000\nscreenshot waiting.png\nkey 27\n";
+  const int code = RunCommand(std::string(TESSARO_PROGRAM) + " --desktop " + desk.string() + " --device " +
+                              (root / "device").string() + " --script " + (root / "script.txt").string() +
+                              " --screenshots " + root.string() + " >/dev/null");
+  EXPECT_EQ(code, 3);  // cancelled
+  const std::string log = ReadAll(desk / "drive_c" / "Temp" / "Tessaro.log");
+  EXPECT_EQ(Count(log, "pSorvane.exe runs on the device, install not started"), 1);
+  EXPECT_FALSE(fs::exists(root / "device" / "qv_Prog" / "a.txt"));
+  fs::remove_all(root);
+}

@@ -13,6 +13,7 @@
 #include "Tessaro/src/wizard/RichTextCtrl.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "host/headless.h"
+#include "ui/dialog.h"
 #include "ui/resources.h"
 
 namespace {
@@ -34,9 +35,20 @@ class LicenceText : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterWizardResources();
-    ASSERT_TRUE(text.Create(WS_POPUP | WS_VISIBLE | ES_MULTILINE, RECT{0, 0, 300, 200}, nullptr, 1006));
+    AfxInitRichEdit2();
+    top = ::CreateWindow(WC_STATIC, L"", WS_POPUP | WS_VISIBLE, 0, 0, 320, 220, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    HWND edit = ::CreateWindow(RICHEDIT_CLASS, L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 300, 200, top,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    text.Attach(edit);
+  }
+  void TearDown() override {
+    text.Detach();
+    if (top) ::DestroyWindow(top);
   }
   platform::host::HeadlessHost host{{}};
+  HWND top = nullptr;
   CRichTextCtrl text;
 };
 

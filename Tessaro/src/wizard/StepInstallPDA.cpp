@@ -193,9 +193,7 @@ bool CStepInstallPDA::StartInstall() {
   PdaInstall install(doc, link);
   if (!doc.keyFilePDA.empty() && install.IsAppRunning(doc.keyFilePDA)) {
     DLOG_INFO("%s runs on the device, install not started", doc.keyFilePDA.c_str());
-    wchar_t text[1024];
-    std::swprintf(text, 1024, WizardText(118).c_str(), platform::AnsiToWide(doc.keyFilePDA).c_str());
-    AfxMessageBox(text, MB_OK);
+    AfxMessageBox(WizardText(118, platform::AnsiToWide(doc.keyFilePDA)).c_str(), MB_OK);
     return false;
   }
   linkState = 1;

@@ -211,9 +211,7 @@ LRESULT CStepSelectFolder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     if (message == UM_SEARCH_FOUND) {
       SetFolder(foundFolder, true);
     } else {
-      wchar_t text[1024];
-      std::swprintf(text, 1024, WizardText(113).c_str(), platform::AnsiToWide(doc.productName).c_str());
-      AfxMessageBox(text, MB_OK);
+      AfxMessageBox(WizardText(113, platform::AnsiToWide(doc.productName)).c_str(), MB_OK);
     }
     SetDlgItemText(1002, L"Installation suchen.");
     return 0;

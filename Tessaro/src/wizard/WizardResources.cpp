@@ -112,3 +112,9 @@ std::wstring WizardText(UINT id) {
   const std::wstring* text = platform::ui::FindString(id);
   return text ? *text : std::wstring();
 }
+
+std::wstring WizardText(UINT id, const std::wstring& argument) {
+  std::wstring text = WizardText(id);
+  if (const size_t at = text.find(L"%s"); at != std::wstring::npos) text.replace(at, 2, argument);
+  return text;
+}

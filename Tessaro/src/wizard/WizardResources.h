@@ -29,3 +29,5 @@ void RegisterWizardResources();
 void SetWizardLanguages(const CLanguageManager* languages);
 // String `id` of the current resource source, empty when unknown.
 std::wstring WizardText(UINT id);
+// String `id` with its first "%s" replaced by `argument`.
+std::wstring WizardText(UINT id, const std::wstring& argument);

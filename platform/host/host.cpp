@@ -58,7 +58,7 @@ std::unique_ptr<Host> Host::Start(const HostOptions& options, std::string* error
   }
   HeadlessOptions ho;
   ho.screenshotFolder = options.screenshots;
-  ho.virtualClock = !options.script.empty();
+  ho.virtualClock = !options.script.empty() && !options.realClock;
   ho.quitWhenScriptEnds = !options.script.empty();
   auto backend = std::make_unique<HeadlessBackend>(ho);
   if (!options.script.empty() && !backend->host.ScriptFile(options.script, error)) return nullptr;

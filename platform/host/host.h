@@ -23,6 +23,9 @@ struct HostOptions {
   std::filesystem::path script;
   std::filesystem::path screenshots = ".";
   int scale = 2;
+  // A script's waits pass in real time rather than on the virtual clock: for programs whose
+  // worker threads must get the time the script gives them.
+  bool realClock = false;
 };
 
 // Adds the host options to a program's own, so that one parser knows them all.

@@ -1,0 +1,80 @@
+#include "Tessaro/src/wizard/InstallSheet.h"
+
+#include "Tessaro/src/InstDoc.h"
+#include "Tessaro/src/wizard/WizardResources.h"
+#include "base/codepage.h"
+
+std::wstring ReplaceProductName(std::wstring text, const std::wstring& product) {
+  static const std::wstring kMark = L"[ProductName]";
+  for (size_t at = text.find(kMark); at != std::wstring::npos; at = text.find(kMark, at + product.size()))
+    text.replace(at, kMark.size(), product);
+  return text;
+}
+
+CInstallSheet::CInstallSheet(CInstDoc& doc) : CPropertySheet(L"TEST"), doc_(doc) {}
+
+void CInstallSheet::UpdateCaption(bool blank) {
+  CPropertyPage* page = GetActivePage();
+  if (!page) return;
+  const std::wstring caption = static_cast<LPCTSTR>(page->GetCaption());
+  if (caption.find(L"[ProductName]") == std::wstring::npos) return;
+  const std::wstring product = platform::AnsiToWide(doc_.productName) + (blank ? L" (" : L"(") +
+                               platform::AnsiToWide(doc_.version) + L")";
+  SetTitle(ReplaceProductName(caption, product).c_str());
+}
+
+BOOL CInstallSheet::OnInitDialog() {
+  CPropertySheet::OnInitDialog();
+  // The platform's wizard already puts the page at the top-left corner with the buttons
+  // below it; only the help button goes.
+  pageRect_ = PageRect();
+  if (CWnd* help = GetDlgItem(IDHELP)) help->ShowWindow(SW_HIDE);
+  UpdateCaption(false);
+  return TRUE;
+}
+
+BOOL CInstallSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const BOOL handled = CPropertySheet::OnCommand(wParam, lParam);
+  if (id == ID_WIZNEXT || id == ID_WIZBACK || id == ID_APPLY_NOW) {
+    PostMessage(UM_SHEET_RELAYOUT);
+    if (id != ID_APPLY_NOW) UpdateCaption(false);
+  }
+  return handled;
+}
+
+LRESULT CInstallSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == UM_SHEET_RELAYOUT) {
+    if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd)
+      ::MoveWindow(page->m_hWnd, pageRect_.left, pageRect_.top, pageRect_.right - pageRect_.left,
+                   pageRect_.bottom - pageRect_.top, TRUE);
+    return 0;
+  }
+  return CPropertySheet::WindowProc(message, wParam, lParam);
+}
+
+BOOL CInstallPage::OnSetActive() {
+  const std::wstring product = platform::AnsiToWide(doc.productName);
+  const std::wstring caption = static_cast<LPCTSTR>(GetCaption());
+  if (caption.find(L"[ProductName]") != std::wstring::npos)
+    sheet.SetTitle(ReplaceProductName(caption, product + L" (" + platform::AnsiToWide(doc.version) + L")").c_str());
+  // Every child: the walk never stops early.
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t text[1001] = {};
+    ::GetWindowText(child, text, 1000);
+    const std::wstring now = text;
+    if (now.find(L"[ProductName]") != std::wstring::npos)
+      ::SetWindowText(child, ReplaceProductName(now, product).c_str());
+  }
+  return CPropertyPage::OnSetActive();
+}
+
+void CInstallPage::StyleHeadline() {
+  CWnd* headline = GetDlgItem(1005);
+  if (!headline) return;
+  LOGFONT lf{};
+  lf.lfHeight = -19;  // 14 points
+  lf.lfWeight = FW_BOLD;
+  HFONT font = ::CreateFontIndirect(&lf);
+  headline->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}

@@ -1,0 +1,42 @@
+// The installer's wizard: the sheet that lays the pages out at its top-left corner with the
+// buttons below them, and the base of every page, which puts the product into the texts.
+#pragma once
+
+#include <string>
+
+#include "mfc/framework.h"
+
+class CInstDoc;
+
+// Replaces every "[ProductName]" in `text` by `product`.
+std::wstring ReplaceProductName(std::wstring text, const std::wstring& product);
+
+class CInstallSheet : public CPropertySheet {
+ public:
+  explicit CInstallSheet(CInstDoc& doc);
+  CInstDoc& Doc() { return doc_; }
+  // The caption of the active page with the product and version put in.
+  void UpdateCaption(bool blank);
+
+  BOOL OnInitDialog() override;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CInstDoc& doc_;
+  RECT pageRect_{};
+};
+
+class CInstallPage : public CPropertyPage {
+ public:
+  CInstallPage(UINT templateId, CInstallSheet& sheet, CInstDoc& doc)
+      : CPropertyPage(templateId), sheet(sheet), doc(doc) {}
+  BOOL OnSetActive() override;
+
+ protected:
+  void StyleHeadline();
+  CInstallSheet& sheet;
+  CInstDoc& doc;
+};

@@ -1,0 +1,231 @@
+#include "Tessaro/src/wizard/StepInstallPDA.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "Desktop/src/tools/DebugLog.h"
+#include "Tessaro/src/InstDoc.h"
+#include "Tessaro/src/actions/PageProgress.h"
+#include "Tessaro/src/actions/PdaInstall.h"
+#include "Tessaro/src/wizard/WizardPages.h"
+#include "Tessaro/src/wizard/WizardResources.h"
+#include "base/codepage.h"
+#include "ui/tooltip.h"
+
+namespace {
+constexpr auto kPassPause = std::chrono::milliseconds(1000);
+constexpr DWORD kConnectWaitMs = 100;
+}  // namespace
+
+std::string FormatSize(unsigned long kb) {
+  char text[64];
+  if (kb >= 1048577)
+    std::snprintf(text, sizeof text, "%.2f GB", kb / 1048576.0);
+  else if (kb < 1025)
+    std::snprintf(text, sizeof text, "%d KB", static_cast<int>(kb));
+  else
+    std::snprintf(text, sizeof text, "%.2f MB", kb / 1024.0);
+  return text;
+}
+
+CStepInstallPDA::CStepInstallPDA(CInstallSheet& sheet, CInstDoc& doc) : CInstallPage(133, sheet, doc) {}
+
+CStepInstallPDA::~CStepInstallPDA() {
+  StopLinkThread();
+  link.Disconnect();
+}
+
+BOOL CStepInstallPDA::OnInitDialog() {
+  CInstallPage::OnInitDialog();
+  StyleHeadline();
+  combo_.Attach(GetDlgItem(1000)->m_hWnd);
+  return TRUE;
+}
+
+BOOL CStepInstallPDA::OnSetActive() {
+  if (!doc.HasPDAActions()) return FALSE;
+  sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+  SetNextText(sheet, WizardText(103));
+  SendMessage(UM_DEVICE_STATE, 0);
+  if (!doc.UsesMemoryCard()) {
+    GetDlgItem(1492)->ShowWindow(SW_HIDE);
+    GetDlgItem(1000)->ShowWindow(SW_HIDE);
+  }
+  PostMessage(UM_START_LINK);
+  return CInstallPage::OnSetActive();
+}
+
+BOOL CStepInstallPDA::OnKillActive() {
+  StopLinkThread();
+  linkState = -1;
+  startedForConnection_ = false;
+  sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+  SetNextText(sheet, WizardText(108));
+  return CInstallPage::OnKillActive();
+}
+
+void CStepInstallPDA::StopLinkThread() {
+  running = false;
+  if (linkThread_.joinable()) linkThread_.join();
+}
+
+void CStepInstallPDA::LinkThreadProc() {
+  while (running) {
+    LinkPass();
+    // Sleeps in short steps so that leaving the page does not wait a whole pause.
+    for (auto slept = std::chrono::milliseconds(0); running && slept < kPassPause; slept += std::chrono::milliseconds(50))
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+void CStepInstallPDA::LinkPass() {
+  if (!m_hWnd || linkState == 1) return;
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  monitor_.Poll(kConnectWaitMs);
+  if (!monitor_.DeviceUp()) {
+    linkState = -1;
+    startedForConnection_ = false;
+    BuildTargets(false);
+    PostMessage(UM_DEVICE_STATE, 0);
+    return;
+  }
+  if (linkState < 0) {  // a new device
+    doc.SetTargetDevice(std::to_string(link.GetVersionInfo().dwMajorVersion));
+    doc.SetDeviceInfo(link.GetSystemInfo());
+    try {
+      PdaInstall(doc, link).preparePDASetup(nullptr);
+    } catch (const CInstDoc::INST_ERROR&) {
+      DLOG_ERROR("error preparing setup");
+    }
+    linkState = 0;
+  }
+  if (linkState > 0) return;
+  if (doc.UsesMemoryCard()) {
+    BuildTargets(true);
+  } else if (!startedForConnection_.exchange(true)) {
+    // The install starts by itself once per connection.
+    sheet.PostMessage(WM_COMMAND, ID_WIZNEXT);
+  }
+  PostMessage(UM_DEVICE_STATE, 1);
+}
+
+void CStepInstallPDA::BuildTargets(bool connected) {
+  std::vector<DataTarget> now;
+  if (connected) {
+    now.push_back({2, platform::WideToAnsi(WizardText(116)), doc.FreeMemoryOf("\\") / 1024});
+    std::vector<std::string> cards;
+    if (link.EnumStorageCards(cards))
+      for (const std::string& card : cards) now.push_back({0, card, doc.FreeMemoryOf(card) / 1024});
+  }
+  if (now != targets) {
+    targets = now;
+    PostMessage(UM_TARGETS_CHANGED);
+  }
+}
+
+void CStepInstallPDA::OnTargetsChanged() {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  std::wstring select = combo_.GetCurrentText();
+  combo_.Clear();
+  unsigned long largest = 0;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const DataTarget& t = targets[i];
+    if (t.freeKB == 0) continue;
+    const std::wstring text = platform::AnsiToWide(t.name + " (" + FormatSize(t.freeKB) + ")");
+    combo_.AddItem(text, i);
+    if (t.freeKB > largest) {
+      largest = t.freeKB;
+      select = text;
+    }
+  }
+  if (combo_.Count() > 0) combo_.SelectText(select);
+  const bool any = combo_.Count() > 0;
+  sheet.SetWizardButtons(PSWIZB_BACK | (any ? PSWIZB_NEXT : 0));
+  for (int id : {1004, 1007, 1011}) GetDlgItem(id)->EnableWindow(any);
+}
+
+void CStepInstallPDA::OnDeviceState(bool connected) {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  if (linkState == 1) return;
+  const bool any = combo_.Count() > 0 || !doc.UsesMemoryCard();
+  sheet.SetWizardButtons(PSWIZB_BACK | (any && connected ? PSWIZB_NEXT : 0));
+  GetDlgItem(1010)->EnableWindow(connected);
+  for (int id : {1004, 1007, 1011}) GetDlgItem(id)->EnableWindow(any);
+  SetDlgItemText(1017, connected ? platform::AnsiToWide(doc.ArchitectureName()).c_str() : L"");
+}
+
+LRESULT CStepInstallPDA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case UM_DEVICE_STATE: OnDeviceState(wParam != 0); return 0;
+    case UM_TARGETS_CHANGED: OnTargetsChanged(); return 0;
+    case UM_START_LINK:
+      if (linkThread_.joinable()) return 0;
+      sheet.SetWizardButtons(PSWIZB_BACK);
+      running = true;
+      try {
+        linkThread_ = std::thread([this] { LinkThreadProc(); });
+      } catch (const std::system_error&) {
+        running = false;
+        DLOG_INFO("creating rapi thread failed.");
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (linkState == 1) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    default: break;
+  }
+  return CInstallPage::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CStepInstallPDA::OnWizardNext() {
+  if (!StartInstall()) return -1;
+  doc.pdaInstalled = true;
+  return 0;
+}
+
+bool CStepInstallPDA::StartInstall() {
+  std::lock_guard<std::recursive_mutex> guard(lock);
+  startedForConnection_ = true;
+  if (!monitor_.DeviceUp()) return false;
+  PdaInstall install(doc, link);
+  if (!doc.keyFilePDA.empty() && install.IsAppRunning(doc.keyFilePDA)) {
+    DLOG_INFO("%s runs on the device, install not started", doc.keyFilePDA.c_str());
+    AfxMessageBox(WizardText(118, platform::AnsiToWide(doc.keyFilePDA)).c_str(), MB_OK);
+    return false;
+  }
+  linkState = 1;
+  HCURSOR before = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+  sheet.SetWizardButtons(0);
+  CProgressCtrl bar;
+  bar.Attach(GetDlgItem(1004)->m_hWnd);
+  PageProgress progress(&bar, GetDlgItem(1007), sheet.GetDlgItem(IDCANCEL));
+  std::string card;
+  bool toDevice = true;
+  if (doc.UsesMemoryCard()) {
+    const int sel = combo_.GetCurSel();
+    const size_t index = sel < 0 ? 0 : combo_.GetItemData(sel);
+    if (index < targets.size()) {
+      card = targets[index].kind == 2 ? "\\" : targets[index].name;
+      toDevice = targets[index].kind != 1;
+    }
+  }
+  bool done = false;
+  try {
+    done = install.InstallPDA(progress, card, toDevice);
+  } catch (const CInstDoc::INST_ERROR& error) {
+    CInstDoc::ShowError(error, m_hWnd);
+  }
+  bar.Detach();
+  linkState = 2;
+  sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+  ::SetCursor(before);
+  return done;
+}
+
+BOOL CStepInstallPDA::OnQueryCancel() {
+  if (linkState == 1) return AfxMessageBox(WizardText(111).c_str(), MB_YESNO) == IDYES;
+  return TRUE;
+}

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Desktop/src/tools/DebugLog.h"
-#include "Desktop/src/tools/FileSpec.h"
+#include "Desktop/src/tools/FilePathParts.h"
 #include "Tessaro/src/InstDoc.h"
 #include "Tessaro/src/wizard/StepInstallPDA.h"
 #include "Tessaro/src/wizard/WizardPages.h"

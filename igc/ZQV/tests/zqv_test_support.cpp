@@ -1,5 +1,7 @@
 #include "zqv_test_support.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +38,8 @@ void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 std::filesystem::path TempDir(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::current_path() / ("zqv_" + name);
+  // CTest runs every test in a process of its own, side by side: each gets its own folder.
+  std::filesystem::path dir = std::filesystem::current_path() / ("zqv_" + name + "_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -28,6 +28,10 @@ namespace {
 // | "Start Menu", "Program"      | ("Program": the running program's folder, the first  |
 // |                              | current folder)                                       |
 // | "profile"                    | desktop path of the host application's INI file       |
+// | "type.<letter>" ("type.E")   | the drive's kind for GetDriveType: "removable",       |
+// |                              | "fixed", "remote", "cdrom" or "ramdisk"; without it a |
+// |                              | mapped drive is fixed. A kind without a folder is a   |
+// |                              | drive without a medium (an empty card reader)         |
 //
 // Without the file (or a key) drive C: is the subfolder "C" of the desktop folder and
 // the special folders take the defaults below.
@@ -51,10 +55,22 @@ constexpr SpecialDefault kSpecials[] = {
 };
 constexpr const wchar_t* kDefaultProfile = L"C:\\Windows\\Sorvane.ini";
 
+struct DriveKindName {
+  const wchar_t* name;
+  UINT driveType;
+};
+constexpr DriveKindName kDriveKinds[] = {
+    {L"removable", DRIVE_REMOVABLE}, {L"fixed", DRIVE_FIXED},     {L"remote", DRIVE_REMOTE},
+    {L"cdrom", DRIVE_CDROM},         {L"ramdisk", DRIVE_RAMDISK},
+};
+
+bool IsDriveLetter(wchar_t c) { return FoldCase(c) >= L'A' && FoldCase(c) <= L'Z'; }
+
 struct DesktopState {
   std::mutex lock;
   fs::path root;
   std::map<wchar_t, fs::path> drives;
+  std::map<wchar_t, UINT> driveTypes;
   std::map<SpecialFolder, std::wstring> specials;
   std::wstring profile = kDefaultProfile;
   std::wstring cwd;
@@ -86,14 +102,27 @@ BOOL SetDesktopRoot(const fs::path& root) {
     std::lock_guard<std::mutex> guard(s.lock);
     s.root = absolute;
     s.drives.clear();
+    s.driveTypes.clear();
     s.specials.clear();
     for (const auto& sp : kSpecials) s.specials[sp.folder] = sp.path;
     s.profile = kDefaultProfile;
     s.drives[L'C'] = absolute / "C";
     for (const auto& [key, value] : settings) {
-      if (key.size() == 1 && FoldCase(key[0]) >= L'A' && FoldCase(key[0]) <= L'Z') {
+      if (key.size() == 1 && IsDriveLetter(key[0])) {
         fs::path host = WideToUtf8(value);
         s.drives[FoldCase(key[0])] = host.is_absolute() ? host : absolute / host;
+        continue;
+      }
+      if (key.size() == 6 && EqualNoCase(key.substr(0, 5), L"type.") && IsDriveLetter(key[5])) {
+        bool known = false;
+        for (const auto& kind : kDriveKinds) {
+          if (EqualNoCase(value, kind.name)) {
+            s.driveTypes[FoldCase(key[5])] = kind.driveType;
+            known = true;
+          }
+        }
+        if (!known)
+          std::fprintf(stderr, "%s: drive kind \"%s\" ignored\n", kConfigName, WideToUtf8(value).c_str());
         continue;
       }
       if (EqualNoCase(key, L"profile")) {
@@ -136,6 +165,15 @@ std::optional<fs::path> DriveFolder(wchar_t letter) {
   auto it = s.drives.find(FoldCase(letter));
   if (it == s.drives.end()) return std::nullopt;
   return it->second;
+}
+
+void SetDriveKind(wchar_t letter, std::optional<UINT> driveType) {
+  DesktopState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (driveType)
+    s.driveTypes[FoldCase(letter)] = *driveType;
+  else
+    s.driveTypes.erase(FoldCase(letter));
 }
 
 void SetSpecialFolder(SpecialFolder folder, const std::wstring& desktopPath) {
@@ -182,6 +220,20 @@ std::wstring DesktopCurrentDirectory() {
 }
 
 }  // namespace platform
+
+UINT GetDriveType(LPCTSTR rootPathName) {
+  using namespace platform;
+  if (ProcessNamespace() != PathNamespace::Desktop) return DRIVE_NO_ROOT_DIR;
+  const std::wstring root = rootPathName ? std::wstring(rootPathName) : DesktopCurrentDirectory().substr(0, 3);
+  const bool isRoot = (root.size() == 2 || (root.size() == 3 && (root[2] == L'\\' || root[2] == L'/'))) &&
+                      IsDriveLetter(root[0]) && root[1] == L':';
+  if (!isRoot) return DRIVE_NO_ROOT_DIR;
+  DesktopState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  const wchar_t letter = FoldCase(root[0]);
+  if (auto it = s.driveTypes.find(letter); it != s.driveTypes.end()) return it->second;
+  return s.drives.count(letter) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
 
 BOOL SetCurrentDirectory(LPCTSTR path) {
   using namespace platform;

@@ -23,6 +23,11 @@ const std::filesystem::path& DesktopRoot();
 void SetDriveFolder(wchar_t letter, const std::filesystem::path& hostFolder);
 std::optional<std::filesystem::path> DriveFolder(wchar_t letter);
 
+// The kind of a drive as GetDriveType reports it. A mapped drive without one is fixed; a
+// drive may have a kind without a folder (a card reader or a CD drive without a medium).
+// nullopt removes the drive's kind.
+void SetDriveKind(wchar_t letter, std::optional<UINT> driveType);
+
 // Special folders are desktop paths ("C:\Windows"); SpecialFolderPath gives them with a
 // trailing backslash.
 void SetSpecialFolder(SpecialFolder folder, const std::wstring& desktopPath);
@@ -36,6 +41,20 @@ std::wstring ProfileFile();
 std::wstring DesktopCurrentDirectory();
 
 }  // namespace platform
+
+// Drive kinds (GetDriveType).
+#define DRIVE_UNKNOWN 0
+#define DRIVE_NO_ROOT_DIR 1
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+#define DRIVE_CDROM 5
+#define DRIVE_RAMDISK 6
+
+// The kind of the drive whose root is given ("E:\" or "E:"; null: the current folder's
+// drive). DRIVE_NO_ROOT_DIR for a letter that is no drive, for anything but a drive root
+// and in the pocket namespace, which has no drive letters.
+UINT GetDriveType(LPCTSTR rootPathName);
 
 // Desktop current folder (the pocket has none: its relative paths start at the root).
 BOOL SetCurrentDirectory(LPCTSTR path);

@@ -4,6 +4,8 @@
 // plays the Pocket PC: while it exists the device counts as plugged in, and its appearing
 // and going are noticed within half a second. A bad option prints the usage and exits 2;
 // SIGINT and SIGTERM close the wizard the normal way (as Cancel) and exit with 128 + signal.
+// A headless run prints every page it shows ("Tessaro: page: <caption>") and, without a
+// script, every message box with the answer it got.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,6 +33,25 @@ std::filesystem::path gDevice;
 bool gDeviceUp = false;
 DWORD gLastDeviceLook = 0;
 HWND gCancelled = nullptr;
+bool gPrintPages = false;
+std::wstring gShownCaption;
+
+std::string Printable(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t c : text) narrow.push_back(c == L'\r' || c == L'\n' || c == L'\t' ? ' ' : c < 128 ? static_cast<char>(c) : '?');
+  return narrow;
+}
+
+// The wizard's caption names the page it shows; each new one is printed once.
+void PrintShownPage() {
+  CWnd* wizard = AfxGetMainWnd();
+  if (!wizard || !wizard->m_hWnd) return;
+  wchar_t caption[512] = {};
+  ::GetWindowText(wizard->m_hWnd, caption, 511);
+  if (gShownCaption == caption) return;
+  gShownCaption = caption;
+  std::printf("Tessaro: page: %s\n", Printable(gShownCaption).c_str());
+}
 
 // Plugs the device folder in when it appears and out when it goes.
 void LookForDevice() {
@@ -43,6 +64,7 @@ void LookForDevice() {
 }
 
 void ProgramTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (gPrintPages) PrintShownPage();
   if (GetTickCount() - gLastDeviceLook >= kDeviceLookMs) {
     gLastDeviceLook = GetTickCount();
     LookForDevice();
@@ -55,11 +77,7 @@ void ProgramTimer(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-void PrintMessage(const std::wstring& text) {
-  std::string narrow;
-  for (wchar_t c : text) narrow.push_back(c == L'\r' || c == L'\n' || c == L'\t' ? ' ' : c < 128 ? static_cast<char>(c) : '?');
-  std::printf("Tessaro: message: %s\n", narrow.c_str());
-}
+void PrintMessage(const std::wstring& text) { std::printf("Tessaro: message: %s\n", Printable(text).c_str()); }
 
 // A headless run without a script has nobody to answer: every box is printed and answered
 // so that nothing is overwritten on the user's behalf (No to a question).
@@ -109,6 +127,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (host->IsHeadless() && hostOptions.script.empty()) platform::ui::SetMessageBoxFallback(&AnswerMessageBox);
+  gPrintPages = host->IsHeadless();
   platform::host::CatchStopSignals();
   LookForDevice();
   ::SetTimer(nullptr, 0, kCheckEveryMs, &ProgramTimer);

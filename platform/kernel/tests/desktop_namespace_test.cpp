@@ -2,6 +2,7 @@
 
 #include "base/last_error.h"
 #include "device_fixture.h"
+#include "kernel/desktop_folder.h"
 #include "kernel/file_ops.h"
 #include "kernel/registry.h"
 #include "kernel/wide_text.h"
@@ -114,6 +115,43 @@ TEST_F(DesktopPaths, SpecialFoldersExistAndTheRegistryNamesThem) {
             ERROR_SUCCESS);
   EXPECT_STREQ(value, L"C:\\Program Files");
   RegCloseKey(key);
+}
+
+// Drive kinds come from drives.conf: a mapped drive without a kind is fixed, a kind may
+// stand without a folder (an empty card reader), and a bad kind is ignored.
+TEST_F(DesktopPaths, DriveKindsFollowDrivesConf) {
+  WriteText(scratch_ / "desk" / "drives.conf",
+            "C=drive_c\nD=" + usb_.string() + "\ntype.d=Removable\nE=drive_c\ntype.E=cdrom\ntype.F=removable\n"
+            "G=drive_c\ntype.G=floppy\ntype.H=remote\n");
+  ASSERT_TRUE(platform::SetDesktopRoot(scratch_ / "desk"));
+  struct Case {
+    const wchar_t* root;
+    UINT type;
+  } cases[] = {
+      {L"C:\\", DRIVE_FIXED},         {L"c:", DRIVE_FIXED},           {L"d:/", DRIVE_REMOVABLE},
+      {L"E:\\", DRIVE_CDROM},         {L"F:\\", DRIVE_REMOVABLE},    {L"G:\\", DRIVE_FIXED},
+      {L"H:\\", DRIVE_REMOTE},        {L"Z:\\", DRIVE_NO_ROOT_DIR},  {L"C:\\Windows\\", DRIVE_NO_ROOT_DIR},
+      {L"1:\\", DRIVE_NO_ROOT_DIR},   {L"", DRIVE_NO_ROOT_DIR},       {L"\\", DRIVE_NO_ROOT_DIR},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetDriveType(c.root), c.type) << platform::WideToUtf8(c.root);
+  EXPECT_EQ(GetDriveType(nullptr), static_cast<UINT>(DRIVE_FIXED));  // the current folder's drive, C:
+
+  // A drive without a medium has a kind but no free space to tell.
+  ULARGE_INTEGER free{};
+  EXPECT_FALSE(GetDiskFreeSpaceEx(L"F:\\", &free, nullptr, nullptr));
+  EXPECT_TRUE(GetDiskFreeSpaceEx(L"D:\\", &free, nullptr, nullptr));
+
+  platform::SetDriveKind(L'd', std::nullopt);
+  EXPECT_EQ(GetDriveType(L"D:\\"), static_cast<UINT>(DRIVE_FIXED));
+  platform::SetDriveKind(L'Z', DRIVE_RAMDISK);
+  EXPECT_EQ(GetDriveType(L"z:\\"), static_cast<UINT>(DRIVE_RAMDISK));
+
+  // Reading the desktop folder again forgets kinds set before; the pocket has no drives.
+  WriteText(scratch_ / "desk" / "drives.conf", "C=drive_c\n");
+  ASSERT_TRUE(platform::SetDesktopRoot(scratch_ / "desk"));
+  EXPECT_EQ(GetDriveType(L"Z:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+  platform::SetProcessNamespace(PathNamespace::Pocket);
+  EXPECT_EQ(GetDriveType(L"C:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The installer as a program: its command line, a run without an install document, and the
-// scripted run over the sample install set with a device plugged in during the run.
+// scripted runs over the sample install set (whole, PC side only, device side only, and onto
+// a storage card) with a device plugged in during the run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -40,6 +43,53 @@ fs::path Scratch(const char* name) {
   fs::create_directories(folder);
   return folder;
 }
+
+// The pages a headless run showed, in order, by the last words of their captions.
+std::vector<std::string> PagesShown(const std::string& output) {
+  static const std::pair<const char*, const char*> kPages[] = {
+      {"Setup: Willkommen", "welcome"},         {"Setup: Lizenzvertrag", "agreement"},
+      {"das Verzeichnis", "folder"},            {"Setup: Installation starten", "install PC"},
+      {"Installation PDA starten", "install device"}, {"Installation abschlie", "finish"},
+  };
+  std::vector<std::string> pages;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Tessaro: page: ", 0) != 0) continue;
+    std::string page = "? " + line;
+    for (const auto& [words, name] : kPages)
+      if (line.find(words) != std::string::npos) page = name;
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+// One run of the run-wizard script; `settings` are its environment settings.
+struct WizardRun {
+  fs::path out;
+  int exitCode = -1;
+  std::string output;  // what the program printed
+  std::string log;     // Tessaro.log
+
+  WizardRun(const char* name, const std::string& settings, const std::string& script = "") {
+    out = Scratch(name);
+    const std::string scriptArg = script.empty() ? "" : " " + std::string(WIZARD_SCRIPTS) + "/" + script;
+    exitCode = RunCommand(settings + " " + RUN_WIZARD + " " + TESSARO_PROGRAM + " " + out.string() + scriptArg +
+                          " >/dev/null");
+    output = ReadAll(out / "out.txt");
+    log = ReadAll(out / "Tessaro.log");
+  }
+  ~WizardRun() { fs::remove_all(out); }
+  fs::path Pc() const { return out / "desk" / "drive_c"; }
+  fs::path Device() const { return out / "device"; }
+  void ExpectShots(std::initializer_list<const char*> shots) const {
+    for (const char* shot : shots) EXPECT_TRUE(fs::exists(out / "shots" / shot)) << shot;
+  }
+  void ExpectOneStartAndFinish() const {
+    EXPECT_EQ(Count(log, "Tessaro start installation"), 1);
+    EXPECT_EQ(Count(log, "Installset Sorvane (5.0 build 5112)"), 1);
+    EXPECT_EQ(Count(log, "Tessaro finish installation, return code 12325"), 1);
+  }
+};
 
 }  // namespace
 
@@ -73,22 +123,64 @@ TEST(TessaroProgram, WithoutInstallDocumentNoWizardRunsAndOnlyTheStartIsLogged) 
 // The whole wizard: the PC set in the proposed folder, the device set once the device
 // folder appears, every page photographed, one start and one finish record.
 TEST(TessaroProgram, ScriptedRunInstallsTheSampleSetOnPcAndDevice) {
-  const fs::path out = Scratch("wizard");
-  ASSERT_EQ(RunCommand(std::string("PLUG_AFTER=2 ") + RUN_WIZARD + " " + TESSARO_PROGRAM + " " + out.string() + " >/dev/null"), 0);
-  const fs::path pc = out / "desk" / "drive_c" / "Program Files" / "Sorvane";
+  const WizardRun run("wizard", "PLUG_AFTER=2");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const fs::path pc = run.Pc() / "Program Files" / "Sorvane";
   EXPECT_TRUE(fs::exists(pc / "sound" / "gong.wav"));
   EXPECT_TRUE(fs::exists(pc / "Checklists English.txt"));
   EXPECT_TRUE(fs::exists(pc / "Sorvane.ini"));
-  EXPECT_TRUE(fs::exists(out / "device" / "qv_Data" / "demo-flight.igc"));
-  EXPECT_TRUE(fs::exists(out / "device" / "Windows" / "sorvane_today.dll"));
-  for (const char* shot : {"1_welcome.png", "2_agreement.png", "3_agreement_accepted.png", "4_folder.png",
-                           "5_install_pc.png", "6_device_absent.png", "7_device_ready.png", "8_finish.png"})
-    EXPECT_TRUE(fs::exists(out / "shots" / shot)) << shot;
-  const std::string log = ReadAll(out / "Tessaro.log");
-  EXPECT_EQ(Count(log, "Tessaro start installation"), 1);
-  EXPECT_EQ(Count(log, "Installset Sorvane (5.0 build 5112)"), 1);
-  EXPECT_EQ(Count(log, "Tessaro finish installation, return code 12325"), 1);
-  fs::remove_all(out);
+  EXPECT_TRUE(fs::exists(run.Device() / "qv_Data" / "demo-flight.igc"));
+  EXPECT_TRUE(fs::exists(run.Device() / "Windows" / "sorvane_today.dll"));
+  EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "folder", "install PC",
+                                                              "install device", "finish"}));
+  run.ExpectShots({"1_welcome.png", "2_agreement.png", "3_agreement_accepted.png", "4_folder.png", "5_install_pc.png",
+                   "6_device_absent.png", "7_device_ready.png", "8_finish.png"});
+  run.ExpectOneStartAndFinish();
+}
+
+// The sample set without its device actions: no device page, nothing on the device.
+TEST(TessaroProgram, ScriptedRunOfThePcSideInstallsOnlyOnThePc) {
+  const WizardRun run("pc", "SET=pc PLUG_AFTER=0", "wizard-run-pc.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const fs::path pc = run.Pc() / "Program Files" / "Sorvane";
+  EXPECT_TRUE(fs::exists(pc / "sound" / "gong.wav"));
+  EXPECT_TRUE(fs::exists(pc / "Sorvane.ini"));
+  EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
+  EXPECT_FALSE(fs::exists(run.Device() / "Windows" / "sorvane_today.dll"));
+  EXPECT_EQ(PagesShown(run.output),
+            (std::vector<std::string>{"welcome", "agreement", "folder", "install PC", "finish"}));
+  run.ExpectShots({"1_welcome.png", "2_agreement.png", "3_folder.png", "4_install_pc.png", "5_finish.png"});
+  run.ExpectOneStartAndFinish();
+  EXPECT_EQ(Count(run.log, "preparePDASetup START"), 0);
+}
+
+// The sample set without its PC actions, installed on the device's main memory (the
+// roomiest store of a device without cards): no folder and PC pages, nothing on the PC.
+TEST(TessaroProgram, ScriptedRunOfTheDeviceSideInstallsOnlyOnTheDevice) {
+  const WizardRun run("device", "SET=device PLUG_AFTER=0", "wizard-run-device.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(run.Device() / "qv_Data" / "demo-flight.igc"));
+  EXPECT_TRUE(fs::exists(run.Device() / "Windows" / "sorvane_today.dll"));
+  EXPECT_FALSE(fs::exists(run.Pc() / "Program Files" / "Sorvane"));
+  EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "install device", "finish"}));
+  run.ExpectShots({"1_welcome.png", "2_agreement.png", "3_device_ready.png", "4_finish.png"});
+  run.ExpectOneStartAndFinish();
+  EXPECT_EQ(Count(run.log, "preparePDASetup START"), 1);
+}
+
+// A device with a storage card that has more room than the main memory: the card is the
+// proposed data target, and the files meant for the card land in its folder while the
+// program files stay in main memory.
+TEST(TessaroProgram, ScriptedRunPutsTheCardFilesOnTheRoomiestStorageCard) {
+  const WizardRun run("card", "SET=device PLUG_AFTER=0 CARD='Storage Card'", "wizard-run-device.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(run.Device() / "Storage Card" / "qv_Data" / "demo-flight.igc"));
+  EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
+  EXPECT_TRUE(fs::exists(run.Device() / "Windows" / "sorvane_today.dll"));
+  EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "install device", "finish"}));
+  run.ExpectShots({"3_device_ready.png", "4_finish.png"});
+  run.ExpectOneStartAndFinish();
+  EXPECT_EQ(Count(run.log, "memory status \\Storage Card="), 1);
 }
 
 // A device-only set whose device program runs: the install is refused with one message and

@@ -8,6 +8,7 @@
 
 #include "base/last_error.h"
 #include "kernel/config_file.h"
+#include "kernel/free_space.h"
 #include "kernel/path_namespace.h"
 #include "kernel/wide_text.h"
 
@@ -32,6 +33,8 @@ namespace {
 // |                              | "fixed", "remote", "cdrom" or "ramdisk"; without it a |
 // |                              | mapped drive is fixed. A kind without a folder is a   |
 // |                              | drive without a medium (an empty card reader)         |
+// | "free.<letter>" ("free.E")   | reported free bytes of the drive (replaces the host's |
+// |                              | figure)                                               |
 //
 // Without the file (or a key) drive C: is the subfolder "C" of the desktop folder and
 // the special folders take the defaults below.
@@ -97,6 +100,7 @@ BOOL SetDesktopRoot(const fs::path& root) {
   }
   fs::path absolute = fs::canonical(root, ec);
   auto settings = ReadConfigFile(absolute / kConfigName);
+  ClearFreeSpaceOverrides(PathNamespace::Desktop);
   {
     DesktopState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -123,6 +127,15 @@ BOOL SetDesktopRoot(const fs::path& root) {
         }
         if (!known)
           std::fprintf(stderr, "%s: drive kind \"%s\" ignored\n", kConfigName, WideToUtf8(value).c_str());
+        continue;
+      }
+      if (key.size() == 6 && EqualNoCase(key.substr(0, 5), L"free.") && IsDriveLetter(key[5])) {
+        wchar_t* end = nullptr;
+        const unsigned long long bytes = std::wcstoull(value.c_str(), &end, 10);
+        if (value.empty() || *end != L'\0')
+          std::fprintf(stderr, "%s: free space \"%s\" is not a number\n", kConfigName, WideToUtf8(value).c_str());
+        else
+          SetFreeSpaceOverride(PathNamespace::Desktop, std::wstring(1, key[5]) + L":\\", bytes);
         continue;
       }
       if (EqualNoCase(key, L"profile")) {

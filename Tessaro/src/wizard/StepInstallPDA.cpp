@@ -1,12 +1,15 @@
 #include "Tessaro/src/wizard/StepInstallPDA.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 
 #include "Desktop/src/tools/DebugLog.h"
+#include "Desktop/src/tools/SYS.h"
 #include "Tessaro/src/InstDoc.h"
 #include "Tessaro/src/actions/PageProgress.h"
 #include "Tessaro/src/actions/PdaInstall.h"
+#include "Tessaro/src/wizard/DriveHelpers.h"
 #include "Tessaro/src/wizard/WizardPages.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "base/codepage.h"
@@ -117,6 +120,13 @@ void CStepInstallPDA::BuildTargets(bool connected) {
     if (link.EnumStorageCards(cards))
       for (const std::string& card : cards) now.push_back({0, card, doc.FreeMemoryOf(card) / 1024});
   }
+  // Cards in the PC's own readers take the files as they would lie on the device's card.
+  for (std::string root = FirstDriveOfType(DRIVE_REMOVABLE); !root.empty();
+       root = NextDriveOfType(root, DRIVE_REMOVABLE)) {
+    std::string upper = root;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    now.push_back({1, upper, GetDiskFreeKB(upper)});
+  }
   if (now != targets) {
     targets = now;
     PostMessage(UM_TARGETS_CHANGED);
@@ -148,7 +158,9 @@ void CStepInstallPDA::OnDeviceState(bool connected) {
   std::lock_guard<std::recursive_mutex> guard(lock);
   if (linkState == 1) return;
   const bool any = combo_.Count() > 0 || !doc.UsesMemoryCard();
-  sheet.SetWizardButtons(PSWIZB_BACK | (any && connected ? PSWIZB_NEXT : 0));
+  // A drive of the PC can take the card's files without a device.
+  const bool canStart = doc.UsesMemoryCard() ? combo_.Count() > 0 : connected;
+  sheet.SetWizardButtons(PSWIZB_BACK | (canStart ? PSWIZB_NEXT : 0));
   GetDlgItem(1010)->EnableWindow(connected);
   for (int id : {1004, 1007, 1011}) GetDlgItem(id)->EnableWindow(any);
   SetDlgItemText(1017, connected ? platform::AnsiToWide(doc.ArchitectureName()).c_str() : L"");
@@ -186,10 +198,31 @@ LRESULT CStepInstallPDA::OnWizardNext() {
   return 0;
 }
 
+bool CStepInstallPDA::ChooseTarget(std::string& cardFolder, bool& toDevice) {
+  cardFolder.clear();
+  toDevice = true;
+  if (!doc.UsesMemoryCard()) return true;
+  // The chosen entry by its name, the combo's text without the size: the list may have
+  // changed since the combo was filled.
+  std::wstring text = combo_.GetCurrentText();
+  if (const size_t size = text.rfind(L" ("); size != std::wstring::npos) text.erase(size);
+  const std::string name = platform::WideToAnsi(text);
+  for (const DataTarget& target : targets) {
+    if (target.name != name) continue;
+    cardFolder = target.kind == 2 ? "\\" : target.name;
+    toDevice = target.kind != 1;
+    return true;
+  }
+  return false;  // no target, or it has gone since
+}
+
 bool CStepInstallPDA::StartInstall() {
   std::lock_guard<std::recursive_mutex> guard(lock);
   startedForConnection_ = true;
-  if (!monitor_.DeviceUp()) return false;
+  std::string card;
+  bool toDevice = true;
+  if (!ChooseTarget(card, toDevice)) return false;
+  if (toDevice && !monitor_.DeviceUp()) return false;
   PdaInstall install(doc, link);
   if (!doc.keyFilePDA.empty() && install.IsAppRunning(doc.keyFilePDA)) {
     DLOG_INFO("%s runs on the device, install not started", doc.keyFilePDA.c_str());
@@ -202,16 +235,6 @@ bool CStepInstallPDA::StartInstall() {
   CProgressCtrl bar;
   bar.Attach(GetDlgItem(1004)->m_hWnd);
   PageProgress progress(&bar, GetDlgItem(1007), sheet.GetDlgItem(IDCANCEL));
-  std::string card;
-  bool toDevice = true;
-  if (doc.UsesMemoryCard()) {
-    const int sel = combo_.GetCurSel();
-    const size_t index = sel < 0 ? 0 : combo_.GetItemData(sel);
-    if (index < targets.size()) {
-      card = targets[index].kind == 2 ? "\\" : targets[index].name;
-      toDevice = targets[index].kind != 1;
-    }
-  }
   bool done = false;
   try {
     done = install.InstallPDA(progress, card, toDevice);

@@ -43,6 +43,9 @@ class CStepInstallPDA : public CInstallPage {
   void BuildTargets(bool connected);
   void StopLinkThread();
   bool StartInstall();
+  // The card folder and whether the run goes to the device, from the chosen data target;
+  // false when none is chosen or it has gone.
+  bool ChooseTarget(std::string& cardFolder, bool& toDevice);
   void OnTargetsChanged();
   void OnDeviceState(bool connected);
 

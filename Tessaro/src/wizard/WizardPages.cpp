@@ -1,15 +1,16 @@
 #include "Tessaro/src/wizard/WizardPages.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "Desktop/src/tools/DebugLog.h"
+#include "Tessaro/src/FileFinder.h"
 #include "Tessaro/src/InstDoc.h"
 #include "Tessaro/src/actions/PageProgress.h"
 #include "Tessaro/src/actions/PcInstall.h"
+#include "Tessaro/src/wizard/DriveHelpers.h"
+#include "Tessaro/src/wizard/FolderDialog.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "base/codepage.h"
-#include "kernel/desktop_folder.h"
 #include "kernel/file_ops.h"
 
 namespace {
@@ -161,6 +162,12 @@ BOOL CStepSelectFolder::OnCommand(WPARAM wParam, LPARAM lParam) {
     SetFolder(platform::WideToAnsi(static_cast<LPCTSTR>(text)), false);
     return TRUE;
   }
+  if (id == 1001 && HIWORD(wParam) == BN_CLICKED) {
+    // A cancelled dialog keeps the folder as it was.
+    const std::string chosen = BrowseForFolder(AfxGetMainWnd(), WizardText(102), folder);
+    if (!chosen.empty()) SetFolder(chosen, true);
+    return TRUE;
+  }
   if (id == 1002 && HIWORD(wParam) == BN_CLICKED) {
     if (searching || searchThread_.joinable()) {
       StopSearch();
@@ -180,25 +187,29 @@ BOOL CStepSelectFolder::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CInstallPage::OnCommand(wParam, lParam);
 }
 
-// Walks every drive for the key file; the first folder that holds it wins.
+// Walks the fixed drives for the key file; the first folder that holds it wins.
 void CStepSelectFolder::Search() {
   foundFolder.clear();
   const std::string wanted = FileNameOf(doc.GetKeyFile());
-  for (wchar_t letter = L'A'; letter <= L'Z' && searching; ++letter) {
-    const auto host = platform::DriveFolder(letter);
-    if (!host) continue;
-    std::error_code failed;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             *host, std::filesystem::directory_options::skip_permission_denied, failed);
-         searching && !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed)) {
-      if (!it->is_regular_file() || it->path().filename().string() != wanted) continue;
-      std::string relative = std::filesystem::relative(it->path().parent_path(), *host).string();
-      for (char& c : relative)
-        if (c == '/') c = '\\';
-      foundFolder = std::string(1, static_cast<char>(letter)) + ":" + (relative == "." ? "" : "\\" + relative);
-      searching = false;
-      PostMessage(UM_SEARCH_FOUND);
-      return;
+  std::vector<std::string> roots;
+  ListFixedDrives(roots);
+  for (const std::string& root : roots) {
+    if (!searching) break;
+    CFileFinder folders;
+    folders.recursive = true;
+    folders.SetRoot(root);
+    for (const std::string& folder : folders.folders) {
+      if (!searching) break;
+      CFileFinder here;
+      here.SetRoot(folder);
+      here.FindFiles(wanted);
+      for (const FileFinderEntry& hit : here.entries) {
+        if (hit.IsFolder()) continue;
+        foundFolder = hit.path.substr(0, hit.path.find_last_of('\\'));
+        searching = false;
+        PostMessage(UM_SEARCH_FOUND);
+        return;
+      }
     }
   }
   if (searching) PostMessage(UM_SEARCH_NOT_FOUND);

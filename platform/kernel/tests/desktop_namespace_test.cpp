@@ -4,6 +4,7 @@
 #include "device_fixture.h"
 #include "kernel/desktop_folder.h"
 #include "kernel/file_ops.h"
+#include "kernel/free_space.h"
 #include "kernel/registry.h"
 #include "kernel/wide_text.h"
 
@@ -117,12 +118,12 @@ TEST_F(DesktopPaths, SpecialFoldersExistAndTheRegistryNamesThem) {
   RegCloseKey(key);
 }
 
-// Drive kinds come from drives.conf: a mapped drive without a kind is fixed, a kind may
-// stand without a folder (an empty card reader), and a bad kind is ignored.
-TEST_F(DesktopPaths, DriveKindsFollowDrivesConf) {
+// Drive kinds and free-space figures come from drives.conf: a mapped drive without a kind
+// is fixed, a kind may stand without a folder (an empty card reader), bad values are ignored.
+TEST_F(DesktopPaths, DriveKindsAndFreeSpaceFollowDrivesConf) {
   WriteText(scratch_ / "desk" / "drives.conf",
             "C=drive_c\nD=" + usb_.string() + "\ntype.d=Removable\nE=drive_c\ntype.E=cdrom\ntype.F=removable\n"
-            "G=drive_c\ntype.G=floppy\ntype.H=remote\n");
+            "G=drive_c\ntype.G=floppy\ntype.H=remote\nfree.d=5242880\nfree.C=lots\n");
   ASSERT_TRUE(platform::SetDesktopRoot(scratch_ / "desk"));
   struct Case {
     const wchar_t* root;
@@ -139,7 +140,8 @@ TEST_F(DesktopPaths, DriveKindsFollowDrivesConf) {
   // A drive without a medium has a kind but no free space to tell.
   ULARGE_INTEGER free{};
   EXPECT_FALSE(GetDiskFreeSpaceEx(L"F:\\", &free, nullptr, nullptr));
-  EXPECT_TRUE(GetDiskFreeSpaceEx(L"D:\\", &free, nullptr, nullptr));
+  ASSERT_TRUE(GetDiskFreeSpaceEx(L"d:\\", &free, nullptr, nullptr));
+  EXPECT_EQ(free.QuadPart, 5242880u);  // free.d
 
   platform::SetDriveKind(L'd', std::nullopt);
   EXPECT_EQ(GetDriveType(L"D:\\"), static_cast<UINT>(DRIVE_FIXED));
@@ -147,9 +149,10 @@ TEST_F(DesktopPaths, DriveKindsFollowDrivesConf) {
   EXPECT_EQ(GetDriveType(L"z:\\"), static_cast<UINT>(DRIVE_RAMDISK));
 
   // Reading the desktop folder again forgets kinds set before; the pocket has no drives.
-  WriteText(scratch_ / "desk" / "drives.conf", "C=drive_c\n");
+  WriteText(scratch_ / "desk" / "drives.conf", "C=drive_c\nD=" + usb_.string() + "\n");
   ASSERT_TRUE(platform::SetDesktopRoot(scratch_ / "desk"));
   EXPECT_EQ(GetDriveType(L"Z:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+  EXPECT_FALSE(platform::FreeSpaceOverride(PathNamespace::Desktop, L"D:\\").has_value());
   platform::SetProcessNamespace(PathNamespace::Pocket);
   EXPECT_EQ(GetDriveType(L"C:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
 }

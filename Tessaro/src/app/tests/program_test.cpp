@@ -183,6 +183,66 @@ TEST(TessaroProgram, ScriptedRunPutsTheCardFilesOnTheRoomiestStorageCard) {
   EXPECT_EQ(Count(run.log, "memory status \\Storage Card="), 1);
 }
 
+// The same device with a card reader on the PC: the user opens the target list and chooses
+// the PC's drive; the card files land there, as they would lie on the card, and nothing of
+// the set reaches the device.
+TEST(TessaroProgram, ScriptedRunPutsTheCardFilesOnAChosenRemovableDriveOfThePc) {
+  const WizardRun run("removable", "SET=device PLUG_AFTER=0 CARD='Storage Card' REMOVABLE=E",
+                      "wizard-run-targets.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(fs::exists(run.out / "desk" / "drive_e" / "qv_Data" / "demo-flight.igc"));
+  EXPECT_FALSE(fs::exists(run.Device() / "Storage Card" / "qv_Data"));
+  EXPECT_FALSE(fs::exists(run.Device() / "Windows" / "sorvane_today.dll"));
+  EXPECT_EQ(Count(run.log, "START copy files PDA"), 0);
+  EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "install device", "finish"}));
+  run.ExpectShots({"3_device_ready.png", "3_targets_open.png", "3_target_chosen.png", "4_finish.png"});
+  run.ExpectOneStartAndFinish();
+}
+
+// The folder page of an update: the search walks the fixed drives only (the removable D:
+// holds an old copy and comes first) and proposes the first folder that holds the key file,
+// the deepest first; the folder dialog opens on the proposed folder, a cancelled dialog
+// keeps the folder, a chosen one replaces it, and the PC files land there.
+TEST(TessaroProgram, FolderPageSearchesTheFixedDrivesAndBrowses) {
+  const fs::path root = Scratch("folder");
+  const fs::path desk = root / "desk";
+  for (const char* folder : {"drive_c/Temp", "drive_c/Setup", "drive_d/Old/Sorvane", "drive_e/Apps/Sorvane/Backup"})
+    fs::create_directories(desk / folder);
+  std::ofstream(desk / "drives.conf") << "C=drive_c\nD=drive_d\ntype.D=removable\nE=drive_e\nTemp=C:\\Temp\n"
+                                         "Program=C:\\Setup\n";
+  for (const char* keyFile : {"drive_d/Old/Sorvane", "drive_e/Apps/Sorvane", "drive_e/Apps/Sorvane/Backup"})
+    std::ofstream(desk / keyFile / "Sorvane.ini") << "[Paths]\n";
+  std::ofstream(desk / "drive_c" / "Setup" / "a.txt") << "a";
+  std::ofstream(desk / "drive_c" / "Setup" / "installer.xml")
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<InstallDocument><productName>Sorvane</productName>"
+         "<version>5</version><defPath>@FS_PRGFOLDER@\\Sorvane</defPath><keyFile>@FS_APPDIR@\\Sorvane.ini</keyFile>"
+         "<Action actionType=\"1\" destType=\"1\"><srcPath>@TMP_INST@\\</srcPath><srcName>a.txt</srcName>"
+         "<destPath>@FS_APPDIR@\\</destPath></Action></InstallDocument>\n";
+  // The folder page's "..." button (925, 260) and search button (437, 320). In the folder
+  // dialog Escape cancels, Up moves to the folder above the proposed one, Enter chooses.
+  std::ofstream(root / "script.txt") << "wait 300\ntap 855 706\nwait 200\ntap 304 620\nwait 100\ntap 855 706\n"
+                                        "wait 300\nscreenshot folder.png\n"
+                                        "tap 925 260\nwait 300\nscreenshot browser.png\nkey 27\nwait 300\n"
+                                        "screenshot browser_cancelled.png\n"
+                                        "tap 437 320\nwait 1500\nscreenshot found.png\n"
+                                        "tap 925 260\nwait 300\nscreenshot browser_at_found.png\nkey 38\nwait 200\n"
+                                        "key 13\nwait 300\nscreenshot chosen.png\n"
+                                        "tap 855 706\nwait 300\ntap 855 706\nwait 500\ntap 855 706\n";
+  const int code = RunCommand(std::string(TESSARO_PROGRAM) + " --desktop " + desk.string() + " --script " +
+                              (root / "script.txt").string() + " --screenshots " + root.string() + " >" +
+                              (root / "out.txt").string());
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(fs::exists(desk / "drive_e" / "Apps" / "Sorvane" / "a.txt"));
+  EXPECT_FALSE(fs::exists(desk / "drive_e" / "Apps" / "Sorvane" / "Backup" / "a.txt"));
+  EXPECT_FALSE(fs::exists(desk / "drive_d" / "Old" / "Sorvane" / "a.txt"));
+  EXPECT_EQ(PagesShown(ReadAll(root / "out.txt")),
+            (std::vector<std::string>{"welcome", "agreement", "folder", "install PC", "finish"}));
+  for (const char* shot : {"folder.png", "browser.png", "browser_cancelled.png", "found.png", "browser_at_found.png",
+                           "chosen.png"})
+    EXPECT_TRUE(fs::exists(root / shot)) << shot;
+  fs::remove_all(root);
+}
+
 // A device-only set whose device program runs: the install is refused with one message and
 // then waits for the user; it does not come back with a new message on every pass of the link.
 TEST(TessaroProgram, RefusedDeviceStartAsksOncePerConnection) {

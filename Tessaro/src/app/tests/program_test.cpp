@@ -199,6 +199,34 @@ TEST(TessaroProgram, ScriptedRunPutsTheCardFilesOnAChosenRemovableDriveOfThePc) 
   run.ExpectOneStartAndFinish();
 }
 
+// No device at all, but a card in the PC's reader: the reader is offered, Next is open and
+// the card files land on it.
+TEST(TessaroProgram, WithoutADeviceTheCardFilesGoToARemovableDrive) {
+  const fs::path root = Scratch("reader");
+  const fs::path desk = root / "desk";
+  fs::create_directories(desk / "drive_c" / "Temp");
+  fs::create_directories(desk / "drive_c" / "Setup");
+  fs::create_directories(desk / "drive_e");
+  std::ofstream(desk / "drives.conf") << "C=drive_c\nE=drive_e\ntype.E=removable\nTemp=C:\\Temp\n"
+                                         "Program=C:\\Setup\n";
+  std::ofstream(desk / "drive_c" / "Setup" / "a.igc") << "a";
+  std::ofstream(desk / "drive_c" / "Setup" / "installer.xml")
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<InstallDocument><productName>Sorvane</productName>"
+         "<version>5</version><Action actionType=\"1\" destType=\"2\"><srcPath>@TMP_INST@\\</srcPath>"
+         "<srcName>a.igc</srcName><destPath>@MEMORYCARD@\\qv_Data\\</destPath></Action></InstallDocument>\n";
+  std::ofstream(root / "script.txt") << "wait 300\ntap 855 706\nwait 200\ntap 304 620\nwait 100\ntap 855 706\n"
+                                        "wait 2500\nscreenshot reader.png\ntap 855 706\nwait 1000\ntap 855 706\n";
+  const int code = RunCommand(std::string(TESSARO_PROGRAM) + " --desktop " + desk.string() + " --script " +
+                              (root / "script.txt").string() + " --screenshots " + root.string() + " >" +
+                              (root / "out.txt").string());
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(fs::exists(desk / "drive_e" / "qv_Data" / "a.igc"));
+  EXPECT_EQ(PagesShown(ReadAll(root / "out.txt")),
+            (std::vector<std::string>{"welcome", "agreement", "install device", "finish"}));
+  EXPECT_TRUE(fs::exists(root / "reader.png"));
+  fs::remove_all(root);
+}
+
 // The folder page of an update: the search walks the fixed drives only (the removable D:
 // holds an old copy and comes first) and proposes the first folder that holds the key file,
 // the deepest first; the folder dialog opens on the proposed folder, a cancelled dialog

@@ -173,11 +173,15 @@ void PdaInstall::CopyFilesPDA(const std::vector<InstallAction>& list, InstallPro
 
 void PdaInstall::CopyToMemoryCard(const std::vector<InstallAction>& list, InstallProgress& progress,
                                   const std::string& card) {
-  std::vector<InstallAction> copies = list;
-  for (auto& action : copies) {
+  // Only the card's own files: a device folder such as "\\qv_Prog" would otherwise become a
+  // folder at the root of the PC's current drive.
+  std::vector<InstallAction> copies;
+  for (const auto& action : list) {
+    if (!action.UsesMemoryCard()) continue;
     std::string dest = action.destPath;
     ReplaceAll(dest, "@MEMORYCARD@\\", card);
-    action.SetDestPath(dest);
+    copies.push_back(action);
+    copies.back().SetDestPath(dest);
   }
   PcInstall(doc_).CopyFilesPC(copies, progress);
 }

@@ -211,6 +211,10 @@ TEST_F(PdaInstallTest, AStorageCardInTheDeviceOrACardReaderTakesTheCardFiles) {
   customCalls_ = 0;
   ASSERT_TRUE(install_.InstallPDA(progress, "E:\\", false));
   EXPECT_EQ(ReadAll(root_.path() / "reader" / "Sorvane" / "Maps" / "alps.map"), Bytes(3000, 'a'));
+  // The device's own program files have no place on a card: they land neither at the card's
+  // root nor in a folder at the root of the PC's drive.
+  EXPECT_FALSE(fs::exists(c_ / "Programme"));
+  EXPECT_FALSE(fs::exists(root_.path() / "reader" / "Programme"));
   EXPECT_TRUE(fs::exists(device_ / "Windows" / "old.dll"));
   EXPECT_EQ(RegValue(L"Software\\Sorvane", L"InstallDir"), L"<no key>");
   EXPECT_EQ(customCalls_, 0);

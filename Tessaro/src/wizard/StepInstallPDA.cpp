@@ -7,6 +7,7 @@
 #include "Tessaro/src/InstDoc.h"
 #include "Tessaro/src/actions/PageProgress.h"
 #include "Tessaro/src/actions/PdaInstall.h"
+#include "Tessaro/src/wizard/WizardArtwork.h"
 #include "Tessaro/src/wizard/WizardPages.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "base/codepage.h"
@@ -39,6 +40,10 @@ BOOL CStepInstallPDA::OnInitDialog() {
   CInstallPage::OnInitDialog();
   StyleHeadline();
   combo_.Attach(GetDlgItem(1000)->m_hWnd);
+  device_.SubclassDlgItem(1017, this);
+  picture_.SubclassDlgItem(1010, this);
+  picture_.SetBitmaps(IDB_HANDHELD, kHandheldTransparent);
+  picture_.SetFlat(true, true);
   return TRUE;
 }
 
@@ -151,7 +156,7 @@ void CStepInstallPDA::OnDeviceState(bool connected) {
   sheet.SetWizardButtons(PSWIZB_BACK | (any && connected ? PSWIZB_NEXT : 0));
   GetDlgItem(1010)->EnableWindow(connected);
   for (int id : {1004, 1007, 1011}) GetDlgItem(id)->EnableWindow(any);
-  SetDlgItemText(1017, connected ? platform::AnsiToWide(doc.ArchitectureName()).c_str() : L"");
+  device_.SetText(connected ? platform::AnsiToWide(doc.ArchitectureName()) : std::wstring());
 }
 
 LRESULT CStepInstallPDA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,7 @@ class ControlParent : public CWnd {
  public:
   std::vector<WORD> clicks;    // ids of BN_CLICKED commands
   std::vector<NMHDR> notices;  // WM_NOTIFY headers
+  std::vector<MSG> appMessages;  // WM_APP and above
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -26,6 +27,10 @@ class ControlParent : public CWnd {
   BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override {
     notices.push_back(*reinterpret_cast<NMHDR*>(lParam));
     return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= WM_APP && message < 0xC000) appMessages.push_back(MSG{m_hWnd, message, wParam, lParam, 0, {}});
+    return CWnd::WindowProc(message, wParam, lParam);
   }
   BOOL OnEraseBkgnd(CDC* dc) override {
     RECT r;

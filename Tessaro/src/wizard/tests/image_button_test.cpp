@@ -6,6 +6,7 @@
 #include "Tessaro/src/wizard/WizardArtwork.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "control_fixture.h"
+#include "host/sound.h"
 #include "ui/resources.h"
 #include "ui/shell_execute.h"
 
@@ -78,6 +79,7 @@ TEST_F(ImageButtonTest, SettingsAnswerWithTheirCodes) {
   CImageButton button;
   Make(button);
   COLORREF colour = 0;
+  HDC parentDc = ::GetDC(parent.m_hWnd);
   struct Case {
     const char* what;
     int result;
@@ -96,11 +98,11 @@ TEST_F(ImageButtonTest, SettingsAnswerWithTheirCodes) {
       {"shade on colour 6", button.OffsetColor(6, 10), CImageButton::kBadColourIndex},
       {"press style 1", button.SetPressedStyle(1), CImageButton::kOk},
       {"press style 2", button.SetPressedStyle(2), CImageButton::kBadPressStyle},
-      {"background without transparent drawing", button.SetBk(CDC::FromHandle(::GetDC(parent.m_hWnd))),
-       CImageButton::kBadValue},
+      {"background without transparent drawing", button.SetBk(CDC::FromHandle(parentDc)), CImageButton::kBadValue},
       {"background of no surface", (button.DrawTransparent(), button.SetBk(nullptr)), CImageButton::kBadValue},
   };
   for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
+  ::ReleaseDC(parent.m_hWnd, parentDc);
 }
 
 TEST_F(ImageButtonTest, ShadesAreClampedPerChannel) {
@@ -233,6 +235,52 @@ TEST_F(ImageButtonTest, ClickTakesTheFocusAndDoesTheFirstThingThatApplies) {
   link.SetCheck(1);
   EXPECT_EQ(link.GetCheck(), 0);
   platform::ui::SetShellOpener(nullptr);
+}
+
+TEST_F(ImageButtonTest, APopupMenuOpensBelowTheButtonAndItsCommandGoesToTheOwner) {
+  platform::ui::RegisterMenuTemplate(4301, {platform::ui::MenuTemplateItem(
+                                               L"Menu", 0, MF_POPUP,
+                                               {platform::ui::MenuTemplateItem(L"Eins", 501),
+                                                platform::ui::MenuTemplateItem(L"Zwei", 502)})});
+  CImageButton button;
+  MakePicture(button);
+  EXPECT_EQ(button.SetMenu(4399, parent.m_hWnd), CImageButton::kCannotLoad);
+  ASSERT_EQ(button.SetMenu(4301, parent.m_hWnd), CImageButton::kOk);
+  button.SetMenuCallback(parent.m_hWnd, WM_APP + 5, 77);
+  Run("tap 60 60\nkey 40\nkey 40\nkey 13");
+  ASSERT_EQ(parent.appMessages.size(), 1u) << "the notice before the menu opens";
+  EXPECT_EQ(parent.appMessages[0].message, static_cast<UINT>(WM_APP + 5));
+  EXPECT_EQ(parent.appMessages[0].lParam, 77);
+  // The click reaches the page; the chosen command follows, posted.
+  EXPECT_EQ(parent.clicks, (std::vector<WORD>{1010, 502}));
+}
+
+TEST_F(ImageButtonTest, HoverAndClickSoundsPlay) {
+  platform::host::ClearPlayedSounds();
+  CImageButton button;
+  MakePicture(button);
+  button.SetSound(L"\\Windows\\hover.wav");
+  button.SetSound(L"\\Windows\\click.wav", nullptr, true);
+  Run("hover 60 60\nhover 61 61\ntap 60 60");
+  std::vector<std::wstring> names;
+  for (const auto& played : platform::host::PlayedSounds()) names.push_back(played.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"\\Windows\\hover.wav", L"\\Windows\\click.wav"}));
+}
+
+TEST_F(ImageButtonTest, TransparentDrawingShowsTheParentBehindTheButton) {
+  CImageButton button;
+  Make(button);
+  button.DrawTransparent();
+  ASSERT_EQ(button.SetBitmaps(IDB_HANDHELD, kHandheldTransparent), CImageButton::kOk);
+  Run();
+  Shot("image_button_transparent");
+  Picture picture;
+  LoadPicture(picture);
+  EXPECT_EQ(Pixel(kPlace.left + 1, kPlace.top + 1), ControlParent::kBackground);
+  EXPECT_EQ(Pixel(picture.origin.x, picture.origin.y), ControlParent::kBackground);
+  HDC parentDc = ::GetDC(parent.m_hWnd);
+  EXPECT_EQ(button.SetBk(CDC::FromHandle(parentDc)), CImageButton::kOk);
+  ::ReleaseDC(parent.m_hWnd, parentDc);
 }
 
 TEST_F(ImageButtonTest, EachStateDrawsItsOwnLook) {

@@ -377,7 +377,8 @@ void CImageButton::OnClicked() {
 }
 
 LRESULT CImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (tooltip_ && tooltip_->m_hWnd && message >= WM_MOUSEMOVE && message <= WM_LBUTTONDBLCLK) {
+  if (tooltip_ && tooltip_->m_hWnd &&
+      ((message >= WM_MOUSEMOVE && message <= WM_LBUTTONDBLCLK) || message == WM_MOUSELEAVE)) {
     MSG msg{m_hWnd, message, wParam, lParam, 0, {}};
     tooltip_->RelayEvent(&msg);
   }

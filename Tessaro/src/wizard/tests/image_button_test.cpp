@@ -283,6 +283,21 @@ TEST_F(ImageButtonTest, TransparentDrawingShowsTheParentBehindTheButton) {
   ::ReleaseDC(parent.m_hWnd, parentDc);
 }
 
+TEST_F(ImageButtonTest, TheTooltipShowsWhileThePointerRestsOnTheButton) {
+  CImageButton button;
+  MakePicture(button);
+  button.SetTooltipText(L"PDA verbinden");
+  const COLORREF tip = ::GetSysColor(COLOR_INFOBK);
+  Run("hover 60 60\nwait 600");
+  Shot("image_button_tooltip");
+  EXPECT_EQ(Pixel(64, 84), tip) << "below the pointer";
+  Run("hover 200 200\nwait 100");
+  EXPECT_NE(Pixel(64, 84), tip);
+  button.ActivateTooltip(false);
+  Run("hover 60 60\nwait 600");
+  EXPECT_NE(Pixel(64, 84), tip);
+}
+
 TEST_F(ImageButtonTest, EachStateDrawsItsOwnLook) {
   CImageButton button;
   MakePicture(button);

@@ -83,6 +83,7 @@ void HeadlessHost::Apply(const ScriptEvent& e) {
   switch (e.kind) {
     case ScriptEvent::Down: ui::StylusDown(e.x, e.y); break;
     case ScriptEvent::Move: ui::StylusMove(e.x, e.y); break;
+    case ScriptEvent::Hover: ui::PointerMove(e.x, e.y); break;
     case ScriptEvent::Up: ui::StylusUp(e.x, e.y); break;
     case ScriptEvent::KeyDown: ui::KeyDown(e.value); break;
     case ScriptEvent::KeyUp: ui::KeyUp(e.value); break;

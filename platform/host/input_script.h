@@ -5,6 +5,7 @@
 //   down x y          stylus down
 //   move x y          stylus moved (while down)
 //   up x y            stylus up
+//   hover x y         mouse pointer moved to (x, y) without a button pressed
 //   hold x y ms       stylus down, `ms` milliseconds, up (tap-and-hold)
 //   key n             key press (down, character, up); n is the key code: 13 Enter,
 //                     27 Escape, 37..40 cursor keys, 193..207 the hardware keys
@@ -26,7 +27,7 @@
 namespace platform::host {
 
 struct ScriptEvent {
-  enum Kind { Down, Move, Up, KeyDown, KeyUp, KeyPress, Text, Wait, Screenshot, Answer };
+  enum Kind { Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, Screenshot, Answer };
   ScriptEvent(Kind k, int px = 0, int py = 0, DWORD v = 0, std::string t = {})
       : kind(k), x(px), y(py), value(v), text(std::move(t)) {}
   Kind kind;

@@ -185,6 +185,7 @@ bool SdlWindowHost::OnIdle() {
         break;
       case SDL_MOUSEMOTION:
         if (m.stylusDown) ui::StylusMove(e.motion.x / m.scale, e.motion.y / m.scale);
+        else ui::PointerMove(e.motion.x / m.scale, e.motion.y / m.scale);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && m.stylusDown) {

@@ -145,8 +145,13 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
     m_pfnSuper = old;
     ::SetWindowLongPtr(hwnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc));
   }
+  PreSubclassWindow();
   return TRUE;
 }
+
+void CWnd::PreSubclassWindow() {}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
   HWND hwnd = parent ? ::GetDlgItem(parent->m_hWnd, static_cast<int>(id)) : nullptr;
@@ -240,6 +245,16 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return 0;
     case WM_ENABLE: OnEnable(static_cast<BOOL>(wParam)); return 0;
     case WM_COMMAND:
+      if (lParam) {
+        // Only to this window's own controls: a command passed on to another window is not
+        // reflected a second time.
+        const HWND from = reinterpret_cast<HWND>(lParam);
+        CWnd* control = ::GetParent(from) == m_hWnd ? FromHandlePermanent(from) : nullptr;
+        if (control && control != this) {
+          LRESULT result = 0;
+          if (control->OnChildNotify(message, wParam, lParam, &result)) return result;
+        }
+      }
       if (OnCommand(wParam, lParam)) return 0;
       break;
     case WM_NOTIFY: {

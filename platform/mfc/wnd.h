@@ -47,6 +47,8 @@ class CWnd : public CCmdTarget {
   virtual BOOL DestroyWindow();
   BOOL Attach(HWND hwnd);
   HWND Detach();
+  // Binds the object to an existing window and routes its messages through the object;
+  // PreSubclassWindow runs once the object is bound.
   BOOL SubclassWindow(HWND hwnd);
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
   HWND UnsubclassWindow();
@@ -144,8 +146,13 @@ class CWnd : public CCmdTarget {
   // to its view first.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // A control's WM_COMMAND notification, offered by the parent to the control's own object
+  // first (message reflection). TRUE: handled, the parent does nothing more with it.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
  protected:
+  // Called when SubclassWindow bound the object: a control class adjusts the window here.
+  virtual void PreSubclassWindow();
   virtual void PostNcDestroy();
 
   virtual int OnCreate(LPCREATESTRUCT cs);

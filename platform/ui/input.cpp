@@ -23,6 +23,8 @@ HWND gStylusWindow = nullptr;  // where the stylus went down
 DWORD gLastDownTick = 0;
 POINT gLastDownPoint{-100, -100};
 HWND gLastDownWindow = nullptr;
+POINT gPointer{0, 0};          // last position of stylus or mouse
+HWND gLeaveWindow = nullptr;   // wants WM_MOUSELEAVE when the pointer leaves it
 
 // The deepest visible window under a screen point, and whether it (and every ancestor)
 // takes input.
@@ -76,10 +78,51 @@ wchar_t CharOf(UINT key) {
   return 0;
 }
 
+// Records the pointer at `pt` over `under`, and tells a tracked window the pointer left.
+void PointerAt(POINT pt, HWND under) {
+  HWND left = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(gInputLock);
+    gPointer = pt;
+    if (gLeaveWindow && gLeaveWindow != under) {
+      left = gLeaveWindow;
+      gLeaveWindow = nullptr;
+    }
+  }
+  if (left && IsWindow(left)) PostMessage(left, WM_MOUSELEAVE, 0, 0);
+}
+
 }  // namespace
+
+void PointerMove(int x, int y) {
+  bool dragging = false;
+  {
+    std::lock_guard<std::mutex> lock(gInputLock);
+    dragging = gKeysDown.test(VK_LBUTTON);
+  }
+  if (dragging) {
+    StylusMove(x, y);
+    return;
+  }
+  POINT pt{x, y};
+  HWND under = TargetAt(pt);
+  PointerAt(pt, under);
+  HWND target = GetCapture();
+  if (!target) target = under;
+  if (!target || !TakesInput(target)) return;
+  POINT client = pt;
+  ScreenToClient(target, &client);
+  PostMessage(target, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+}
+
+void ForgetMouseTracking(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(gInputLock);
+  if (gLeaveWindow == hwnd) gLeaveWindow = nullptr;
+}
 
 void StylusDown(int x, int y) {
   POINT pt{x, y};
+  PointerAt(pt, TargetAt(pt));
   HWND target = GetCapture();
   if (!target) target = TargetAt(pt);
   if (!target || !TakesInput(target)) return;
@@ -110,6 +153,7 @@ void StylusDown(int x, int y) {
 
 void StylusMove(int x, int y) {
   POINT pt{x, y};
+  PointerAt(pt, TargetAt(pt));
   HWND target = GetCapture();
   if (!target) target = TargetAt(pt);
   if (target && TakesInput(target)) PostStylus(target, WM_MOUSEMOVE, pt);
@@ -117,6 +161,7 @@ void StylusMove(int x, int y) {
 
 void StylusUp(int x, int y) {
   POINT pt{x, y};
+  PointerAt(pt, TargetAt(pt));
   HWND target = GetCapture();
   if (!target) target = TargetAt(pt);
   {
@@ -185,6 +230,33 @@ SHORT GetAsyncKeyState(int key) {
 }
 
 SHORT GetKeyState(int key) { return GetAsyncKeyState(key); }
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (!point) return FALSE;
+  std::lock_guard<std::mutex> lock(gInputLock);
+  *point = gPointer;
+  return TRUE;
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT) || !(track->dwFlags & TME_LEAVE)) return FALSE;
+  HWND hwnd = track->hwndTrack;
+  if (track->dwFlags & TME_CANCEL) {
+    ForgetMouseTracking(hwnd);
+    return TRUE;
+  }
+  if (!IsWindow(hwnd)) return FALSE;
+  POINT pt;
+  GetCursorPos(&pt);
+  if (WindowFromPoint(pt) != hwnd) {
+    // Already outside: the notice comes at once, as natively.
+    PostMessage(hwnd, WM_MOUSELEAVE, 0, 0);
+    return TRUE;
+  }
+  std::lock_guard<std::mutex> lock(gInputLock);
+  gLeaveWindow = hwnd;
+  return TRUE;
+}
 
 DWORD GetMessagePos() { return 0; }
 DWORD GetMessageTime() { return GetTickCount(); }

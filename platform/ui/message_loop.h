@@ -23,6 +23,11 @@ bool NextTimerDue(DWORD& due);
 void StylusDown(int x, int y);
 void StylusMove(int x, int y);
 void StylusUp(int x, int y);
+// The mouse moved without a button pressed (a hovering pointer; the stylus never does
+// this): WM_MOUSEMOVE without MK_LBUTTON to the capture window or the enabled window under
+// the point, and WM_MOUSELEAVE to a window that asked for it (TrackMouseEvent) once the
+// pointer is no longer over it. While the stylus is down it is a StylusMove.
+void PointerMove(int x, int y);
 void KeyDown(UINT virtualKey);
 void KeyUp(UINT virtualKey);
 // A key press: down, the character (for keys that make one), up.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/last_error.h"
+#include "gdi/bmp_codec.h"
+#include "gdi/gdi_object.h"
 
 namespace platform::ui {
 namespace {
@@ -43,6 +45,12 @@ std::map<std::wstring, std::map<std::wstring, Resource>>& Table() {
 
 void RegisterResource(UINT id, LPCTSTR typeName, const void* bytes, size_t size) {
   if (!typeName) return;
+  // The drawing layer cannot see the resources: once anything is registered, its bitmap
+  // loader reads them from here.
+  static std::once_flag loaderInstalled;
+  std::call_once(loaderInstalled, [] {
+    platform::gdi::SetBitmapResourceLoader([](UINT bitmapId) { return ::LoadBitmap(nullptr, MAKEINTRESOURCE(bitmapId)); });
+  });
   Resource r;
   if (bytes && size) r.bytes.assign(static_cast<const BYTE*>(bytes), static_cast<const BYTE*>(bytes) + size);
   std::lock_guard<std::mutex> lock(gLock);
@@ -95,4 +103,10 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
     return 0;
   }
   return static_cast<DWORD>(reinterpret_cast<Resource*>(resource)->bytes.size());
+}
+
+HBITMAP LoadBitmap(HINSTANCE, LPCTSTR name) {
+  HRSRC found = FindResource(nullptr, name, RT_BITMAP);
+  if (!found) return nullptr;
+  return platform::gdi::CreateBitmapFromBmp(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found));
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "base/wintypes.h"
+#include "gdi/gdi_types.h"
 
 #ifndef MAKEINTRESOURCE
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
@@ -17,6 +18,9 @@
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814
 #endif
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
+// The type of bitmap resources: the bytes of a bitmap file, with or without its 14-byte
+// "BM" header.
+#define RT_BITMAP MAKEINTRESOURCE(2)
 
 typedef struct HRSRC__* HRSRC;
 typedef void* HGLOBAL;
@@ -32,6 +36,11 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 // Size of the data in bytes; 0 for a null resource.
 DWORD SizeofResource(HMODULE module, HRSRC resource);
+// A new 24-bit bitmap decoded from bitmap resource `name` (type RT_BITMAP); the caller
+// deletes it. Null when there is no such resource (ERROR_RESOURCE_NAME_NOT_FOUND or
+// ERROR_RESOURCE_TYPE_NOT_FOUND) or its bytes are no bitmap this platform reads
+// (ERROR_INVALID_DATA). CBitmap::LoadBitmap comes here too.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);
 
 namespace platform::ui {
 

@@ -1,12 +1,15 @@
 // The static control: text (left, centred, right, no-wrap), a bitmap, or owner-drawn; with
-// SS_NOTIFY it reports taps as STN_CLICKED.
+// SS_NOTIFY it reports taps as STN_CLICKED. A bitmap static made with a text (a dialog
+// template's "#131") shows that bitmap resource and frees it when it goes.
 #include "ui/control_common.h"
+#include "ui/resources.h"
 
 namespace platform::ui {
 namespace {
 
 struct StaticState : ControlState {
   HBITMAP bitmap = nullptr;
+  HBITMAP loaded = nullptr;  // loaded from the window text at creation; owned
   bool pressed = false;
 };
 
@@ -64,6 +67,20 @@ void PaintStatic(HWND hwnd) {
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE: {
+      const std::wstring name = TextOf(hwnd);
+      if ((StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP && !name.empty()) {
+        auto* s = ControlOf<StaticState>(hwnd);
+        s->bitmap = s->loaded = LoadBitmap(nullptr, name.c_str());
+      }
+      break;
+    }
+    case WM_NCDESTROY:
+      if (auto* s = ControlOf<StaticState>(hwnd); s && s->loaded) {
+        DeleteObject(s->loaded);
+        s->loaded = nullptr;
+      }
+      break;
     case WM_PAINT:
       PaintStatic(hwnd);
       return 0;

@@ -1,6 +1,6 @@
 // The tooltip control: a hidden popup that knows its tools (a window, or a rectangle of
 // one). Relayed stylus moves that rest over a tool show the tip after the initial delay;
-// a tap, a move off the tool or the auto-pop time hides it.
+// a tap, a move off the tool, a relayed mouse-leave notice or the auto-pop time hides it.
 #include <algorithm>
 #include <vector>
 
@@ -94,7 +94,8 @@ void Relay(HWND h, const MSG* msg) {
   auto* s = St(h);
   if (!msg || !s->active) return;
   if (msg->message != WM_MOUSEMOVE) {
-    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONUP) Hide(h);
+    // The pointer leaving the tool's window ends the tip as a move off the tool would.
+    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONUP || msg->message == WM_MOUSELEAVE) Hide(h);
     return;
   }
   POINT p{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};

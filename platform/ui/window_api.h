@@ -102,6 +102,7 @@ struct NMHDR {
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
 #define WM_ENABLE 0x000A
+#define WM_SYSCOLORCHANGE 0x0015
 #define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
 #define WM_GETTEXT 0x000D
@@ -122,6 +123,9 @@ struct NMHDR {
 #define WM_HELP 0x0053
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_BUTTON 0x2000
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
@@ -146,6 +150,7 @@ struct NMHDR {
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_CAPTURECHANGED 0x0215
+#define WM_MOUSELEAVE 0x02A3
 #define WM_HOTKEY 0x0312
 #define WM_USER 0x0400
 #define WM_APP 0x8000
@@ -220,6 +225,7 @@ struct NMHDR {
 #define WS_EX_TOPMOST 0x00000008L
 #define WS_EX_CLIENTEDGE 0x00000200L
 #define WS_EX_STATICEDGE 0x00020000L
+#define WS_EX_TRANSPARENT 0x00000020L
 #define WS_EX_WINDOWEDGE 0x00000100L
 
 #define CW_USEDEFAULT (static_cast<int>(0x80000000))
@@ -387,6 +393,24 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 HWND WindowFromPoint(POINT screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
+
+// The pointer: where the stylus or mouse was last seen, in screen pixels ((0, 0) before
+// any input).
+BOOL GetCursorPos(LPPOINT point);
+
+// Mouse-leave notice: with TME_LEAVE, WM_MOUSELEAVE is posted to the window once the
+// pointer leaves it (at once when it is not over the window now); TME_CANCEL | TME_LEAVE
+// withdraws the request. One window of the program is tracked at a time.
+#define TME_LEAVE 0x00000002
+#define TME_CANCEL 0x80000000
+struct TRACKMOUSEEVENT {
+  DWORD cbSize;
+  DWORD dwFlags;
+  HWND hwndTrack;
+  DWORD dwHoverTime;
+};
+typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);

@@ -97,6 +97,8 @@ void ForgetWindowMessages(HWND hwnd);
 
 // Forgets the hot keys a destroyed window registered.
 void ForgetHotKeys(HWND hwnd);
+// Drops a destroyed window's mouse-leave request.
+void ForgetMouseTracking(HWND hwnd);
 
 // Built-in control classes, registered on first window creation.
 void RegisterControlClasses();

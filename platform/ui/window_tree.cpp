@@ -252,6 +252,7 @@ BOOL DestroyWindow(HWND hwnd) {
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   ForgetWindowMessages(hwnd);
   ForgetHotKeys(hwnd);
+  ForgetMouseTracking(hwnd);
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
     Window* w = FindLocked(hwnd);

@@ -70,11 +70,6 @@ BOOL CInstallPage::OnSetActive() {
 }
 
 void CInstallPage::StyleHeadline() {
-  CWnd* headline = GetDlgItem(1005);
-  if (!headline) return;
-  LOGFONT lf{};
-  lf.lfHeight = -19;  // 14 points
-  lf.lfWeight = FW_BOLD;
-  HFONT font = ::CreateFontIndirect(&lf);
-  headline->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (!headline_.m_hWnd && !headline_.SubclassDlgItem(1005, this)) return;
+  headline_.SetFontBold(true).SetFontSize(14).SetTransparent(true);
 }

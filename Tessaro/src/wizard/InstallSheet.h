@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Tessaro/src/wizard/LinkLabel.h"
 #include "mfc/framework.h"
 
 class CInstDoc;
@@ -34,9 +35,14 @@ class CInstallPage : public CPropertyPage {
   CInstallPage(UINT templateId, CInstallSheet& sheet, CInstDoc& doc)
       : CPropertyPage(templateId), sheet(sheet), doc(doc) {}
   BOOL OnSetActive() override;
+  CLinkLabel& Headline() { return headline_; }
 
  protected:
+  // Binds the headline (1005) and sets it bold, 14 points, on the page's background.
   void StyleHeadline();
   CInstallSheet& sheet;
   CInstDoc& doc;
+
+ private:
+  CLinkLabel headline_;
 };

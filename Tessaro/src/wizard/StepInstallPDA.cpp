@@ -10,6 +10,7 @@
 #include "Tessaro/src/actions/PageProgress.h"
 #include "Tessaro/src/actions/PdaInstall.h"
 #include "Tessaro/src/wizard/DriveHelpers.h"
+#include "Tessaro/src/wizard/WizardArtwork.h"
 #include "Tessaro/src/wizard/WizardPages.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "base/codepage.h"
@@ -42,6 +43,10 @@ BOOL CStepInstallPDA::OnInitDialog() {
   CInstallPage::OnInitDialog();
   StyleHeadline();
   combo_.Attach(GetDlgItem(1000)->m_hWnd);
+  device_.SubclassDlgItem(1017, this);
+  picture_.SubclassDlgItem(1010, this);
+  picture_.SetBitmaps(IDB_HANDHELD, kHandheldTransparent);
+  picture_.SetFlat(true, true);
   return TRUE;
 }
 
@@ -163,7 +168,7 @@ void CStepInstallPDA::OnDeviceState(bool connected) {
   sheet.SetWizardButtons(PSWIZB_BACK | (canStart ? PSWIZB_NEXT : 0));
   GetDlgItem(1010)->EnableWindow(connected);
   for (int id : {1004, 1007, 1011}) GetDlgItem(id)->EnableWindow(any);
-  SetDlgItemText(1017, connected ? platform::AnsiToWide(doc.ArchitectureName()).c_str() : L"");
+  device_.SetText(connected ? platform::AnsiToWide(doc.ArchitectureName()) : std::wstring());
 }
 
 LRESULT CStepInstallPDA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

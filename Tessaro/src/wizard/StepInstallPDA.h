@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Tessaro/src/actions/PdaLink.h"
+#include "Tessaro/src/wizard/ImageButton.h"
 #include "Tessaro/src/wizard/InstallCombo.h"
 #include "Tessaro/src/wizard/InstallSheet.h"
 
@@ -33,6 +34,8 @@ class CStepInstallPDA : public CInstallPage {
   BOOL OnQueryCancel() override;
 
   int LinkState() const { return linkState; }
+  CImageButton& Picture() { return picture_; }
+  CLinkLabel& DeviceLabel() { return device_; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -60,4 +63,6 @@ class CStepInstallPDA : public CInstallPage {
   std::thread linkThread_;
   std::recursive_mutex lock;
   CInstallCombo combo_;
+  CImageButton picture_;
+  CLinkLabel device_;
 };

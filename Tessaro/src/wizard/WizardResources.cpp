@@ -1,6 +1,7 @@
 #include "Tessaro/src/wizard/WizardResources.h"
 
 #include "Tessaro/src/LanguageManager.h"
+#include "Tessaro/src/wizard/WizardArtwork.h"
 #include "mfc/framework.h"
 #include "ui/dialog.h"
 #include "ui/resources.h"
@@ -18,7 +19,7 @@ DialogItemTemplate Hidden(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short 
 
 // Every page: the picture strip at the left edge and the headline.
 std::vector<DialogItemTemplate> Frame(LPCTSTR headline, const std::vector<DialogItemTemplate>& rest) {
-  std::vector<DialogItemTemplate> items{Item(WC_STATIC, L"", 1020, SS_LEFT, 0, 0, 80, 210),
+  std::vector<DialogItemTemplate> items{Item(WC_STATIC, L"#131", 1020, SS_BITMAP, 0, 0, 80, 210),
                                         Item(WC_STATIC, headline, 1005, SS_LEFT, 90, 8, 236, 16)};
   items.insert(items.end(), rest.begin(), rest.end());
   return items;
@@ -33,9 +34,20 @@ constexpr char kLicenceRtf[] =
     "die Verantwortung f\\'fcr die Flugf\\'fchrung bleibt beim Piloten.\\par\\par "
     "Die Weitergabe der Installationsdateien ist nur unver\\'e4ndert erlaubt.\\par}";
 
+// Pixels of a dialog-unit rectangle at the current dialog scale.
+SIZE PixelsOf(short width, short height) {
+  RECT r{0, 0, width, height};
+  ::MapDialogRect(nullptr, &r);
+  return SIZE{r.right, r.bottom};
+}
+
 }  // namespace
 
 void RegisterWizardResources() {
+  // The strip fills the left edge of a page; the handheld sits inside the 40 x 40 picture
+  // button with room for its edge.
+  const SIZE button = PixelsOf(40, 40);
+  RegisterWizardArtwork(PixelsOf(80, 210), SIZE{button.cx - 8, button.cy - 8});
   const DWORD page = WS_CHILD | WS_VISIBLE;
   platform::ui::RegisterDialogTemplate(IDD_STEP_WELCOME, {page, 0, 0, 333, 210, L"[ProductName] Setup: Willkommen",
       Frame(L"Willkommen zur [ProductName] Installation", {

@@ -12,7 +12,7 @@ TEST(InputScript, EveryEventKindParses) {
   std::vector<ScriptEvent> events;
   std::string error;
   ASSERT_TRUE(ParseInputScript("# a comment\n\nTAP 10 20\r\nhold 5 6 700\nkey 193\nkeydown 37\nkeyup 37\n"
-                               "move 1 2\ntext Hello world\nwait 250\nscreenshot shots/one.png\nanswer 6\n",
+                               "move 1 2\ntext Hello world\nwait 250\nscreenshot shots/one.png\nanswer 6\nhover 3 4\n",
                                events, error))
       << error;
   std::vector<ScriptEvent::Kind> kinds;
@@ -20,7 +20,7 @@ TEST(InputScript, EveryEventKindParses) {
   using K = ScriptEvent;
   EXPECT_EQ(kinds, (std::vector<ScriptEvent::Kind>{K::Down, K::Up, K::Down, K::Wait, K::Up, K::KeyPress,
                                                    K::KeyDown, K::KeyUp, K::Move, K::Text, K::Wait,
-                                                   K::Screenshot, K::Answer}));
+                                                   K::Screenshot, K::Answer, K::Hover}));
   EXPECT_EQ(events[0].x, 10);
   EXPECT_EQ(events[0].y, 20);
   EXPECT_EQ(events[3].value, 700u);
@@ -28,6 +28,8 @@ TEST(InputScript, EveryEventKindParses) {
   EXPECT_EQ(events[9].text, "Hello world");
   EXPECT_EQ(events[11].text, "shots/one.png");
   EXPECT_EQ(events[12].value, 6u);
+  EXPECT_EQ(events[13].x, 3);
+  EXPECT_EQ(events[13].y, 4);
 }
 
 TEST(InputScript, ErrorsNameTheLineAndAddNothing) {

@@ -44,6 +44,9 @@ BOOL CStepInstallPDA::OnInitDialog() {
   StyleHeadline();
   combo_.Attach(GetDlgItem(1000)->m_hWnd);
   device_.SubclassDlgItem(1017, this);
+  // The label's own default is the button face; this platform's pages are the window colour,
+  // so the label takes the page's colour rather than standing out as a grey bar.
+  device_.SetBkColor(::GetSysColor(COLOR_WINDOW));
   picture_.SubclassDlgItem(1010, this);
   picture_.SetBitmaps(IDB_HANDHELD, kHandheldTransparent);
   picture_.SetFlat(true, true);

@@ -2,6 +2,7 @@
 // look draws (screenshots in wizard_controls/, checked by pixel facts).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "Tessaro/src/wizard/LinkLabel.h"
@@ -197,6 +198,36 @@ TEST_F(LinkLabelTest, EachLookDrawsWhatItShould) {
   // Transparent: the parent shows around the text.
   EXPECT_EQ(Pixel(228, 158), ControlParent::kBackground);
   EXPECT_GT(CountOf(Pixels(RECT{70, 130, 230, 160}), kInk), 20);
+}
+
+// A label has no state of its own: hovered, pressed, disabled or given the focus, a web
+// link looks as it does at rest, and only the press opens its address.
+TEST_F(LinkLabelTest, AWebLinkLooksTheSameInEveryState) {
+  const RECT place{10, 10, 230, 40};
+  CLinkLabel link;
+  Make(link, L"http://sorvane.example/", place, SS_LEFT, 7);
+  link.SetLink(true, false).SetTextColor(RGB(0, 0, 255)).SetFontUnderline(true);
+  Run("hover 200 200");
+  Shot("link_label_normal");
+  const auto normal = Pixels(place);
+  EXPECT_GT(CountOf(normal, RGB(0, 0, 255)), 50);
+
+  struct State {
+    const char* name;
+    std::function<void()> enter;
+    size_t opened;  // shell requests once in this state
+  } states[] = {
+      {"hot", [&] { Run("hover 40 20"); }, 0},
+      {"pressed", [&] { Run("down 40 20"); }, 1},
+      {"disabled", [&] { Run("up 40 20\nhover 200 200"); link.EnableWindow(FALSE); Run(); }, 1},
+      {"focused", [&] { link.EnableWindow(TRUE); link.SetFocus(); Run(); }, 1},
+  };
+  for (const State& state : states) {
+    state.enter();
+    Shot(std::string("link_label_") + state.name);
+    EXPECT_EQ(platform::ui::ShellRequests().size(), state.opened) << state.name;
+    EXPECT_EQ(Pixels(place), normal) << state.name;
+  }
 }
 
 TEST_F(LinkLabelTest, AGradientWithNoWidthPaintsNothingAndDoesNotFail) {

@@ -4,6 +4,7 @@
 
 #include "base/last_error.h"
 #include "gdi/gdi_api.h"
+#include "gdi/surface.h"
 
 namespace platform::gdi {
 namespace {
@@ -67,15 +68,8 @@ HBITMAP CreateBitmapFromBmp(const void* data, size_t size) {
   const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
   if (rowsAt > size || (size - rowsAt) / rowBytes < static_cast<size_t>(height)) return Refuse();
 
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  bi.bmiHeader.biCompression = BI_RGB;
   void* out = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &out, nullptr, 0);
+  HBITMAP bitmap = platform::gdi::CreateDib24(static_cast<int>(width), static_cast<int>(height), &out);
   if (!bitmap) return nullptr;
   DibPixels px{static_cast<int>(width), static_cast<int>(height), DibPixels::DibStride(static_cast<int>(width)),
                static_cast<BYTE*>(out)};

@@ -17,6 +17,7 @@ struct ComboState : ControlState {
   int current = -1;
   HWND drop = nullptr;
   int dropTop = 0;
+  bool pressedSinceOpen = false;  // a tap went down while the list was open
   bool focus = false;
 };
 
@@ -54,6 +55,7 @@ void OpenDrop(HWND h) {
   int height = rows * RowHeight(h) + 2;
   int y = r.bottom;
   if (y + height > GetSystemMetrics(SM_CYSCREEN)) y = std::max(0, static_cast<int>(r.top) - height);
+  s->pressedSinceOpen = false;
   s->dropTop = std::clamp(s->current - rows + 1, 0, std::max(0, static_cast<int>(s->list.items.size()) - rows));
   s->drop = CreateWindowEx(WS_EX_TOPMOST, kDropClass, L"", WS_POPUP | WS_BORDER | WS_VISIBLE,
                            r.left, y, r.right - r.left, height, h, nullptr, nullptr, nullptr);
@@ -81,6 +83,10 @@ LRESULT DropProc(HWND drop, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
       return 1;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (combo) St(combo)->pressedSinceOpen = true;
+      return 0;
     case WM_LBUTTONUP: {
       if (!combo) return 0;
       RECT r;
@@ -88,12 +94,16 @@ LRESULT DropProc(HWND drop, UINT message, WPARAM wParam, LPARAM lParam) {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       auto* s = St(combo);
       if (!PtInRect(&r, p)) {
-        // Lifting the stylus on the field that opened the list leaves the list open.
+        // Lifting the stylus on the field that opened the list leaves the list open; a
+        // second tap on the field closes it, as one anywhere else does.
         POINT screen = p;
         ClientToScreen(drop, &screen);
         RECT field;
         GetWindowRect(combo, &field);
-        if (!PtInRect(&field, screen)) CloseDrop(combo, false);
+        if (!PtInRect(&field, screen) || s->pressedSinceOpen) {
+          CloseDrop(combo, false);
+          InvalidateRect(combo, nullptr, TRUE);
+        }
         return 0;
       }
       int index = s->dropTop + p.y / RowHeight(combo);

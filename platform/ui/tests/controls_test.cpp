@@ -159,6 +159,19 @@ TEST_F(Controls, DropDownListComboSortsFindsAndSelectsWithKeys) {
   host.RunPending();
   EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 2);
+  // A second tap on the field closes the list, and the tap after it reaches its window.
+  host.Tap(20, 15);
+  host.RunPending();
+  EXPECT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  host.Tap(20, 15);
+  host.RunPending();
+  EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  HWND push = Make(WC_BUTTON, BS_PUSHBUTTON, 101, L"Go", 10, 200, 60, 20);
+  windows.Clear();
+  host.Tap(20, 210);
+  host.RunPending();
+  EXPECT_EQ(Notifications(101), (std::vector<WORD>{BN_CLICKED}));
+  (void)push;
 }
 
 TEST_F(Controls, ButtonsCheckCycleAndGroupAsTheirKindSays) {

@@ -83,6 +83,42 @@ void PcInstall::DeleteFilesPC(const std::vector<InstallAction>& list, InstallPro
   DLOG_INFO("FINISH deleting files");
 }
 
+bool ReplaceExisting(const InstallAction& action, const std::string& source, const std::string& target,
+                     const PcFileStatus& src, bool targetTimeKnown, const FILETIME& targetModified,
+                     InstallProgress& progress) {
+  switch (action.override) {
+    case kOverrideAlways:
+      DLOG_INFO("copy file (override existing)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
+      return true;
+    case kOverrideAsk: {
+      const std::string question =
+          InstallText(kTextReplaceFile, DescribeFile(action.destName, targetTimeKnown, targetModified),
+                      DescribeFile(action.srcName, src.known, src.modified));
+      if (MessageBox(nullptr, W(question).c_str(), L"", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        DLOG_INFO("copy file (user verifyed)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
+        return true;
+      }
+      progress.SetPos(progress.GetPos() + static_cast<int>(src.size));
+      return false;
+    }
+    case kOverrideVersion:
+      DLOG_INFO("copy file (version) *** not supported***\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
+      return false;
+    case kOverrideNewer:
+      // A target whose time cannot be read is replaced: nothing says it is newer.
+      if (src.known && (!targetTimeKnown || CompareFileTime(&src.modified, &targetModified) > 0)) {
+        DLOG_INFO("copy file (src is newer)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
+        return true;
+      }
+      progress.SetPos(progress.GetPos() + static_cast<int>(src.size));
+      return false;
+    case kOverrideKeep:
+      DLOG_INFO("copy file\n\t%s\n\tfile %s exist do nothing\n", source.c_str(), target.c_str());
+      return false;
+    default: return false;
+  }
+}
+
 void PcInstall::CopyFilesPC(const std::vector<InstallAction>& list, InstallProgress& progress) {
   DLOG_INFO("START copy files");
   progress.SetRange(1, static_cast<int>(list.size()));
@@ -103,40 +139,7 @@ void PcInstall::CopyFilesPC(const std::vector<InstallAction>& list, InstallProgr
       if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributes(wtarget.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);  // a failure is ignored
       const PcFileStatus src = ReadPcFileStatus(source), dst = ReadPcFileStatus(target);
-      switch (action.override) {
-        case kOverrideAlways:
-          DLOG_INFO("copy file (override existing)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-          copy = true;
-          break;
-        case kOverrideAsk: {
-          const std::string question =
-              InstallText(kTextReplaceFile, DescribeFile(action.destName, dst.known, dst.modified),
-                          DescribeFile(action.srcName, src.known, src.modified));
-          if (MessageBox(nullptr, W(question).c_str(), L"", MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            DLOG_INFO("copy file (user verifyed)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-            copy = true;
-          } else {
-            progress.SetPos(progress.GetPos() + static_cast<int>(src.size));
-          }
-          break;
-        }
-        case kOverrideVersion:
-          DLOG_INFO("copy file (version) *** not supported***\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-          break;
-        case kOverrideNewer:
-          // A target whose time cannot be read is replaced: nothing says it is newer.
-          if (src.known && (!dst.known || CompareFileTime(&src.modified, &dst.modified) > 0)) {
-            DLOG_INFO("copy file (src is newer)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-            copy = true;
-          } else {
-            progress.SetPos(progress.GetPos() + static_cast<int>(src.size));
-          }
-          break;
-        case kOverrideKeep:
-          DLOG_INFO("copy file\n\t%s\n\tfile %s exist do nothing\n", source.c_str(), target.c_str());
-          break;
-        default: break;
-      }
+      copy = ReplaceExisting(action, source, target, src, dst.known, dst.modified, progress);
     }
     // The copy is built beside the target and renamed over it: a failed copy leaves the
     // old file whole.

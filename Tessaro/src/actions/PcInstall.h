@@ -44,3 +44,9 @@ struct PcFileStatus {
 PcFileStatus ReadPcFileStatus(const std::string& path);
 // "name: dd/mm/yyyy hh:mm:ss" in local time, or the name alone when the time is not known.
 std::string DescribeFile(const std::string& name, bool known, const FILETIME& modified);
+// Whether an existing target is replaced by `source`, as the action's override rule says
+// (asking the user when it says so). A target whose time is not known counts as older. A file
+// left as it is moves the bar on by its size.
+bool ReplaceExisting(const InstallAction& action, const std::string& source, const std::string& target,
+                     const PcFileStatus& src, bool targetTimeKnown, const FILETIME& targetModified,
+                     InstallProgress& progress);

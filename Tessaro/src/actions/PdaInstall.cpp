@@ -132,38 +132,7 @@ void PdaInstall::CopyFilesPDA(const std::vector<InstallAction>& list, InstallPro
       // one is complete on the device.
       const PcFileStatus src = ReadPcFileStatus(source);
       const CE_FIND_DATA dst = link_.GetFileInfo(target);
-      switch (action.override) {
-        case kOverrideAlways:
-          DLOG_INFO("copy file (override existing)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-          copy = true;
-          break;
-        case kOverrideAsk: {
-          const std::string question = InstallText(kTextReplaceFile, DescribeFile(action.destName, true, dst.ftLastWriteTime),
-                                                   DescribeFile(action.srcName, src.known, src.modified));
-          if (MessageBox(nullptr, platform::AnsiToWide(question).c_str(), L"", MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            DLOG_INFO("copy file (user verifyed)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-            copy = true;
-          } else {
-            progress.SetPos(progress.GetPos() + static_cast<int>(src.size));
-          }
-          break;
-        }
-        case kOverrideVersion:
-          DLOG_INFO("copy file (version) *** not supported***\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-          break;
-        case kOverrideNewer:
-          if (src.known && CompareFileTime(&src.modified, &dst.ftLastWriteTime) > 0) {
-            DLOG_INFO("copy file (src is newer)\n\t%s to\n\t%s\n", source.c_str(), target.c_str());
-            copy = true;
-          } else {
-            progress.SetPos(progress.GetPos() + static_cast<int>(src.size));
-          }
-          break;
-        case kOverrideKeep:
-          DLOG_INFO("copy file\n\t%s\n\tfile %s exist do nothing\n", source.c_str(), target.c_str());
-          break;
-        default: break;
-      }
+      copy = ReplaceExisting(action, source, target, src, true, dst.ftLastWriteTime, progress);
     }
     if (copy && !link_.CopyToPDA(source, target, &progress))
       throw CInstDoc::INST_ERROR{link_.LastErrorCode(), Format("File copy (%s) to PDA failed", target)};

@@ -149,14 +149,14 @@ void CFDRInterface::GetDriverInfo(CDriverInfo& info) {
 
 int CFDRInterface::GetPort() {
   CFDRDriver* driver = GetCurrentDriver();
-  return driver ? driver->GetStoredPort() : kPortAuto;
+  return driver ? driver->GetPort() : kPortAuto;
 }
 void CFDRInterface::SetPort(int port) {
   if (CFDRDriver* driver = GetCurrentDriver()) driver->SetPort(port);
 }
 int CFDRInterface::GetBaud() {
   CFDRDriver* driver = GetCurrentDriver();
-  return driver ? driver->GetStoredBaud() : kBaudAuto;
+  return driver ? driver->GetBaud() : kBaudAuto;
 }
 void CFDRInterface::SetBaud(int baud) {
   if (CFDRDriver* driver = GetCurrentDriver()) driver->SetBaud(baud);

@@ -56,6 +56,7 @@ void RegisterQvResources() {
       {IDS_APP_VERSION, L"1.80"},
       {IDS_FOLDER_INVALID, L"The folder %s does not exist. Please select a valid folder."},
       {IDS_DATABASE_CHANGED_SAVE, L"The turnpoint database was changed. Save changes?"},
+      {IDS_DATABASE_SAVE_FAILED, L"The turnpoints could not be saved in %s."},
       {IDS_FILE_EXISTS_OVERWRITE, L"The file %s does exist. Overwrite?"},
       {IDS_TOO_MANY_TURNPOINTS,
        L"This device supports only %d turnpoints, but your file contains %d. The additional turnpoints are ignored."},

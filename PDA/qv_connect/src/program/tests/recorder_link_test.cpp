@@ -1,0 +1,116 @@
+// qv_conn run as a program, scripted, against fake recorders on pseudo-terminal pairs: what a
+// pilot does with a recorder, and what the program has kept when it is started again.
+#include <ctime>
+
+#include "PDA/qv_connect/src/data/declaration.h"
+#include "PDA/qv_connect/src/lx/lx_interface.h"
+#include "PDA/qv_connect/src/lx/tests/fake_lx.h"
+#include "program_fixture.h"
+
+namespace {
+
+using namespace qvprogram;
+using qvtest::FakeLX;
+using qvtest::FakeRecorder;
+
+// Screen positions of the headless 240 x 320 screen.
+constexpr const char* kDeclarationTab = "tap 105 283\n";
+constexpr const char* kReadDeclaration = "tap 60 228\n";
+// File, then Exit.
+constexpr const char* kExit = "tap 14 307\nwait 300\nscreenshot menu.png\ntap 30 286\n";
+// The monitor looks for the recorder once a second; a slow machine gets ample time.
+constexpr const char* kWaitForRecorder = "wait 4000\n";
+
+class RecorderLinkTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_TRUE(recorder_.Ok());
+    std::ofstream(root_ / "device.conf") << "COM1=" << recorder_.DeviceName() << "\n";
+  }
+  void TearDown() override {
+    recorder_.Stop();
+    ProgramTest::TearDown();
+  }
+  // Runs qv_conn with `script`; screenshots named in it go to the scratch folder.
+  Outcome RunScript(const std::string& script) {
+    const fs::path file = root_ / "steps.txt";
+    std::ofstream(file) << script;
+    return Run("qv_conn", {"--script", file.string(), "--screenshots", root_.string()});
+  }
+  std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
+  std::string Keep(const std::string& picture) {
+    if (const char* keep = std::getenv("QV_CONN_KEEP_PICTURES"))
+      fs::copy_file(root_ / picture, fs::path(keep) / picture, fs::copy_options::overwrite_existing);
+    return picture;
+  }
+
+  FakeRecorder recorder_{1};
+};
+
+class LXLinkTest : public RecorderLinkTest {
+ protected:
+  void SetUp() override {
+    RecorderLinkTest::SetUp();
+    std::ofstream(root_ / "qv_Prog" / "pSorvane.ini.txt") << "logger_name=Filser\r\n";
+    CDeclaration declared;
+    declared.SetPilot(L"Pilot B");
+    RoutePtr route(new CRoute);
+    for (int i = 0; i < 5; ++i) {
+      TurnpointPtr tp(new CTurnpoint);
+      tp->m_shortName.Format(L"TP%d", i);
+      tp->m_latitude = 45 + i;
+      tp->m_longitude = 7 + i;
+      route->AddPoint(tp);
+    }
+    declared.SetRoute(route);
+    BYTE block[kLXDeclarationSize];
+    BYTE cls[kLXClassSize];
+    ASSERT_TRUE(BuildLXDeclaration(declared, std::tm{}, block, cls));
+    logger_.declaration.assign(reinterpret_cast<char*>(block), kLXDeclarationSize);
+    logger_.declaration[LXD_MARK] = kLXDeclarationMark;
+    logger_.Attach(recorder_);
+  }
+  FakeLX logger_;
+};
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Read the declaration twice: the second read is answered from the cache and must not list
+// the route again. Exit with Yes: no turnpoint file was loaded, so the turnpoints go to the
+// data folder's turnpoint file, and the next start has them.
+TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheTurnpoints) {
+  std::string script = kWaitForRecorder;
+  script += kDeclarationTab;
+  script += "wait 1000\nanswer 1\n";
+  script += kReadDeclaration;
+  script += "wait 1500\nanswer 1\n";
+  script += kReadDeclaration;
+  script += "wait 1500\nscreenshot read_twice.png\nanswer 6\n";
+  script += kExit;
+  const Outcome first = RunScript(script);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  Keep("read_twice.png");
+  Keep("menu.png");
+  EXPECT_NE(Log().find(L"connected to LX20"), std::wstring::npos);
+  EXPECT_EQ(Count(first.out, "transferred successful"), 0u) << first.out;  // answered by the script
+  const fs::path saved = root_ / "qv_Data" / "turnpoint.txt";
+  ASSERT_TRUE(fs::exists(saved)) << "the Yes at exit saved nothing";
+  const std::string file = ReadBytes(saved);
+  EXPECT_EQ(Count(file, "\n2;"), 1u) << file;
+  EXPECT_EQ(Count(file, "\n1;"), 5u) << file;
+  EXPECT_NE(ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt").find(L"tp_file_name=\\qv_Data\\turnpoint.txt\r\n"),
+            std::wstring::npos);
+
+  recorder_.Stop();
+  const Outcome second = RunScript("wait 200\n");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  // The database's own lines reach the program's log.
+  EXPECT_NE(Log().find(L"numTp=5 numRte=1"), std::wstring::npos) << "the turnpoints are not there again";
+}
+
+}  // namespace

@@ -113,4 +113,67 @@ TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheT
   EXPECT_NE(Log().find(L"numTp=5 numRte=1"), std::wstring::npos) << "the turnpoints are not there again";
 }
 
+// The options as a pilot uses them, with no recorder attached.
+class OptionsProgramTest : public ProgramTest {
+ protected:
+  Outcome RunScript(const std::string& script) {
+    const fs::path file = root_ / "steps.txt";
+    std::ofstream(file) << script;
+    return Run("qv_conn", {"--script", file.string()});
+  }
+  std::wstring Settings() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt"); }
+  std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
+};
+
+constexpr const char* kOpenOptions = "tap 14 307\nwait 200\ntap 30 265\nwait 300\n";
+constexpr const char* kOptionsOk = "tap 12 307\nwait 300\n";
+
+// A SeeYou file chosen with its type row loads, and the next start reads it with the same
+// reader: the reader's name is stored beside the file's.
+TEST_F(OptionsProgramTest, ASeeYouFileChosenInTheOptionsIsThereAtTheNextStart) {
+  std::ofstream(root_ / "qv_Data" / "alps.cup")
+      << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n"
+         "\"Alpha\",\"ALP\",DE,4830.000N,00930.000E,500m,1,,,,\n"
+         "\"Bravo\",\"BRV\",DE,4831.000N,00931.000E,600m,1,,,,\n";
+  std::string script = kOpenOptions;
+  script += "tap 211 127\nwait 300\n";  // the turnpoint file's "..."
+  script += "tap 66 49\nwait 300\n";    // \qv_Data in the folder tree
+  script += "tap 120 265\nwait 300\ntap 60 246\nwait 300\n";  // type row "SeeYou (*.cup)"
+  script += "tap 40 127\nwait 300\ntap 12 290\nwait 300\n";   // alps.cup, OK
+  script += kOptionsOk;
+  const Outcome first = RunScript(script + kExit);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(Settings().find(L"tp_filter=SeeYou\r\n"), std::wstring::npos);
+  EXPECT_NE(Settings().find(L"tp_file_name=\\qv_Data\\alps.cup\r\n"), std::wstring::npos) << Log();
+
+  ASSERT_EQ(RunScript("wait 200\n").exitCode, 0);
+  EXPECT_NE(Log().find(L"load tp and rte: \\qv_Data\\alps.cup with driver SeeYou"), std::wstring::npos) << Log();
+  EXPECT_NE(Log().find(L"numTp=2"), std::wstring::npos) << "the file's turnpoints are not there";
+}
+
+// Only the speed is changed: the stored port is the one the driver connects on, not "auto".
+TEST_F(OptionsProgramTest, ChangingTheBaudRateStoresTheDriversPortAndTheChosenSpeed) {
+  std::ofstream(root_ / "qv_Prog" / "pSorvane.ini.txt") << "logger_name=Filser\r\n";
+  std::string script = kOpenOptions;
+  script += "tap 90 283\nwait 300\n";                     // the "Logger" page
+  script += "tap 160 57\nwait 300\ntap 120 119\nwait 300\n";  // Baudrate: 38400
+  script += kOptionsOk;
+  const Outcome run = RunScript(script + kExit);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Settings().find(L"LXbaud=8\r\n"), std::wstring::npos) << Settings();
+  EXPECT_NE(Settings().find(L"LXport=1\r\n"), std::wstring::npos) << Settings();
+}
+
+// The turnpoint file loaded at start has lines its reader rejects: the program's log names them.
+TEST_F(OptionsProgramTest, TheLogNamesTheBadLinesOfTheTurnpointFile) {
+  std::ofstream(root_ / "qv_Data" / "turnpoint.txt") << "1;00001;Alpha;4830000N;00930000E;500;W;;\n"
+                                                        "2;00009;Lost;1.0;00001;00077\n"
+                                                        "this is no turnpoint line\n";
+  ASSERT_EQ(RunScript("wait 200\n").exitCode, 0);
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"syntax error: this is no turnpoint line"), std::wstring::npos) << log;
+  EXPECT_NE(log.find(L"*** Error *** - "), std::wstring::npos);
+  EXPECT_NE(log.find(L"loading tp and rte: \\qv_Data\\turnpoint.txt"), std::wstring::npos);
+}
+
 }  // namespace

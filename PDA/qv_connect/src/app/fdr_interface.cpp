@@ -266,8 +266,9 @@ SerErrorCode CFDRInterface::DownloadFlight(const CFlightDirEntry& entry, const C
       return SER_ERR_Cancelled;
   }
   QV_LOG_INFO(L"download flight prepared filename: %s", target.GetString());
-  path = target;
-  return driver->DownloadFlight(entry.GetIndex(), target, 0, progress);
+  const SerErrorCode code = driver->DownloadFlight(entry.GetIndex(), target, 0, progress);
+  path = driver->FlightFileFor(target);
+  return code;
 }
 
 SerErrorCode CFDRInterface::UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress) {

@@ -5,6 +5,8 @@
 #include "PDA/qv_connect/src/data/declaration.h"
 #include "PDA/qv_connect/src/lx/lx_interface.h"
 #include "PDA/qv_connect/src/lx/tests/fake_lx.h"
+#include "PDA/qv_connect/src/zan/tests/fake_gp941.h"
+#include "PDA/qv_connect/src/zan/tests/zan_stream.h"
 #include "program_fixture.h"
 
 namespace {
@@ -174,6 +176,51 @@ TEST_F(OptionsProgramTest, TheLogNamesTheBadLinesOfTheTurnpointFile) {
   EXPECT_NE(log.find(L"syntax error: this is no turnpoint line"), std::wstring::npos) << log;
   EXPECT_NE(log.find(L"*** Error *** - "), std::wstring::npos);
   EXPECT_NE(log.find(L"loading tp and rte: \\qv_Data\\turnpoint.txt"), std::wstring::npos);
+}
+
+// A GP941 flight is read as raw bytes and converted: the message names the IGC file the pilot
+// gets, not the raw file.
+class Gp941LinkTest : public RecorderLinkTest {
+ protected:
+  void SetUp() override {
+    RecorderLinkTest::SetUp();
+    const std::u16string settings = u"\r\n[common]\r\nFDR=GP940/941\r\n";
+    std::ofstream out(root_ / "qv_Prog" / "qv_conn.ini.txt", std::ios::binary);
+    out << "\xFF\xFE";
+    for (char16_t c : settings) out << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+    out.close();
+    zantest::ZanStream z;
+    z.Header("GP941", "2.03").Date(17, 12, 26, 14, 0, 0).StartPressure(400);
+    z.Pilot("X7Q", "ANNA TESTER", "DISCUS", "STANDARD", "D-1234", "AT")
+        .Position(zantest::Units(47.5), zantest::Units(8.25));
+    for (int i = 0; i < 20; ++i) z.Fix(i % 20 - 10, 0, i % 7 - 3, i % 11 - 5);
+    const std::vector<uint8_t> flight = z.End().bytes;
+    device_.SetPilot("ANNA TESTER", "D-1234");
+    const uint32_t end = device_.PutFlight(0x40000, flight);
+    device_.AddEntry(0, {6, 17, 12, 26, 14, 0, 0, 10, 70, 0x40000, end});
+    recorder_.Start(zantest::FakeGp941::Framer, [this](const qvtest::Bytes& f) { return device_.Answer(f); });
+  }
+  zantest::FakeGp941 device_;
+};
+
+TEST_F(Gp941LinkTest, TheDownloadMessageNamesTheIgcFile) {
+  std::string script = kWaitForRecorder;
+  script += "tap 50 283\nwait 3000\nscreenshot flights.png\n";
+  script += "tap 40 33\nwait 300\nanswer 1\ntap 170 207\nwait 4000\nscreenshot downloaded.png\n";
+  script += kExit;
+  const Outcome run = RunScript(script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Keep("flights.png");
+  Keep("downloaded.png");
+  std::vector<std::string> igc;
+  for (const auto& entry : fs::directory_iterator(root_ / "qv_Data"))
+    if (entry.path().extension() == ".igc") igc.push_back(entry.path().filename().string());
+  ASSERT_EQ(igc.size(), 1u) << Log().size();
+  ASSERT_EQ(igc[0].size(), 12u) << igc[0];
+  const std::wstring named = L"The flightlog " + std::wstring(igc[0].begin(), igc[0].end()) + L" was saved in \\qv_data\\.";
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(named), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_EQ(log.find(L".ZAN was saved"), std::wstring::npos);
 }
 
 }  // namespace

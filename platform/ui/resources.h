@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "base/wintypes.h"
 #include "gdi/gdi_types.h"
@@ -48,5 +49,11 @@ namespace platform::ui {
 // values allowed). A resource that is already registered keeps its first data, so pointers
 // handed out stay valid.
 void RegisterResource(UINT id, LPCTSTR typeName, const void* bytes, size_t size);
+
+// Runs `draw` (device context, width, height) on a fresh 24-bit surface of `size` pixels and
+// registers the picture as bitmap resource `id` (type RT_BITMAP), so that a program's own
+// artwork drawn in code is loaded like every other bitmap. An id already registered keeps
+// its first picture.
+void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC dc, int width, int height)>& draw);
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "PDA/qv_connect/src/app/qv_resources.h"
 
 #include "PDA/qv_connect/src/app/about_dlg.h"
+#include "PDA/qv_connect/src/app/qv_artwork.h"
 #include "PDA/qv_connect/src/app/declaration_sheet.h"
 #include "PDA/qv_connect/src/app/route_dialogs.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
@@ -45,6 +46,7 @@ DialogTemplate TransferPage(LPCTSTR tab, LPCTSTR caption, bool withRead, bool wi
 void RegisterQvResources() {
   // The program's language first: the English texts below only fill what it lacks.
   RegisterLanguageStrings();
+  RegisterQvArtwork();
   RegisterSerErrorTexts();
   RegisterOptionsResources();
   RegisterAboutResources();

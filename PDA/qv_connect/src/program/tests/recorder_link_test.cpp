@@ -19,7 +19,7 @@ using qvtest::FakeRecorder;
 constexpr const char* kDeclarationTab = "tap 105 283\n";
 constexpr const char* kReadDeclaration = "tap 60 228\n";
 // File, then Exit.
-constexpr const char* kExit = "tap 14 307\nwait 300\nscreenshot menu.png\ntap 30 286\n";
+constexpr const char* kExit = "tap 14 307\nwait 300\ntap 30 286\n";
 // The monitor looks for the recorder once a second; a slow machine gets ample time.
 constexpr const char* kWaitForRecorder = "wait 4000\n";
 
@@ -97,7 +97,6 @@ TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheT
   const Outcome first = RunScript(script);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   Keep("read_twice.png");
-  Keep("menu.png");
   EXPECT_NE(Log().find(L"connected to LX20"), std::wstring::npos);
   EXPECT_EQ(Count(first.out, "transferred successful"), 0u) << first.out;  // answered by the script
   const fs::path saved = root_ / "qv_Data" / "turnpoint.txt";

@@ -3,30 +3,15 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "gdi/artwork_paint.h"
 #include "gdi/gdi_api.h"
 #include "ui/resources.h"
 
 namespace {
 
-void Fill(HDC dc, const RECT& r, COLORREF colour) {
-  HBRUSH brush = ::CreateSolidBrush(colour);
-  ::FillRect(dc, &r, brush);
-  ::DeleteObject(brush);
-}
-
-// A filled polygon or ellipse in one colour, outline included.
-template <class Shape>
-void Solid(HDC dc, COLORREF colour, Shape shape) {
-  HBRUSH brush = ::CreateSolidBrush(colour);
-  HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-  HGDIOBJ oldPen = ::SelectObject(dc, pen);
-  shape();
-  ::SelectObject(dc, oldBrush);
-  ::SelectObject(dc, oldPen);
-  ::DeleteObject(brush);
-  ::DeleteObject(pen);
-}
+using platform::gdi::FillColour;
+using platform::gdi::MixColour;
+using platform::gdi::SolidShape;
 
 void Line(HDC dc, COLORREF colour, int width, int x0, int y0, int x1, int y1) {
   HPEN pen = ::CreatePen(PS_SOLID, width, colour);
@@ -47,32 +32,25 @@ void RoundBox(HDC dc, const RECT& box, int r) {
   ::Ellipse(dc, box.right - 2 * r, box.bottom - 2 * r, box.right, box.bottom);
 }
 
-COLORREF Mix(COLORREF a, COLORREF b, int part, int whole) {
-  auto channel = [&](int shift) {
-    const int from = (a >> shift) & 0xFF, to = (b >> shift) & 0xFF;
-    return static_cast<COLORREF>(from + (to - from) * part / std::max(whole, 1)) << shift;
-  };
-  return channel(0) | channel(8) | channel(16);
-}
 
 // Small dark triangles, pointing up for ascending and down for descending, each in its own
 // 16-pixel cell on the transparent colour.
 void DrawSortMarks(HDC dc, int w, int h) {
-  Fill(dc, RECT{0, 0, w, h}, kSortMarkTransparent);
+  FillColour(dc, RECT{0, 0, w, h}, kSortMarkTransparent);
   const int mid = h / 2;
   const COLORREF mark = RGB(72, 72, 96);
   for (int image = 1; image <= 2; ++image) {
     const int cx = image * kSortMarkWidth + kSortMarkWidth / 2;
     const bool up = image == 1;
     const POINT points[] = {{cx - 4, up ? mid + 2 : mid - 2}, {cx + 4, up ? mid + 2 : mid - 2}, {cx, up ? mid - 3 : mid + 3}};
-    Solid(dc, mark, [&] { ::Polygon(dc, points, 3); });
+    SolidShape(dc, mark, [&] { ::Polygon(dc, points, 3); });
   }
 }
 
 // A sailplane seen from above at (cx, cy), `span` wide: wings, fuselage and tail.
 void Glider(HDC dc, int cx, int cy, int span, COLORREF colour) {
   const int half = span / 2;
-  Solid(dc, colour, [&] {
+  SolidShape(dc, colour, [&] {
     const POINT wing[] = {{cx - half, cy + 2}, {cx - 6, cy - 2}, {cx + 6, cy - 2}, {cx + half, cy + 2},
                           {cx + 6, cy + 4}, {cx - 6, cy + 4}};
     ::Polygon(dc, wing, 6);
@@ -86,10 +64,10 @@ void Glider(HDC dc, int cx, int cy, int span, COLORREF colour) {
 // A flight recorder (a box with its display) linked by a cable to a handheld under a sky
 // with a sailplane, the program's name above.
 void DrawAbout(HDC dc, int w, int h) {
-  for (int y = 0; y < h; ++y) Fill(dc, RECT{0, y, w, y + 1}, Mix(RGB(28, 70, 150), RGB(200, 225, 250), y, h));
+  for (int y = 0; y < h; ++y) FillColour(dc, RECT{0, y, w, y + 1}, MixColour(RGB(28, 70, 150), RGB(200, 225, 250), y, h));
   // The sun and a cloud.
-  Solid(dc, RGB(255, 236, 150), [&] { ::Ellipse(dc, w - 46, 38, w - 16, 68); });
-  Solid(dc, RGB(250, 251, 253), [&] {
+  SolidShape(dc, RGB(255, 236, 150), [&] { ::Ellipse(dc, w - 46, 38, w - 16, 68); });
+  SolidShape(dc, RGB(250, 251, 253), [&] {
     ::Ellipse(dc, 96, 92, 142, 118);
     ::Ellipse(dc, 116, 80, 162, 116);
     ::Ellipse(dc, 142, 92, 182, 118);
@@ -97,7 +75,7 @@ void DrawAbout(HDC dc, int w, int h) {
   Glider(dc, w / 2 - 10, 58, 110, RGB(34, 38, 56));
 
   // The name band.
-  Fill(dc, RECT{0, 0, w, 30}, RGB(16, 40, 96));
+  FillColour(dc, RECT{0, 0, w, 30}, RGB(16, 40, 96));
   LOGFONT font{};
   font.lfHeight = -15;
   font.lfWeight = FW_BOLD;
@@ -111,24 +89,24 @@ void DrawAbout(HDC dc, int w, int h) {
 
   // Ground.
   const int ground = h * 70 / 100;
-  for (int y = ground; y < h; ++y) Fill(dc, RECT{0, y, w, y + 1}, Mix(RGB(104, 160, 80), RGB(56, 100, 48), y - ground, h - ground));
+  for (int y = ground; y < h; ++y) FillColour(dc, RECT{0, y, w, y + 1}, MixColour(RGB(104, 160, 80), RGB(56, 100, 48), y - ground, h - ground));
 
   // The recorder: a grey box with a green display and two keys.
   const RECT box{18, ground - 14, 82, ground + 26};
-  Solid(dc, RGB(70, 74, 84), [&] { RoundBox(dc, box, 4); });
-  Fill(dc, RECT{box.left + 8, box.top + 7, box.right - 8, box.top + 21}, RGB(150, 200, 140));
-  Solid(dc, RGB(200, 60, 50), [&] { ::Ellipse(dc, box.left + 12, box.bottom - 12, box.left + 20, box.bottom - 4); });
-  Solid(dc, RGB(220, 220, 220), [&] { ::Ellipse(dc, box.right - 20, box.bottom - 12, box.right - 12, box.bottom - 4); });
+  SolidShape(dc, RGB(70, 74, 84), [&] { RoundBox(dc, box, 4); });
+  FillColour(dc, RECT{box.left + 8, box.top + 7, box.right - 8, box.top + 21}, RGB(150, 200, 140));
+  SolidShape(dc, RGB(200, 60, 50), [&] { ::Ellipse(dc, box.left + 12, box.bottom - 12, box.left + 20, box.bottom - 4); });
+  SolidShape(dc, RGB(220, 220, 220), [&] { ::Ellipse(dc, box.right - 20, box.bottom - 12, box.right - 12, box.bottom - 4); });
 
   // The handheld: a dark case with a light screen showing a flight track.
   const RECT hand{w - 74, ground - 40, w - 22, ground + 44};
-  Solid(dc, RGB(36, 38, 48), [&] { RoundBox(dc, hand, 5); });
+  SolidShape(dc, RGB(36, 38, 48), [&] { RoundBox(dc, hand, 5); });
   const RECT screen{hand.left + 6, hand.top + 8, hand.right - 6, hand.bottom - 22};
-  Fill(dc, screen, RGB(236, 244, 250));
+  FillColour(dc, screen, RGB(236, 244, 250));
   const POINT track[] = {{screen.left + 5, screen.bottom - 8}, {screen.left + 14, screen.top + 18}, {screen.left + 24, screen.top + 30},
                          {screen.right - 12, screen.top + 8}, {screen.right - 5, screen.bottom - 14}};
   for (int i = 0; i + 1 < 5; ++i) Line(dc, RGB(200, 40, 40), 2, track[i].x, track[i].y, track[i + 1].x, track[i + 1].y);
-  Solid(dc, RGB(90, 94, 110), [&] { ::Ellipse(dc, hand.left + 18, hand.bottom - 17, hand.right - 18, hand.bottom - 5); });
+  SolidShape(dc, RGB(90, 94, 110), [&] { ::Ellipse(dc, hand.left + 18, hand.bottom - 17, hand.right - 18, hand.bottom - 5); });
 
   // The cable between them, with small arrows both ways: the data goes up and down.
   const int cableY = ground + 34;
@@ -136,7 +114,7 @@ void DrawAbout(HDC dc, int w, int h) {
   Line(dc, RGB(30, 30, 30), 3, box.right - 8, cableY, hand.left + 6, cableY);
   Line(dc, RGB(30, 30, 30), 3, hand.left + 6, cableY, hand.left + 6, hand.bottom - 10);
   const int mid = (box.right + hand.left) / 2;
-  Solid(dc, RGB(255, 200, 40), [&] {
+  SolidShape(dc, RGB(255, 200, 40), [&] {
     const POINT right[] = {{mid + 4, cableY - 10}, {mid + 14, cableY - 6}, {mid + 4, cableY - 2}};
     ::Polygon(dc, right, 3);
     const POINT left[] = {{mid - 4, cableY + 2}, {mid - 14, cableY + 6}, {mid - 4, cableY + 10}};

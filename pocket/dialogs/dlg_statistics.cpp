@@ -1,6 +1,7 @@
 #include "pocket/dialogs/dlg_statistics.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <vector>
 
 #include "base/ticks_time.h"
@@ -231,7 +232,7 @@ void CDlgStatistics::DrawTaskPage(CDC& dc, int& y) {
     const SPointCompletion& start = check->aPoints[0];
     const float a = std::max(gFixes.GetAltitude(0, start.iFixBefore, TRUE), gFixes.GetAltitude(0, start.iCrossingFix, TRUE));
     const int unit = gUnitChoice[0] >= 0 && gUnitChoice[0] < kUnitCount ? gUnitChoice[0] : 5;
-    altitude.Format(L"%.0f %s", a * gUnitFactor[unit], gUnitName[unit]);
+    if (a != -FLT_MAX) altitude.Format(L"%.0f %s", a * gUnitFactor[unit], gUnitName[unit]);  // else neither is known
   }
   TextRight(dc, x + kSpeedRight, y, altitude);
   y += m_rowHeight + 8;

@@ -52,5 +52,43 @@ TEST_F(DialogPictureTest, StatisticsTaskPageWithoutAnyAltitudeShowsDashes) {
   EXPECT_EQ(shot.InkCount(160, 42, 205, 58), 0);
 }
 
+TEST_F(DialogPictureTest, AltitudesSecondPageShowsTheWholeAttentionText) {
+  Drive(0, TapDlu(43, 102) + "screenshot altitudes_page2.png\n" + TapDlu(14, 102));
+  const ScreenPicture shot("altitudes_page2.png");
+  ASSERT_TRUE(shot.Valid());
+  // The advice in the 12-pixel font (rows of ten pixels at most, the 20-pixel font's are
+  // twelve and more): two lines inside the static (x 5..235, y 145..203), where the larger
+  // font would need four and be cut.
+  EXPECT_LE(shot.TallestInkRun(5, 140, 235, 190), 10);
+  EXPECT_GT(shot.InkCount(5, 140, 235, 158), 100);
+  EXPECT_GT(shot.InkCount(5, 158, 235, 172), 100);
+  EXPECT_EQ(shot.InkCount(5, 172, 175, 197), 0);  // (the "0m GND" button stands right of it)
+}
+
+TEST_F(DialogPictureTest, GpsLiveViewUsesTheSmallFont) {
+  Drive(20, "screenshot gps_live_view.png\n" + TapDlu(14, 102));
+  const ScreenPicture shot("gps_live_view.png");
+  ASSERT_TRUE(shot.Valid());
+  // "Please wait..." in the live view's top line, in the 12-pixel font.
+  const int height = shot.TallestInkRun(8, 90, 200, 125);
+  EXPECT_GE(height, 7);
+  EXPECT_LE(height, 9);  // the 20-pixel font stands 12 rows high
+}
+
+TEST_F(DialogPictureTest, WindAltitudeLabelsAreNotCrossedByTheBandLines) {
+  Drive(4, "screenshot wind_bands.png\n" + TapDlu(15, 102));
+  const ScreenPicture shot("wind_bands.png");
+  ASSERT_TRUE(shot.Valid());
+  // A band line runs across both columns (x 0..104); where it meets its altitude label,
+  // centred on x = 52, the label's ground covers it.
+  int lines = 0;
+  for (int y = 0; y < 300; ++y) {
+    if (shot.InkCount(0, y, 20, y + 1) < 20 || shot.InkCount(84, y, 104, y + 1) < 20) continue;
+    ++lines;
+    EXPECT_LT(shot.InkCount(40, y, 64, y + 1), 24) << "the line at y = " << y << " crosses its label";
+  }
+  EXPECT_EQ(lines, 6);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -32,6 +32,16 @@ class ScreenPicture {
       for (int x = left; x < right; ++x) n += Ink(x, y);
     return n;
   }
+  // The most rows in a row that hold ink between left and right: the height of the
+  // tallest line of text in the area.
+  int TallestInkRun(int left, int top, int right, int bottom) const {
+    int best = 0, run = 0;
+    for (int y = top; y < bottom; ++y) {
+      run = InkCount(left, y, right, y + 1) > 0 ? run + 1 : 0;
+      if (run > best) best = run;
+    }
+    return best;
+  }
   int Count(COLORREF colour, int left, int top, int right, int bottom) const {
     int n = 0;
     for (int y = top; y < bottom; ++y)

@@ -2,6 +2,7 @@
 // button was pressed (after a new goal from the GoTo list, a task loaded from the task
 // list, or the GoTo page's "X") switches back to the goal in use and leaves every goal
 // slot as it was.
+#include "screen_picture.h"
 #include "view_fixture.h"
 
 #include "pocket/core/main_menu_table.h"
@@ -9,6 +10,8 @@
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
 #include "pocket/flight/waypoint_store.h"
+#include "pocket/flight/wind_store.h"
+#include "pocket/position/fixes.h"
 
 namespace apptest {
 namespace {
@@ -86,6 +89,75 @@ TEST_F(GoalMemoryProgramTest, EscBeforeChoosingKeepsEverySlotAndSwitchesBack) {
       EXPECT_EQ(t.count, i + 1) << i;
     }
   }
+}
+
+TEST_F(GoalMemoryProgramTest, DetailsScrollAndTheCloseButtonHidesButStillCloses) {
+  // An airfield with everything the details show, and the glider 12 km south-west of it.
+  SetGoals();
+  STask& goal = pgTasks->tasks[CTasks::kFirstGoal + 2];
+  goal.name = L"Home field";
+  goal.count = 1;
+  goal.current = 0;
+  SWaypoint& p = goal.points[0].waypoint;
+  ClearWaypoint(p);
+  p.name = L"Home field";
+  p.kind = 0;
+  p.latitude = 0.8378f;
+  p.longitude = 0.1920f;
+  p.elevation = 512;
+  p.frequency = 22500;  // 122.500 MHz
+  p.runwayDirection = 0.4363f;  // 25 degrees: runway 03/21
+  p.runwayCodes = 0x11;          // asphalt, the first direction preferred
+  p.runwayLength = 800;
+  p.comment = L"PPR<br>Tower 122.5";
+  p.code = L"EDXY";
+  SelectGoal(2);
+  SetGoalDialogMode(2);
+  gFixes.iLastFix = 0;
+  gFixes.dLat[0] = p.latitude - 0.0013;
+  gFixes.dLon[0] = p.longitude - 0.0020;
+  ASSERT_NE(pgWind, nullptr);
+  pgWind->iWindMode = 1;
+  for (auto& band : pgWind->afManualWind) {
+    band[0] = 4.7f;  // from the west
+    band[1] = 25.0f;
+  }
+
+  const RECT details = [] {
+    RECT r{1, 68, 85, 109};  // below the goal buttons, in dialog units
+    MapDialogRect(nullptr, &r);
+    return r;
+  }();
+  const int x = (details.left + details.right) / 2;
+  const std::string drag = "down " + std::to_string(x) + " 300\nmove " + std::to_string(x) + " 250\nwait 150\nmove " +
+                           std::to_string(x) + " 200\nwait 150\nup " + std::to_string(x) + " 200\n";
+  Drive(22, "screenshot goal_memory_details.png\n" + drag + "screenshot goal_memory_scrolled.png\n" +
+                "wait 6500\nscreenshot goal_memory_close_hidden.png\n" + drag + drag +
+                "screenshot goal_memory_picture.png\n" + kGoalsEsc);
+  gFixes.iLastFix = -1;
+  EXPECT_EQ(GoalDialogMode(), 2);  // the tap on the hidden button's place closed the dialog
+
+  const ScreenPicture opened("goal_memory_details.png"), scrolled("goal_memory_scrolled.png"),
+      hidden("goal_memory_close_hidden.png");
+  ASSERT_TRUE(opened.Valid() && scrolled.Valid() && hidden.Valid());
+  const RECT close = [] {
+    RECT r{56, 95, 85, 109};
+    MapDialogRect(nullptr, &r);
+    return r;
+  }();
+  // The close button shows its grey face at first; later the details show through.
+  const COLORREF face = opened.At(close.left + 4, close.top + 4);
+  EXPECT_NE(face, RGB(255, 255, 255));
+  EXPECT_EQ(hidden.At(close.left + 4, close.top + 4), RGB(255, 255, 255));
+  // The drag moved the details up by what the content allowed.
+  int moved = 0;
+  for (int y = details.top; y < details.bottom; ++y)
+    if (opened.InkCount(details.left, y, close.left, y + 1) > 0) ++moved;
+  EXPECT_GT(moved, 0);
+  bool differs = false;
+  for (int y = details.top; y < details.bottom && !differs; ++y)
+    for (int px = details.left; px < close.left && !differs; ++px) differs = opened.At(px, y) != scrolled.At(px, y);
+  EXPECT_TRUE(differs);
 }
 
 }  // namespace

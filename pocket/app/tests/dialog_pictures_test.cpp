@@ -3,6 +3,7 @@
 #include "screen_picture.h"
 #include "view_fixture.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "pocket/core/settings_vars.h"
@@ -88,6 +89,29 @@ TEST_F(DialogPictureTest, WindAltitudeLabelsAreNotCrossedByTheBandLines) {
     EXPECT_LT(shot.InkCount(40, y, 64, y + 1), 24) << "the line at y = " << y << " crosses its label";
   }
   EXPECT_EQ(lines, 6);
+}
+
+TEST_F(DialogPictureTest, MapTapCandidatesListInTheLargeFont) {
+  host_->ResetQuit();
+  // A quick tap on the map; the candidates always offer the free point under the tap.
+  Run("wait 300\ntap 120 160\nscreenshot tap_candidates.png\n" + TapDlu(43, 102));
+  EXPECT_TRUE(host_->ScriptDone());
+  const ScreenPicture shot("tap_candidates.png");
+  ASSERT_TRUE(shot.Valid());
+  RECT points{0, 47, 70, 94};  // the lower list, in dialog units
+  MapDialogRect(nullptr, &points);
+  // "FREE", the chosen row, in white on the highlight: its capitals in the 20-pixel font
+  // stand at least 12 rows high (the dialog font's 8).
+  const int probe = points.right - 40;  // right of the text, inside the row
+  const COLORREF highlight = shot.At(probe, points.top + 8);
+  ASSERT_NE(highlight, RGB(255, 255, 255));
+  int run = 0, tallest = 0;
+  for (int y = points.top; y < points.bottom; ++y) {
+    const bool text = shot.At(probe, y) == highlight && shot.Count(RGB(255, 255, 255), points.left + 2, y, probe, y + 1) > 0;
+    run = text ? run + 1 : 0;
+    tallest = std::max(tallest, run);
+  }
+  EXPECT_GE(tallest, 12);
 }
 
 }  // namespace

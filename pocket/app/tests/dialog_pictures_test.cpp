@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "pocket/core/dialog_helpers.h"
+#include "pocket/core/global_tools.h"
+#include "pocket/core/main_window.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/task_completion.h"
 #include "pocket/position/fixes.h"
@@ -112,6 +115,20 @@ TEST_F(DialogPictureTest, MapTapCandidatesListInTheLargeFont) {
     tallest = std::max(tallest, run);
   }
   EXPECT_GE(tallest, 12);
+}
+
+TEST_F(DialogPictureTest, NavigationDialogsStandFullScreenOnTheDialogColour) {
+  gFullScreenInit.hDlg = nullptr;
+  Drive(5, "screenshot goto_page.png\n" + TapDlu(15, 102));  // GoTo, Esc
+  EXPECT_NE(gFullScreenInit.hDlg, nullptr);  // the page made itself full screen
+  EXPECT_NE(gFullScreenInit.hDlg, pgMainWnd);
+  const ScreenPicture shot("goto_page.png");
+  ASSERT_TRUE(shot.Valid());
+  // The gap between the "Optimal" button and the "Turnpoint" caption, and the caption's ground.
+  RECT gap{1, 63, 85, 65};
+  MapDialogRect(nullptr, &gap);
+  EXPECT_EQ(shot.At(120, (gap.top + gap.bottom) / 2), crDialogBackground);
+  EXPECT_EQ(shot.Count(RGB(255, 255, 255), 0, gap.top, 240, gap.bottom), 0);
 }
 
 }  // namespace

@@ -170,14 +170,22 @@ void CDlgDisplayOptions::OnPaint() {
   CPaintDC dc(this);
   RECT client{};
   GetClientRect(&client);
-  // The boxes stand on the controls' own white.
-  dc.FillSolidRect(&client, RGB(255, 255, 255));
+  dc.FillSolidRect(&client, crDialogBackground);
   CPen* old = dc.SelectObject(&gPenBlack1);
   for (int y : m_separators) {
     dc.MoveTo(client.left, y);
     dc.LineTo(client.right, y);
   }
   if (old != nullptr) dc.SelectObject(old);
+}
+
+HBRUSH CDlgDisplayOptions::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (ctlColor == CTLCOLOR_STATIC || ctlColor == CTLCOLOR_DLG || ctlColor == CTLCOLOR_BTN) {
+    if (m_ground.GetSafeHandle() == nullptr) m_ground.CreateSolidBrush(crDialogBackground);
+    dc->SetBkColor(crDialogBackground);
+    return m_ground;
+  }
+  return CDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void CDlgDisplayOptions::OnOK() {

@@ -131,5 +131,14 @@ TEST_F(DialogPictureTest, NavigationDialogsStandFullScreenOnTheDialogColour) {
   EXPECT_EQ(shot.Count(RGB(255, 255, 255), 0, gap.top, 240, gap.bottom), 0);
 }
 
+TEST_F(DialogPictureTest, MapLayerDialogStandsOnTheDialogColour) {
+  Drive(53, "screenshot map_layers.png\n" + TapDlu(14, 102));  // "Zooms", Esc
+  const ScreenPicture shot("map_layers.png");
+  ASSERT_TRUE(shot.Valid());
+  // The right edge column, outside every control, is the page's ground.
+  EXPECT_EQ(shot.Count(crDialogBackground, 239, 0, 240, 260), 260 - shot.InkCount(239, 0, 240, 260));
+  EXPECT_EQ(shot.Count(RGB(255, 255, 255), 239, 0, 240, 260), 0);
+}
+
 }  // namespace
 }  // namespace apptest

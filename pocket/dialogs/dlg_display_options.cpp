@@ -4,6 +4,7 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/dialogs/page_ground.h"
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/fai_area.h"
@@ -170,7 +171,7 @@ void CDlgDisplayOptions::OnPaint() {
   CPaintDC dc(this);
   RECT client{};
   GetClientRect(&client);
-  dc.FillSolidRect(&client, crDialogBackground);
+  FillPageGround(*this, dc);
   CPen* old = dc.SelectObject(&gPenBlack1);
   for (int y : m_separators) {
     dc.MoveTo(client.left, y);
@@ -180,11 +181,7 @@ void CDlgDisplayOptions::OnPaint() {
 }
 
 HBRUSH CDlgDisplayOptions::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
-  if (ctlColor == CTLCOLOR_STATIC || ctlColor == CTLCOLOR_DLG || ctlColor == CTLCOLOR_BTN) {
-    if (m_ground.GetSafeHandle() == nullptr) m_ground.CreateSolidBrush(crDialogBackground);
-    dc->SetBkColor(crDialogBackground);
-    return m_ground;
-  }
+  if (const HBRUSH ground = PageGroundBrush(dc, ctlColor, m_ground)) return ground;
   return CDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 

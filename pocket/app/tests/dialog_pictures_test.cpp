@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "pocket/core/checklist.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/main_window.h"
@@ -138,6 +139,23 @@ TEST_F(DialogPictureTest, MapLayerDialogStandsOnTheDialogColour) {
   // The right edge column, outside every control, is the page's ground.
   EXPECT_EQ(shot.Count(crDialogBackground, 239, 0, 240, 260), 260 - shot.InkCount(239, 0, 240, 260));
   EXPECT_EQ(shot.Count(RGB(255, 255, 255), 239, 0, 240, 260), 0);
+}
+
+TEST_F(DialogPictureTest, ChecklistChoiceHasItsHeading) {
+  ASSERT_NE(pgChecklist, nullptr);
+  pgChecklist->iNameCount = 2;
+  pgChecklist->asNames[0] = L"Take-off";
+  pgChecklist->asNames[1] = L"Landing";
+  pgChecklist->iPending = -1;
+  Drive(37, "screenshot checklist_select.png\n" + TapDlu(15, 102));  // "Checklist", Esc
+  const ScreenPicture shot("checklist_select.png");
+  ASSERT_TRUE(shot.Valid());
+  // "Select checklist" on the page's ground above the list (which starts 11 units down).
+  RECT heading{1, 1, 86, 9};
+  MapDialogRect(nullptr, &heading);
+  EXPECT_EQ(shot.Count(RGB(255, 255, 255), heading.left, heading.top, heading.right, heading.bottom), 0);
+  EXPECT_GE(shot.TallestInkRun(heading.left, heading.top, heading.right, heading.bottom), 7);
+  EXPECT_GT(shot.Count(crDialogBackground, heading.left, heading.top, heading.right, heading.bottom), 1000);
 }
 
 }  // namespace

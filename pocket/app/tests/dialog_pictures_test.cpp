@@ -11,7 +11,9 @@
 #include "pocket/core/global_tools.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/dialogs/dialog_bitmaps.h"
 #include "pocket/flight/task_completion.h"
+#include "pocket/flight/waypoint_store.h"
 #include "pocket/position/fixes.h"
 
 namespace apptest {
@@ -156,6 +158,24 @@ TEST_F(DialogPictureTest, ChecklistChoiceHasItsHeading) {
   EXPECT_EQ(shot.Count(RGB(255, 255, 255), heading.left, heading.top, heading.right, heading.bottom), 0);
   EXPECT_GE(shot.TallestInkRun(heading.left, heading.top, heading.right, heading.bottom), 7);
   EXPECT_GT(shot.Count(crDialogBackground, heading.left, heading.top, heading.right, heading.bottom), 1000);
+}
+
+TEST_F(DialogPictureTest, KeyboardKindFilterShowsTheKindBitmaps) {
+  SWaypoint w;  // the search needs a waypoint store that is not empty
+  ClearWaypoint(w);
+  w.name = L"Zell";
+  ASSERT_TRUE(gWaypoint.Append(w));
+  // "GoTo", "List": the keyboard in waypoint-search mode with its kind filter; its Esc.
+  Drive(5, TapDlu(69, 40) + "screenshot keyboard_kinds.png\n" + "tap 225 12\n");
+  const ScreenPicture shot("keyboard_kinds.png");
+  ASSERT_TRUE(shot.Valid());
+  const int quarter = shot.Width() / 4;
+  for (int kind = 0; kind < 4; ++kind) {
+    const ResourcePicture symbol = LoadResourcePicture(IDB_WAYPOINT_KIND0 + kind);
+    ASSERT_EQ(symbol.width, 24) << kind;
+    // Right of the kind's check box in the bottom row.
+    EXPECT_TRUE(shot.Shows(symbol, kind * quarter + 23, shot.Height() - 27)) << kind;
+  }
 }
 
 }  // namespace

@@ -2,10 +2,35 @@
 // where ink (anything darker than the light greys of the dialogs) lies.
 #pragma once
 #include <filesystem>
+#include <vector>
 
 #include "image/cximage.h"
+#include "mfc/framework.h"
 
 namespace apptest {
+
+// The pixels of a registered bitmap resource, row by row; empty when it is missing.
+struct ResourcePicture {
+  int width = 0, height = 0;
+  std::vector<COLORREF> pixels;
+};
+inline ResourcePicture LoadResourcePicture(UINT id) {
+  ResourcePicture picture;
+  CBitmap bitmap;
+  if (!bitmap.LoadBitmap(id)) return picture;
+  BITMAP size{};
+  bitmap.GetBitmap(&size);
+  CDC dc;
+  dc.Attach(::CreateCompatibleDC(nullptr));
+  CBitmap* old = dc.SelectObject(&bitmap);
+  picture.width = size.bmWidth;
+  picture.height = size.bmHeight;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(dc.GetPixel(x, y));
+  dc.SelectObject(old);
+  ::DeleteDC(dc.Detach());
+  return picture;
+}
 
 class ScreenPicture {
  public:
@@ -41,6 +66,21 @@ class ScreenPicture {
       if (run > best) best = run;
     }
     return best;
+  }
+  // Whether `picture` stands unchanged with its top-left corner at (x, y).
+  bool Shows(const ResourcePicture& picture, int x, int y) const {
+    if (picture.pixels.empty()) return false;
+    for (int v = 0; v < picture.height; ++v)
+      for (int u = 0; u < picture.width; ++u)
+        if (At(x + u, y + v) != picture.pixels[size_t(v * picture.width + u)]) return false;
+    return true;
+  }
+  // Where `picture` stands within the area; {-1, -1} when nowhere.
+  POINT Find(const ResourcePicture& picture, int left, int top, int right, int bottom) const {
+    for (int y = top; y + picture.height <= bottom; ++y)
+      for (int x = left; x + picture.width <= right; ++x)
+        if (Shows(picture, x, y)) return POINT{x, y};
+    return POINT{-1, -1};
   }
   int Count(COLORREF colour, int left, int top, int right, int bottom) const {
     int n = 0;

@@ -71,18 +71,18 @@ void DrawKindSymbol(CDC& dc, int kind) {
   if (oldPen != nullptr) dc.SelectObject(oldPen);
 }
 
-// An arrow pointing left: shaft across the middle, the head's two strokes at the left end.
+// An arrow pointing left: a filled head at the left end, a shaft two pixels thick.
 void DrawAgoArrow(CDC& dc) {
   const int s = kThermalArrowSize;
   dc.FillSolidRect(0, 0, s, s, RGB(255, 255, 255));
+  dc.FillSolidRect(4, s / 2 - 1, s - 4, 2, RGB(0, 0, 0));
   CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+  CBrush fill(RGB(0, 0, 0));
   CPen* oldPen = dc.SelectObject(&black);
-  dc.MoveTo(0, s / 2);
-  dc.LineTo(s, s / 2);
-  dc.MoveTo(0, s / 2);
-  dc.LineTo(5, 1);
-  dc.MoveTo(0, s / 2);
-  dc.LineTo(5, s - 1);
+  CBrush* oldBrush = dc.SelectObject(&fill);
+  const POINT head[3] = {{0, s / 2 - 1}, {5, 1}, {5, s - 2}};
+  dc.Polygon(head, 3);
+  dc.SelectObject(oldBrush);
   if (oldPen != nullptr) dc.SelectObject(oldPen);
 }
 

@@ -111,6 +111,8 @@ TEST_F(GoalMemoryProgramTest, DetailsScrollAndTheCloseButtonHidesButStillCloses)
   p.runwayLength = 800;
   p.comment = L"PPR<br>Tower 122.5";
   p.code = L"EDXY";
+  // A name too wide for the 20-pixel font is written in the 16-pixel one.
+  pgTasks->tasks[CTasks::kFirstGoal + 5].name = L"OBERHAUSEN NORD WEST AIRFIELD";
   SelectGoal(2);
   SetGoalDialogMode(2);
   gFixes.iLastFix = 0;
@@ -149,6 +151,15 @@ TEST_F(GoalMemoryProgramTest, DetailsScrollAndTheCloseButtonHidesButStillCloses)
   const COLORREF face = opened.At(close.left + 4, close.top + 4);
   EXPECT_NE(face, RGB(255, 255, 255));
   EXPECT_EQ(hidden.At(close.left + 4, close.top + 4), RGB(255, 255, 255));
+  // Goal buttons: "Other" (slot 0) in capitals and ascenders of the 20-pixel font, the long
+  // name (slot 5) in the smaller one.
+  RECT slot0{1, 1, 85, 12}, slot5{1, 56, 85, 67};
+  MapDialogRect(nullptr, &slot0);
+  MapDialogRect(nullptr, &slot5);
+  const int large = opened.TallestInkRun(slot0.left + 3, slot0.top + 3, slot0.right - 3, slot0.bottom - 3);
+  const int small = opened.TallestInkRun(slot5.left + 3, slot5.top + 3, slot5.right - 3, slot5.bottom - 3);
+  EXPECT_GT(large, small);
+  EXPECT_GT(small, 6);
   // The drag moved the details up by what the content allowed.
   int moved = 0;
   for (int y = details.top; y < details.bottom; ++y)

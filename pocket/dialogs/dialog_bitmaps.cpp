@@ -1,36 +1,20 @@
 #include "pocket/dialogs/dialog_bitmaps.h"
 
 #include <functional>
-#include <vector>
 
-#include "gdi/bmp_codec.h"
 #include "pocket/core/global_tools.h"
 #include "ui/resources.h"
 
 namespace {
 
-// Runs `draw` on a fresh 24-bit surface of `size` and registers the result as bitmap `id`.
+// Draws with `draw` on a CDC over the surface the resource is made from.
 void RegisterDrawn(UINT id, int width, int height, const std::function<void(CDC&)>& draw) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP surface = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!surface) return;
-  CDC dc;
-  dc.Attach(::CreateCompatibleDC(nullptr));
-  const HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), surface);
-  draw(dc);
-  ::SelectObject(dc.GetSafeHdc(), old);
-  ::DeleteDC(dc.Detach());
-  const std::vector<BYTE> file = platform::gdi::EncodeBmp(
-      platform::DibPixels{width, height, platform::DibPixels::DibStride(width), static_cast<BYTE*>(bits)});
-  platform::ui::RegisterResource(id, RT_BITMAP, file.data(), file.size());
-  ::DeleteObject(surface);
+  platform::ui::RegisterDrawnBitmap(id, SIZE{width, height}, [&](HDC hdc, int, int) {
+    CDC dc;
+    dc.Attach(hdc);
+    draw(dc);
+    dc.Detach();
+  });
 }
 
 // The symbol of waypoint kind `kind` on the dialog colour.

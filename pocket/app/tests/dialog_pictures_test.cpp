@@ -1,7 +1,7 @@
 // What the pilot reads in the utility dialogs of the running program: each opened from its
 // main-menu entry, photographed, and the picture looked at where a fault would show.
 #include "screen_picture.h"
-#include "view_fixture.h"
+#include "program_dialog_fixture.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -19,27 +19,7 @@
 namespace apptest {
 namespace {
 
-std::string TapDlu(int x, int y) {
-  RECT r{x, y, x, y};
-  MapDialogRect(nullptr, &r);
-  return "tap " + std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
-}
-
-class DialogPictureTest : public ViewTest {
- protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    SetViewLinks(nullptr);  // the program's own links: the dialogs run
-    StartQuiet();
-  }
-  // Runs main-menu entry `entry` with `script` (which photographs and leaves the dialog).
-  void Drive(int entry, const std::string& script) {
-    host_->ResetQuit();
-    ASSERT_TRUE(host_->Script(script));
-    ExecuteMenuEntry(entry);
-    EXPECT_TRUE(host_->ScriptDone()) << script;
-  }
-};
+using DialogPictureTest = ProgramDialogTest;
 
 TEST_F(DialogPictureTest, StatisticsTaskPageWithoutAnyAltitudeShowsDashes) {
   ASSERT_NE(pgTaskCompletion, nullptr);

@@ -3,7 +3,7 @@
 // list, or the GoTo page's "X") switches back to the goal in use and leaves every goal
 // slot as it was.
 #include "screen_picture.h"
-#include "view_fixture.h"
+#include "program_dialog_fixture.h"
 
 #include "pocket/core/main_menu_table.h"
 #include "pocket/dialogs/goal_memory_model.h"
@@ -16,21 +16,13 @@
 namespace apptest {
 namespace {
 
-std::string TapDlu(int x, int y) {
-  RECT r{x, y, x, y};
-  MapDialogRect(nullptr, &r);
-  return "tap " + std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
-}
-
 // The goal memory's close button, in dialog units.
 const std::string kGoalsEsc = TapDlu(70, 102);
 
-class GoalMemoryProgramTest : public ViewTest {
+class GoalMemoryProgramTest : public ProgramDialogTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    SetViewLinks(nullptr);  // the program's own links: the dialogs run
-    StartQuiet();
+    ProgramDialogTest::SetUp();
     ASSERT_NE(pgTasks, nullptr);
     SWaypoint w;
     ClearWaypoint(w);
@@ -57,12 +49,6 @@ class GoalMemoryProgramTest : public ViewTest {
       t.points[p].waypoint.name = name;
     }
     t.count = points;
-  }
-  void Drive(int entry, const std::string& script) {
-    host_->ResetQuit();
-    ASSERT_TRUE(host_->Script(script));
-    ExecuteMenuEntry(entry);
-    EXPECT_TRUE(host_->ScriptDone()) << script;
   }
 };
 

@@ -1,7 +1,7 @@
 // The menus-and-keys editor in the running program: the key rows show the picture of the
 // device's keys with a callout per key, and a tap on a key picks it for the list.
 #include "screen_picture.h"
-#include "view_fixture.h"
+#include "program_dialog_fixture.h"
 
 #include "pocket/core/action_assignment.h"
 #include "pocket/dialogs/key_picture.h"
@@ -9,20 +9,7 @@
 namespace apptest {
 namespace {
 
-std::string TapDlu(int x, int y) {
-  RECT r{x, y, x, y};
-  MapDialogRect(nullptr, &r);
-  return "tap " + std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
-}
-
-class MenusKeysPictureTest : public ViewTest {
- protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    SetViewLinks(nullptr);
-    StartQuiet();
-  }
-};
+using MenusKeysPictureTest = ProgramDialogTest;
 
 TEST_F(MenusKeysPictureTest, KeyRowShowsThePictureAndATapOnAKeyPicksIt) {
   // The picture stands left of the row buttons, on the bottom of the "Corner" button.

@@ -1,7 +1,7 @@
 // The map's scale bars follow a new zoom factor as soon as the dialog that set it closes
 // with OK, before the next frame: the map orientation dialog's factor, and the reset of the
 // zoom factors to their defaults.
-#include "view_fixture.h"
+#include "program_dialog_fixture.h"
 
 #include "pocket/map/display.h"
 #include "pocket/map/projections.h"
@@ -9,27 +9,13 @@
 namespace apptest {
 namespace {
 
-std::string TapDlu(int x, int y) {
-  RECT r{x, y, x, y};
-  MapDialogRect(nullptr, &r);
-  return "tap " + std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
-}
-
-class ScaleBarsTest : public ViewTest {
+class ScaleBarsTest : public ProgramDialogTest {
  protected:
   void SetUp() override {
-    ViewTest::SetUp();
-    SetViewLinks(nullptr);
-    StartQuiet();
+    ProgramDialogTest::SetUp();
     ASSERT_NE(pgDisplay, nullptr);
     igCurrentScreen = 0;
     igZoomLevel[0] = 3;
-  }
-  void Drive(int entry, const std::string& script) {
-    host_->ResetQuit();
-    ASSERT_TRUE(host_->Script(script));
-    ExecuteMenuEntry(entry);
-    EXPECT_TRUE(host_->ScriptDone()) << script;
   }
 };
 

@@ -1,19 +1,13 @@
 // The zone editor's point list in the running program, opened by "Config WP" in task
 // editing: points that lie on top of the edited one on the map carry the " (*)" mark.
 #include "screen_picture.h"
-#include "view_fixture.h"
+#include "program_dialog_fixture.h"
 
 #include "pocket/flight/task.h"
 #include "pocket/map/display.h"
 
 namespace apptest {
 namespace {
-
-std::string TapDlu(int x, int y) {
-  RECT r{x, y, x, y};
-  MapDialogRect(nullptr, &r);
-  return "tap " + std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
-}
 
 using ZonePointListTest = ViewTest;
 

@@ -50,10 +50,9 @@ namespace platform::ui {
 // handed out stay valid.
 void RegisterResource(UINT id, LPCTSTR typeName, const void* bytes, size_t size);
 
-// Runs `draw` (device context, width, height) on a fresh 24-bit surface of `size` pixels and
-// registers the picture as bitmap resource `id` (type RT_BITMAP), so that a program's own
-// artwork drawn in code is loaded like every other bitmap. An id already registered keeps
-// its first picture.
-void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC dc, int width, int height)>& draw);
+// Runs `draw` (device context, width, height) on a fresh 24-bit surface of `size` and
+// registers the picture as bitmap resource `id` (type RT_BITMAP): pictures that a program
+// draws as its own artwork are then loaded like every other bitmap resource.
+void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC, int, int)>& draw);
 
 }  // namespace platform::ui

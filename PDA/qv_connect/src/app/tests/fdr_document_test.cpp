@@ -213,4 +213,18 @@ TEST_F(DocumentTest, ASaveWithoutAFileNameGoesToTheDataFolderAndAFailureIsShown)
   platform::ui::PushMessageBoxAnswer(IDNO);
 }
 
+// What the format had to leave out is shown to the pilot after the save.
+TEST_F(DocumentTest, TheSaveWarningIsShown) {
+  CFDRDocument document(false);
+  document.SetTpFilter(L"pocketSorvane");
+  for (int i = 0; i < 51; ++i) document.GetDatabase().AddRoute(RoutePtr(new CRoute), true, false);
+  platform::ui::ClearShownMessageBoxes();
+  platform::ui::PushMessageBoxAnswer(IDOK);
+  EXPECT_TRUE(document.SaveDatabase(nullptr));
+  const auto shown = platform::ui::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find(L"1 of 51 routes were not saved"), std::wstring::npos);
+  platform::ui::PushMessageBoxAnswer(IDNO);  // the question at exit
+}
+
 }  // namespace

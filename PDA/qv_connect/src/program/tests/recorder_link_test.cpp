@@ -21,7 +21,7 @@ constexpr const char* kReadDeclaration = "tap 60 228\n";
 // File, then Exit.
 constexpr const char* kExit = "tap 14 307\nwait 300\ntap 30 286\n";
 // The monitor looks for the recorder once a second; a slow machine gets ample time.
-constexpr const char* kWaitForRecorder = "wait 4000\n";
+constexpr const char* kWaitForRecorder = "wait 6000\n";
 
 class RecorderLinkTest : public ProgramTest {
  protected:

@@ -143,6 +143,8 @@ CString CFDRDocument::GetTurnpointFile() {
 
 bool CFDRDocument::SaveDatabase(HWND owner) {
   CString path = m_database.GetFileName();
+  // Nothing was loaded and nothing changed: there is nothing to keep.
+  if (path.IsEmpty() && !m_database.IsModified()) return true;
   if (path.IsEmpty()) {
     const FileFilterPtr filter = m_database.GetCurrentFilter();
     path = DefaultTurnpointFile(filter ? filter->GetExtension() : CString(L"txt"));

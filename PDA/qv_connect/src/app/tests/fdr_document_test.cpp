@@ -200,6 +200,13 @@ TEST_F(DocumentTest, ASaveWithoutAFileNameGoesToTheDataFolderAndAFailureIsShown)
     platform::ui::PushMessageBoxAnswer(IDNO);  // the question at exit
   }
 
+  {
+    CFDRDocument untouched(false);  // nothing loaded, nothing changed: no file is made
+    fs::remove(root_ / "qv_Data" / "turnpoint.txt");
+    EXPECT_TRUE(untouched.SaveDatabase(nullptr));
+    EXPECT_FALSE(fs::exists(root_ / "qv_Data" / "turnpoint.txt"));
+  }
+
   fs::remove_all(root_ / "qv_Data");  // nowhere to save
   CFDRDocument document(false);
   document.SetTpFilter(L"pocketSorvane");

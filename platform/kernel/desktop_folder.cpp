@@ -26,8 +26,10 @@ namespace {
 // | "Program Files", "Windows",  | the special folder as a desktop path ("C:\Windows")   |
 // | "System", "Temp", "Desktop", |                                                       |
 // | "Favorites", "Personal",     |                                                       |
-// | "Start Menu", "Program"      | ("Program": the running program's folder, the first  |
-// |                              | current folder)                                       |
+// | "Start Menu", "Programs",    | ("Program": the running program's folder, the first  |
+// | "Common Desktop", "Common    | current folder; "Programs" the start menu's program   |
+// | Start Menu", "Common         | folder; "Common ...": the folders of all users)       |
+// | Programs", "Program"         |                                                       |
 // | "profile"                    | desktop path of the host application's INI file       |
 // | "type.<letter>" ("type.E")   | the drive's kind for GetDriveType: "removable",       |
 // |                              | "fixed", "remote", "cdrom" or "ramdisk"; without it a |
@@ -54,6 +56,10 @@ constexpr SpecialDefault kSpecials[] = {
     {SpecialFolder::Favorites, L"Favorites", L"C:\\Users\\Pilot\\Favorites"},
     {SpecialFolder::Personal, L"Personal", L"C:\\Users\\Pilot\\Documents"},
     {SpecialFolder::StartMenu, L"Start Menu", L"C:\\Users\\Pilot\\Start Menu"},
+    {SpecialFolder::Programs, L"Programs", L"C:\\Users\\Pilot\\Start Menu\\Programs"},
+    {SpecialFolder::CommonDesktop, L"Common Desktop", L"C:\\Users\\All Users\\Desktop"},
+    {SpecialFolder::CommonStartMenu, L"Common Start Menu", L"C:\\Users\\All Users\\Start Menu"},
+    {SpecialFolder::CommonPrograms, L"Common Programs", L"C:\\Users\\All Users\\Start Menu\\Programs"},
     {SpecialFolder::Program, L"Program", L"C:\\Program Files\\Sorvane"},
 };
 constexpr const wchar_t* kDefaultProfile = L"C:\\Windows\\Sorvane.ini";

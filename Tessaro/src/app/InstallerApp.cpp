@@ -55,6 +55,7 @@ BOOL CInstallerApp::InitInstance() {
   sheet.m_psh.dwFlags &= ~PSH_HASHELP;
   result_ = static_cast<int>(sheet.DoModal());
   m_pMainWnd = nullptr;
+  installFailed_ = doc.installFailed;
   DLOG_INFO("Tessaro finish installation, return code %d", result_);
   CloseDebugLog();
   SetWizardLanguages(nullptr);

@@ -256,6 +256,7 @@ LRESULT CStepInstallPC::OnWizardNext() {
   PageProgress progress(&bar, GetDlgItem(1007), nullptr);
   const bool done = PcInstall(doc).InstallPC(progress);
   bar.Detach();
+  doc.installFailed = !done;
   if (!done) return -1;
   doc.pcInstalled = true;
   return 0;

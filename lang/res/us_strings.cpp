@@ -42,4 +42,5 @@ constexpr LanString kStrings[] = {
 }  // namespace
 
 extern const LanResourceTable kUsResources;
-const LanResourceTable kUsResources = {sizeof kStrings / sizeof kStrings[0], kStrings};
+const LanResourceTable kUsResources = {sizeof kStrings / sizeof kStrings[0], kStrings, 0, nullptr, 0, nullptr,
+                                       &kUsInstaller};

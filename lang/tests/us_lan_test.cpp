@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "kernel/desktop_folder.h"
 #include "kernel/dynamic_library.h"
@@ -104,6 +105,40 @@ TEST_F(UsLanTest, TableIsSortedAndEveryIdOfASharedBlockIsReachable) {
     EXPECT_TRUE(table->strings[i].tag == 1031 || table->strings[i].tag == 2057);
   }
   for (uint32_t id : {128u, 129u, 133u, 57344u, 57345u, 57346u, 61440u, 61445u}) EXPECT_NE(String(id), nullptr) << id;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UsLanTest, CarriesTheInstallersTextsApartFromTheHostsUnderItsOwnLanguage) {
+  auto table = Export<GetLanResourcesFn>(kGetLanResourcesExport)();
+  ASSERT_NE(table->installer, nullptr);
+  const LanResourceTable& installer = *table->installer;
+  EXPECT_EQ(installer.installer, nullptr);
+  auto text = [&](uint32_t id) -> const char* {
+    for (uint32_t i = 0; i < installer.stringCount; ++i)
+      if (installer.strings[i].id == id) return installer.strings[i].text;
+    return nullptr;
+  };
+  for (uint32_t id = 101; id <= 119; ++id) {
+    ASSERT_NE(text(id), nullptr) << id;
+    EXPECT_NE(*text(id), '\0') << id;
+  }
+  EXPECT_STREQ(text(103), "Install");  // the host's 103 is "Ready"
+  EXPECT_STREQ(text(4158), "&Cancel");
+  for (uint32_t i = 0; i < installer.stringCount; ++i) EXPECT_EQ(installer.strings[i].tag, 1033);
+  std::vector<uint32_t> dialogs;
+  for (uint32_t i = 0; i < installer.dialogCount; ++i) {
+    dialogs.push_back(installer.dialogs[i].id);
+    EXPECT_NE(std::string(installer.dialogs[i].caption).find("[ProductName] Setup: "), std::string::npos);
+    EXPECT_GT(installer.dialogs[i].itemCount, 0u);
+  }
+  EXPECT_EQ(dialogs, (std::vector<uint32_t>{129, 130, 131, 132, 133, 134}));
+  ASSERT_EQ(installer.dataCount, 1u);
+  EXPECT_STREQ(installer.data[0].typeName, "RTF");
+  EXPECT_EQ(installer.data[0].id, 134u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(installer.data[0].bytes), 5), "{\\rtf");
 }
 
 }  // namespace

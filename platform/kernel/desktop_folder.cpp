@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/last_error.h"
+#include "base/locale_info.h"
 #include "kernel/config_file.h"
 #include "kernel/free_space.h"
 #include "kernel/path_namespace.h"
@@ -31,6 +32,9 @@ namespace {
 // | Start Menu", "Common         | folder; "Common ...": the folders of all users)       |
 // | Programs", "Program"         |                                                       |
 // | "profile"                    | desktop path of the host application's INI file       |
+// | "locale"                     | the desktop's language, user's and system's, as a     |
+// |                              | locale id ("0x0407" German, "0x040C" French); the     |
+// |                              | default is English (0x0409)                           |
 // | "type.<letter>" ("type.E")   | the drive's kind for GetDriveType: "removable",       |
 // |                              | "fixed", "remote", "cdrom" or "ramdisk"; without it a |
 // |                              | mapped drive is fixed. A kind without a folder is a   |
@@ -146,6 +150,12 @@ BOOL SetDesktopRoot(const fs::path& root) {
       }
       if (EqualNoCase(key, L"profile")) {
         s.profile = value;
+        continue;
+      }
+      if (EqualNoCase(key, L"locale")) {
+        const LCID locale = static_cast<LCID>(std::wcstoul(value.c_str(), nullptr, 0));
+        if (!SetSystemLocale(locale) || !SetUserLocale(locale))
+          std::fprintf(stderr, "%s: unknown locale \"%s\" ignored\n", kConfigName, WideToUtf8(value).c_str());
         continue;
       }
       bool known = false;

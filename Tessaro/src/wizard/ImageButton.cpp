@@ -1,5 +1,7 @@
 #include "Tessaro/src/wizard/ImageButton.h"
 
+#include "Tessaro/src/LanguageManager.h"
+
 #include <algorithm>
 
 #include "host/sound.h"
@@ -240,8 +242,8 @@ void CImageButton::SetTooltipText(LPCTSTR text, bool activate) {
 }
 
 void CImageButton::SetTooltipText(UINT stringId, bool activate) {
-  const std::wstring* text = platform::ui::FindString(stringId);
-  if (text) SetTooltipText(text->c_str(), activate);
+  const std::wstring text = InstallerText(stringId);
+  if (!text.empty()) SetTooltipText(text.c_str(), activate);
 }
 
 void CImageButton::ActivateTooltip(bool active) {

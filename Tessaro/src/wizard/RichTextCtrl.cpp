@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/resources.h"
+#include "Tessaro/src/LanguageManager.h"
 
 namespace {
 
@@ -53,13 +53,9 @@ long CRichTextCtrl::LoadRtfBytes(const std::vector<BYTE>& bytes) {
 }
 
 void CRichTextCtrl::LoadRtfResource(UINT id) {
-  HRSRC found = ::FindResource(nullptr, MAKEINTRESOURCE(id), L"RTF");
-  if (!found) return;
-  HGLOBAL loaded = ::LoadResource(nullptr, found);
-  const auto* data = static_cast<const BYTE*>(::LockResource(loaded));
-  const DWORD size = ::SizeofResource(nullptr, found);
-  if (!data || size == 0) return;
-  LoadRtfBytes(std::vector<BYTE>(data, data + size));
+  // The selected language library's licence, else the program's own.
+  const std::vector<BYTE> bytes = InstallerData(id, "RTF");
+  if (!bytes.empty()) LoadRtfBytes(bytes);
 }
 
 bool CRichTextCtrl::SaveRtfString(std::string& out, bool rtf) {

@@ -5,6 +5,7 @@
 #include "Desktop/src/tools/DebugLog.h"
 #include "Tessaro/src/FileFinder.h"
 #include "Tessaro/src/InstDoc.h"
+#include "Tessaro/src/LanguageManager.h"
 #include "Tessaro/src/actions/PageProgress.h"
 #include "Tessaro/src/actions/PcInstall.h"
 #include "Tessaro/src/wizard/DriveHelpers.h"
@@ -171,9 +172,9 @@ BOOL CStepSelectFolder::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == 1002 && HIWORD(wParam) == BN_CLICKED) {
     if (searching || searchThread_.joinable()) {
       StopSearch();
-      SetDlgItemText(1002, L"Installation suchen.");
+      SetDlgItemText(1002, InstallerDialogText(IDD_STEP_SELECT_FOLDER, 1002, L"Installation suchen.").c_str());
     } else {
-      SetDlgItemText(1002, L"Suche abbrechen");
+      SetDlgItemText(1002, WizardText(IDS_STOP_SEARCH).c_str());
       searching = true;
       try {
         searchThread_ = std::thread([this] { Search(); });
@@ -224,7 +225,7 @@ LRESULT CStepSelectFolder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     } else {
       AfxMessageBox(WizardText(113, platform::AnsiToWide(doc.productName)).c_str(), MB_OK);
     }
-    SetDlgItemText(1002, L"Installation suchen.");
+    SetDlgItemText(1002, InstallerDialogText(IDD_STEP_SELECT_FOLDER, 1002, L"Installation suchen.").c_str());
     return 0;
   }
   return CInstallPage::WindowProc(message, wParam, lParam);

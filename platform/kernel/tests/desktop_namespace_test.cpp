@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/last_error.h"
+#include "base/locale_info.h"
 #include "device_fixture.h"
 #include "kernel/desktop_folder.h"
 #include "kernel/file_ops.h"
@@ -180,3 +181,19 @@ TEST_F(DesktopPaths, DriveKindsAndFreeSpaceFollowDrivesConf) {
 }
 
 }  // namespace
+
+// The desktop's language comes from drives.conf; a locale the platform does not know is
+// ignored and the language stays.
+TEST_F(DesktopPaths, TheDesktopsLanguageFollowsDrivesConf) {
+  const struct {
+    const char* value;
+    WORD primary;
+  } kCases[] = {{"0x040C", LANG_FRENCH}, {"0x0407", LANG_GERMAN}, {"0x0411", LANG_GERMAN}, {"0x0409", LANG_ENGLISH}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    WriteText(scratch_ / "desk" / "drives.conf", std::string("C=drive_c\nlocale=") + c.value + "\n");
+    ASSERT_TRUE(platform::SetDesktopRoot(scratch_ / "desk"));
+    EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), c.primary);
+    EXPECT_EQ(PRIMARYLANGID(GetUserDefaultLangID()), c.primary);
+  }
+}

@@ -78,3 +78,47 @@ TEST(TessaroProgramOutcome, AnInstallThatCopiesNothingIsAFailure) {
   EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "install device"}));
   run.ExpectShots({"3_reader_offered.png", "4_after_install.png"});
 }
+
+namespace {
+
+// The captions of the pages shown, after the product and its version ("Setup: Welcome").
+std::vector<std::string> Captions(const std::string& output) {
+  std::vector<std::string> captions;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t product = line.find(") ");
+    if (line.rfind("Tessaro: page: ", 0) == 0 && product != std::string::npos) captions.push_back(line.substr(product + 2));
+  }
+  return captions;
+}
+
+}  // namespace
+
+// An English desktop with us.lan beside the installer: every page, button and install step
+// speaks English; none of the host's texts and no blanks (the screenshots show the pages).
+TEST(TessaroProgramOutcome, WithUsLanSelectedTheWholeRunIsInEnglish) {
+  const WizardRun run("english", std::string("PLUG_AFTER=2 LANS=") + US_LAN);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Captions(run.output),
+            (std::vector<std::string>{"Setup: Welcome", "Setup: Licence agreement", "Setup: Choose the folder",
+                                      "Setup: Start the installation", "Setup: Start the PDA installation",
+                                      "Setup: Complete the installation"}));
+  EXPECT_EQ(Count(run.log, "Creating a shortcut for Sorvane.exe."), 1);
+  EXPECT_EQ(Count(run.log, "Lege Shortcut"), 0);
+  EXPECT_TRUE(fs::exists(run.Device() / "qv_Data" / "demo-flight.igc"));
+  run.ExpectShots({"1_welcome.png", "2_agreement.png", "3_agreement_accepted.png", "4_folder.png", "5_install_pc.png",
+                   "6_device_absent.png", "7_device_ready.png", "8_finish.png"});
+}
+
+// A second library of our own, French, with a few of the installer's texts: a French
+// desktop selects it; its texts replace the install steps' and the finish page's, and the
+// texts it leaves out are the installer's own.
+TEST(TessaroProgramOutcome, ASecondLibraryChangesTheInstallStepTextsToo) {
+  const WizardRun run("french", std::string("SET=pc LOCALE=0x040C LANS=") + LAN_FRENCH, "wizard-run-pc.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Count(run.log, "Cr\xe9" "ation du raccourci pour Sorvane.exe."), 1);
+  EXPECT_EQ(Captions(run.output),
+            (std::vector<std::string>{"Setup: Willkommen", "Setup: Lizenzvertrag", "Setup: W?hlen Sie das Verzeichnis",
+                                      "Setup: Installation starten", "Installation : Fin"}));
+  run.ExpectShots({"4_install_pc.png", "5_finish.png"});
+}

@@ -17,6 +17,10 @@
 #include "ui/message_box.h"
 #include "ui/shell.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "instdoc"
+
 namespace {
 
 using Wide = std::wstring;

@@ -10,6 +10,10 @@
 #include "base/ticks_time.h"
 #include "ui/message_box.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "instdoc"
+
 namespace {
 
 std::string Format(const char* format, const std::string& a) {
@@ -33,7 +37,11 @@ void PdaInstall::RecordFreeMemory(const std::string& store) {
   DWORD first = 0, second = 0;
   link_.InvokeGetFreeMemory(store, HelperPath(), "GetFreeMemory", first, second);
   doc_.freeMemory[store] = first;
-  DLOG_INFO("memory status %s=%u", store.c_str(), first);
+  // The helper answers in 32 bits; all bits set is a size it cannot tell.
+  if (first == 0xFFFFFFFFu)
+    DLOG_INFO("memory status %s=unknown", store.c_str());
+  else
+    DLOG_INFO("memory status %s=%u", store.c_str(), first);
 }
 
 void PdaInstall::preparePDASetup(InstallProgress* progress) {

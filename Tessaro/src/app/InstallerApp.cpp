@@ -12,6 +12,10 @@
 #include "base/locale_info.h"
 #include "mfc/rich_edit_ctrl.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "Tessaro"
+
 BOOL CInstallerApp::InitInstance() {
   AfxInitRichEdit2();
   OpenDebugLog(FileSpec(FileSpec::kTemp).GetFullPath() + "Tessaro.log", kLogInfo);

@@ -16,6 +16,10 @@
 #include "base/codepage.h"
 #include "ui/tooltip.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "stepinstallPDA"
+
 namespace {
 constexpr auto kPassPause = std::chrono::milliseconds(1000);
 constexpr DWORD kConnectWaitMs = 100;
@@ -182,9 +186,8 @@ LRESULT CStepInstallPDA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (linkThread_.joinable()) return 0;
       sheet.SetWizardButtons(PSWIZB_BACK);
       running = true;
-      try {
-        linkThread_ = std::thread([this] { LinkThreadProc(); });
-      } catch (const std::system_error&) {
+      // The lowest priority: the link is polled in the background of the user's work.
+      if (!linkThread_.Start([this] { LinkThreadProc(); }, THREAD_PRIORITY_LOWEST)) {
         running = false;
         DLOG_INFO("creating rapi thread failed.");
       }

@@ -14,6 +14,10 @@
 #include "base/codepage.h"
 #include "kernel/file_ops.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "StepSelectFolder"
+
 namespace {
 
 bool FileExistsPC(const std::string& path) {
@@ -176,9 +180,8 @@ BOOL CStepSelectFolder::OnCommand(WPARAM wParam, LPARAM lParam) {
     } else {
       SetDlgItemText(1002, WizardText(IDS_STOP_SEARCH).c_str());
       searching = true;
-      try {
-        searchThread_ = std::thread([this] { Search(); });
-      } catch (const std::system_error&) {
+      // Below normal: the walk over the drives must not slow the wizard down.
+      if (!searchThread_.Start([this] { Search(); }, THREAD_PRIORITY_BELOW_NORMAL)) {
         searching = false;
         DLOG_INFO("creating worker thread failed.");
       }

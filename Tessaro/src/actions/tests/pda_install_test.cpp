@@ -274,6 +274,13 @@ TEST_F(PdaInstallTest, PrepareCopiesTheHelperAndRecordsTheFreeMemoryOfEveryStore
   EXPECT_EQ(ReadAll(device_ / "My Documents" / "installHelper.dll"), "helper");
   EXPECT_EQ(doc_.FreeMemoryOf("\\"), 4000000u - 6u) << "less the helper just copied";
   EXPECT_EQ(doc_.FreeMemoryOf("\\SD"), 900000u);
+  EXPECT_NE(Log().find("memory status \\SD=900000"), std::string::npos);
+
+  // A store too large for the helper's 32 bits is logged as unknown, not as 4294967295.
+  platform::SetFreeSpaceOverride(platform::PathNamespace::Pocket, L"\\SD", 5ull << 30);
+  install_.preparePDASetup(nullptr);
+  EXPECT_NE(Log().find("memory status \\SD=unknown"), std::string::npos);
+  EXPECT_EQ(Log().find("4294967295"), std::string::npos);
 
   fs::remove(c_ / "Setup" / "src" / "installHelper_ARM.dll");
   try {

@@ -48,6 +48,9 @@ TEST(TessaroProgram, ScriptedRunInstallsTheSampleSetOnPcAndDevice) {
   // The set's shortcut for all users, in the start menu's program folder of all users.
   EXPECT_TRUE(fs::exists(run.Pc() / "Users" / "All Users" / "Start Menu" / "Programs" / "Sorvane.lnk"));
   EXPECT_EQ(Count(run.log, "not made"), 0);
+  // Records name their units, not their source files.
+  for (const char* unit : {" - Tessaro (", " - instdoc (", " - qvrapi ("}) EXPECT_GT(Count(run.log, unit), 0) << unit;
+  EXPECT_EQ(Count(run.log, ".cpp ("), 0);
   EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "folder", "install PC",
                                                               "install device", "finish"}));
   run.ExpectShots({"1_welcome.png", "2_agreement.png", "3_agreement_accepted.png", "4_folder.png", "5_install_pc.png",

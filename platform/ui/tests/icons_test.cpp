@@ -330,4 +330,19 @@ TEST(Icons, ArtworkRendersSmoothRegistersAndLoadsBackNormalAndGreyed) {
   for (HICON i : {big, little, loadedSmall, grey, greySmall}) DestroyIcon(i);
 }
 
+TEST(Icons, AWindowKeepsItsBigAndSmallIconApart) {
+  HWND window = CreateWindow(L"STATIC", L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HICON big = platform::ui::CreateIconFromPixels(Solid(32, RGB(1, 2, 3), 255));
+  HICON small = platform::ui::CreateIconFromPixels(Solid(16, RGB(1, 2, 3), 255));
+  EXPECT_EQ(SendMessage(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+  EXPECT_EQ(SendMessage(window, WM_GETICON, ICON_SMALL, 0), 0) << "no small icon yet";
+  SendMessage(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(window, WM_GETICON, ICON_BIG, 0)), big);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(window, WM_SETICON, ICON_SMALL, 0)), small) << "the previous one";
+  DestroyWindow(window);
+  DestroyIcon(big);
+  DestroyIcon(small);
+}
+
 }  // namespace

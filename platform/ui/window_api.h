@@ -212,6 +212,7 @@ struct NMHDR {
 // ---- Window styles ----------------------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
+#define WS_MINIMIZE 0x20000000L
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_DISABLED 0x08000000L
@@ -419,6 +420,8 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
+// Whether the window is minimised (WS_MINIMIZE): it then shows only its icon.
+BOOL IsIconic(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 HWND SetFocus(HWND hwnd);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "lang/res/placeholder.h"
 #include "lang/res/us_strings.h"
 
 namespace {
@@ -32,21 +33,13 @@ struct Caption {
 constexpr Caption kCaptions[] = {
     {171, "[APPTITLE] settings"}, {179, "Info about [APPTITEL]"}, {187, "[APPTITEL]"}, {307, "[APPTITEL]"}};
 
-struct Placeholder {
-  char text[16];
-};
+constexpr uint32_t DialogId(std::size_t i) {
+  return i < std::size(kUkDialogIds) ? kUkDialogIds[i] : kDeDialogIds[i - std::size(kUkDialogIds)];
+}
+
 constexpr std::array<Placeholder, kDialogCount> MakeDialogNames() {
   std::array<Placeholder, kDialogCount> out{};
-  for (std::size_t i = 0; i < kDialogCount; ++i) {
-    const uint32_t id = i < std::size(kUkDialogIds) ? kUkDialogIds[i] : kDeDialogIds[i - std::size(kUkDialogIds)];
-    const char prefix[] = "Dialog ";
-    std::size_t n = 0;
-    for (; prefix[n]; ++n) out[i].text[n] = prefix[n];
-    char digits[8] = {};
-    int d = 0;
-    for (uint32_t v = id; v; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
-    while (d) out[i].text[n++] = digits[--d];
-  }
+  for (std::size_t i = 0; i < kDialogCount; ++i) out[i] = PlaceholderOf("Dialog ", DialogId(i));
   return out;
 }
 constexpr auto kDialogNames = MakeDialogNames();
@@ -57,7 +50,7 @@ constexpr std::array<LanDialog, kDialogCount> MakeDialogs() {
   std::array<LanDialog, kDialogCount> out{};
   for (std::size_t i = 0; i < kDialogCount; ++i) {
     const bool uk = i < std::size(kUkDialogIds);
-    const uint32_t id = uk ? kUkDialogIds[i] : kDeDialogIds[i - std::size(kUkDialogIds)];
+    const uint32_t id = DialogId(i);
     out[i] = {uk ? kUK : kDE, id, kDialogNames[i].text, 2, kOkCancel};
     for (const Caption& c : kCaptions)
       if (c.id == id) out[i].caption = c.text;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 
+#include "lang/res/placeholder.h"
 #include "lang/res/us_strings.h"
 
 namespace {
@@ -82,23 +83,11 @@ constexpr std::size_t CountOf() {
 constexpr std::size_t kCount = CountOf();
 
 // "String <id>" for every id of the runs.
-struct Placeholder {
-  char text[16];
-};
 constexpr std::array<Placeholder, kCount> MakePlaceholders() {
   std::array<Placeholder, kCount> out{};
   std::size_t at = 0;
-  for (const Run& r : kRuns) {
-    for (uint32_t id = r.first; id < r.first + r.count; ++id, ++at) {
-      const char prefix[] = "String ";
-      std::size_t n = 0;
-      for (; prefix[n]; ++n) out[at].text[n] = prefix[n];
-      char digits[8] = {};
-      int d = 0;
-      for (uint32_t v = id; v; v /= 10) digits[d++] = static_cast<char>('0' + v % 10);
-      while (d) out[at].text[n++] = digits[--d];
-    }
-  }
+  for (const Run& r : kRuns)
+    for (uint32_t id = r.first; id < r.first + r.count; ++id) out[at++] = PlaceholderOf("String ", id);
   return out;
 }
 constexpr auto kPlaceholders = MakePlaceholders();

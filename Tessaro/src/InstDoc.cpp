@@ -11,6 +11,10 @@
 #include "base/locale_info.h"
 #include "ui/message_box.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "instdoc"
+
 const char* ActionListName(ActionList list) {
   static const char* const kNames[kActionListCount] = {
       "PC delete",   "PC copy",    "device delete", "device copy",     "PC shortcut",    "device shortcut",

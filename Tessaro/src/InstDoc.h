@@ -100,6 +100,8 @@ class CInstDoc {
   std::map<std::string, uint32_t> freeMemory;
   bool pcInstalled = false;
   bool pdaInstalled = false;
+  // The last install run of either side failed (and none succeeded since).
+  bool installFailed = false;
 
  private:
   std::array<std::vector<InstallAction>, kActionListCount> lists_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/wintypes.h"
+
 #include "kernel/dynamic_library.h"
 #include "lang/LanguageLibrary.h"
 
@@ -44,6 +45,12 @@ class CLanguageManager {
   // neither has it.
   std::wstring LoadString(UINT id) const;
 
+  // The installer's own resources in the selected library's language (its installer
+  // section); nullptr / false while the program's own are in use or the library lacks one.
+  const LanString* InstallerString(UINT id) const;
+  const LanDialog* InstallerDialog(UINT id) const;
+  const LanData* InstallerData(UINT id, const char* typeName) const;
+
  private:
   void FreeLanguageLibrary();
 
@@ -52,3 +59,15 @@ class CLanguageManager {
   HMODULE library_ = nullptr;
   const LanResourceTable* resources_ = nullptr;
 };
+
+// The installer's resource source for the whole run: every text, dialog text and licence
+// the installer shows comes from the selected library's installer section, and only what
+// that lacks from the program's own German resources. Set once the language is chosen;
+// nullptr: the program's own.
+void SetInstallerLanguages(const CLanguageManager* languages);
+// String `id`; empty when neither source has it.
+std::wstring InstallerText(UINT id);
+// The text of control `item` of dialog `dialog` (item 0: the caption), else `builtIn`.
+std::wstring InstallerDialogText(UINT dialog, int item, const std::wstring& builtIn);
+// Resource `id` of the named type ("RTF") from the library, else from the program.
+std::vector<BYTE> InstallerData(UINT id, const char* typeName);

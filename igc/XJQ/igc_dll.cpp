@@ -1,7 +1,10 @@
-// The recorder IGC DLL export set. Only identification, the owner window and ValidateLog do
+// The recorder IGC DLL export set. Only identification, the icon, the owner window and ValidateLog do
 // real work; the recorder functions exist so that the set is complete.
 #include <cstring>
 
+#include "ui/icons.h"
+
+#include "igc/XJQ/library_icon.h"
 #include "igc/XJQ/message_lines.h"
 #include "igc/XJQ/validate_xjq.h"
 
@@ -28,8 +31,10 @@ XJQ_EXPORT void InitializeDLL(HWND__* owner, int quiet) {
 
 XJQ_EXPORT void SetWindowDLL(HWND__* owner) { Module().owner = owner; }
 
-// The icon is a resource of the Windows build; this build carries none.
-XJQ_EXPORT void* LoadIconDLL() { return nullptr; }
+XJQ_EXPORT void* LoadIconDLL() {
+  xjq::RegisterLibraryIcon();
+  return LoadIcon(nullptr, MAKEINTRESOURCE(xjq::kLibraryIcon));
+}
 
 XJQ_EXPORT int KeepAwakeIntervalDLL() { return 0; }
 XJQ_EXPORT int UseSerialOptionsDLL() { return 0; }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "library_icon.h"
 #include "recorder_session.h"
 
 namespace {
@@ -32,9 +33,9 @@ int Download(int flight, const char* path, const DownloadSettings& s) {
 int IdentifyDLL(char* buf, int len) { return CopyOut(kIdentity, buf, len); }
 
 HANDLE LoadIconDLL() {
-  // The library's icon 4002 stands for the recorder in the host's list; the handle is the
-  // resource id, which the host's image list resolves through the library.
-  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(4002));
+  // The library's icon 4002 stands for the recorder in the host's list: a shared icon the
+  // host draws and never destroys.
+  return LoadRecorderIcon();
 }
 
 int InitializeDLL(HWND owner, int quiet) {

@@ -62,9 +62,34 @@ platform::LocaleData GermanGermany() {
   return d;
 }
 
+platform::LocaleData FrenchFrance() {
+  platform::LocaleData d;
+  d.id = MAKELCID(MAKELANGID(LANG_FRENCH, SUBLANG_DEFAULT), SORT_DEFAULT);
+  d.language = L"French (France)";
+  d.englishLanguage = L"French";
+  d.nativeLanguage = L"Fran\u00e7ais";
+  d.country = L"France";
+  d.decimal = L",";
+  d.thousand = L"\u00a0";
+  d.dateSeparator = L"/";
+  d.timeSeparator = L":";
+  d.shortDate = L"dd/MM/yyyy";
+  d.longDate = L"dddd d MMMM yyyy";
+  d.timeFormat = L"HH:mm:ss";
+  d.dateOrder = L"1";
+  d.clock = L"1";
+  d.dayNames = {L"lundi", L"mardi", L"mercredi", L"jeudi", L"vendredi", L"samedi", L"dimanche"};
+  d.abbrevDayNames = {L"lun.", L"mar.", L"mer.", L"jeu.", L"ven.", L"sam.", L"dim."};
+  d.monthNames = {L"janvier", L"f\u00e9vrier", L"mars",      L"avril",   L"mai",      L"juin",
+                  L"juillet", L"ao\u00fbt",    L"septembre", L"octobre", L"novembre", L"d\u00e9cembre"};
+  d.abbrevMonthNames = {L"janv.", L"f\u00e9vr.", L"mars", L"avr.", L"mai",  L"juin",
+                        L"juil.", L"ao\u00fbt",  L"sept.", L"oct.", L"nov.", L"d\u00e9c."};
+  return d;
+}
+
 struct Registry {
   std::mutex lock;
-  std::vector<platform::LocaleData> locales{EnglishUnitedStates(), GermanGermany()};
+  std::vector<platform::LocaleData> locales{EnglishUnitedStates(), GermanGermany(), FrenchFrance()};
   LCID user = 0x0409;
   LCID system = 0x0409;
 };

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/last_error.h"
+#include "base/locale_info.h"
 #include "kernel/config_file.h"
 #include "kernel/free_space.h"
 #include "kernel/path_namespace.h"
@@ -26,9 +27,14 @@ namespace {
 // | "Program Files", "Windows",  | the special folder as a desktop path ("C:\Windows")   |
 // | "System", "Temp", "Desktop", |                                                       |
 // | "Favorites", "Personal",     |                                                       |
-// | "Start Menu", "Program"      | ("Program": the running program's folder, the first  |
-// |                              | current folder)                                       |
+// | "Start Menu", "Programs",    | ("Program": the running program's folder, the first  |
+// | "Common Desktop", "Common    | current folder; "Programs" the start menu's program   |
+// | Start Menu", "Common         | folder; "Common ...": the folders of all users)       |
+// | Programs", "Program"         |                                                       |
 // | "profile"                    | desktop path of the host application's INI file       |
+// | "locale"                     | the desktop's language, user's and system's, as a     |
+// |                              | locale id ("0x0407" German, "0x040C" French); the     |
+// |                              | default is English (0x0409)                           |
 // | "type.<letter>" ("type.E")   | the drive's kind for GetDriveType: "removable",       |
 // |                              | "fixed", "remote", "cdrom" or "ramdisk"; without it a |
 // |                              | mapped drive is fixed. A kind without a folder is a   |
@@ -54,6 +60,10 @@ constexpr SpecialDefault kSpecials[] = {
     {SpecialFolder::Favorites, L"Favorites", L"C:\\Users\\Pilot\\Favorites"},
     {SpecialFolder::Personal, L"Personal", L"C:\\Users\\Pilot\\Documents"},
     {SpecialFolder::StartMenu, L"Start Menu", L"C:\\Users\\Pilot\\Start Menu"},
+    {SpecialFolder::Programs, L"Programs", L"C:\\Users\\Pilot\\Start Menu\\Programs"},
+    {SpecialFolder::CommonDesktop, L"Common Desktop", L"C:\\Users\\All Users\\Desktop"},
+    {SpecialFolder::CommonStartMenu, L"Common Start Menu", L"C:\\Users\\All Users\\Start Menu"},
+    {SpecialFolder::CommonPrograms, L"Common Programs", L"C:\\Users\\All Users\\Start Menu\\Programs"},
     {SpecialFolder::Program, L"Program", L"C:\\Program Files\\Sorvane"},
 };
 constexpr const wchar_t* kDefaultProfile = L"C:\\Windows\\Sorvane.ini";
@@ -140,6 +150,12 @@ BOOL SetDesktopRoot(const fs::path& root) {
       }
       if (EqualNoCase(key, L"profile")) {
         s.profile = value;
+        continue;
+      }
+      if (EqualNoCase(key, L"locale")) {
+        const LCID locale = static_cast<LCID>(std::wcstoul(value.c_str(), nullptr, 0));
+        if (!SetSystemLocale(locale) || !SetUserLocale(locale))
+          std::fprintf(stderr, "%s: unknown locale \"%s\" ignored\n", kConfigName, WideToUtf8(value).c_str());
         continue;
       }
       bool known = false;

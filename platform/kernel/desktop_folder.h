@@ -11,7 +11,12 @@
 
 namespace platform {
 
-enum class SpecialFolder { ProgramFiles, Windows, System, Temp, Desktop, Favorites, Personal, StartMenu, Program };
+// The user's folders, then the ones shared by all users ("Common ..."), then the running
+// program's folder.
+enum class SpecialFolder {
+  ProgramFiles, Windows, System, Temp, Desktop, Favorites, Personal, StartMenu, Programs,
+  CommonDesktop, CommonStartMenu, CommonPrograms, Program
+};
 
 // Chooses the desktop folder (which also holds the desktop registry file) and reads its
 // drives.conf. FALSE with ERROR_PATH_NOT_FOUND when the folder does not exist. Resets the

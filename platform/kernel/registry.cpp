@@ -86,6 +86,11 @@ class Store {
     SetTextIfMissing(1, shell, L"Favorites", SpecialFolderPath(SpecialFolder::Favorites));
     SetTextIfMissing(1, shell, L"Personal", SpecialFolderPath(SpecialFolder::Personal));
     SetTextIfMissing(1, shell, L"Start Menu", SpecialFolderPath(SpecialFolder::StartMenu));
+    SetTextIfMissing(1, shell, L"Programs", SpecialFolderPath(SpecialFolder::Programs));
+    // The folders of all users, under the machine's key.
+    SetTextIfMissing(2, shell, L"Common Desktop", SpecialFolderPath(SpecialFolder::CommonDesktop));
+    SetTextIfMissing(2, shell, L"Common Start Menu", SpecialFolderPath(SpecialFolder::CommonStartMenu));
+    SetTextIfMissing(2, shell, L"Common Programs", SpecialFolderPath(SpecialFolder::CommonPrograms));
     SetTextIfMissing(2, {L"Software", L"Microsoft", L"Windows", L"CurrentVersion"}, L"ProgramFilesDir",
                      SpecialFolderPath(SpecialFolder::ProgramFiles));
     SetTextIfMissing(2, {L"SYSTEM", L"CurrentControlSet", L"Control", L"ProductOptions"}, L"ProductType", L"WinNT");

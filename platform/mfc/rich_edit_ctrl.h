@@ -1,5 +1,5 @@
-// The framework's rich-edit control: the stream, wrap and read-only calls the installer's
-// licence page makes.
+// The framework's rich-edit control: streams, wrapping, read-only, the selection and its
+// character and paragraph formats.
 #pragma once
 
 #include "mfc/wnd.h"
@@ -28,4 +28,31 @@ class CRichEditCtrl : public CWnd {
   int GetLineCount() const { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
   int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
   void LineScroll(int lines, int chars = 0) { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), lines); }
+  void SetSel(long start, long end) {
+    CHARRANGE range{start, end};
+    SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  }
+  void GetSel(long& start, long& end) const {
+    CHARRANGE range{};
+    SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    start = range.cpMin;
+    end = range.cpMax;
+  }
+  // The selection's character format; the answer is the mask of what it shares.
+  DWORD GetSelectionCharFormat(CHARFORMAT2& cf) const {
+    cf.cbSize = sizeof cf;
+    return static_cast<DWORD>(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+  }
+  BOOL SetSelectionCharFormat(CHARFORMAT2& cf) {
+    cf.cbSize = sizeof cf;
+    return static_cast<BOOL>(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+  }
+  DWORD GetParaFormat(PARAFORMAT2& pf) const {
+    pf.cbSize = sizeof pf;
+    return static_cast<DWORD>(SendMessage(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf)));
+  }
+  BOOL SetParaFormat(PARAFORMAT2& pf) {
+    pf.cbSize = sizeof pf;
+    return static_cast<BOOL>(SendMessage(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf)));
+  }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mfc/wnd.h"
+#include "ui/icons.h"
 #include "ui/message_box.h"
 
 class CDocTemplate;
@@ -40,6 +41,9 @@ class CWinApp : public CWinThread {
   LPTSTR m_lpCmdLine = nullptr;
   int m_nCmdShow = SW_SHOW;
 
+  // Icon group resource `id` at the system's icon size (shared; see ui/icons.h).
+  HICON LoadIcon(UINT id) const { return ::LoadIcon(m_hInstance, MAKEINTRESOURCE(id)); }
+  HICON LoadIcon(LPCTSTR name) const { return ::LoadIcon(m_hInstance, name); }
   void AddDocTemplate(CDocTemplate* tmpl);  // the application owns it
   // Opens a new document through the first template (the single-document start).
   virtual void OnFileNew();

@@ -106,6 +106,13 @@ class CWnd : public CCmdTarget {
   int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;
+  // The window's big or small icon (the caller keeps it alive); answers the previous one.
+  HICON SetIcon(HICON icon, BOOL big) {
+    return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+  }
+  HICON GetIcon(BOOL big) const {
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, big ? ICON_BIG : ICON_SMALL, 0));
+  }
   void SetDlgItemText(int id, LPCTSTR text) { ::SetDlgItemText(m_hWnd, id, text); }
   int GetDlgItemText(int id, CString& text) const;
   int GetDlgItemText(int id, LPTSTR buffer, int max) const { return static_cast<int>(::GetDlgItemText(m_hWnd, id, buffer, max)); }

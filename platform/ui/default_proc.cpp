@@ -77,6 +77,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
+    case WM_SETICON:
+    case WM_GETICON: {
+      std::lock_guard<std::recursive_mutex> lock(TreeLock());
+      Window* w = FindLocked(hwnd);
+      if (!w) return 0;
+      HICON& slot = w->icons[wParam == ICON_SMALL ? ICON_SMALL : ICON_BIG];
+      HICON previous = slot;
+      if (message == WM_GETICON) return reinterpret_cast<LRESULT>(previous);
+      slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
     case WM_GETFONT: {
       std::lock_guard<std::recursive_mutex> lock(TreeLock());
       Window* w = FindLocked(hwnd);

@@ -9,6 +9,7 @@
 
 #include "gdi/gdi_api.h"
 #include "gdi/gdi_object.h"
+#include "ui/icons.h"
 
 struct HIMAGELIST__ {
   int cx = 0;
@@ -17,6 +18,7 @@ struct HIMAGELIST__ {
   struct Image {
     std::vector<COLORREF> pixels;  // cx * cy, top row first
     std::vector<bool> transparent;
+    std::vector<BYTE> alpha;  // images from icons: their opacity, blended when drawn
   };
   std::vector<Image> images;
 };
@@ -124,6 +126,14 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
       const size_t at = static_cast<size_t>(py * list->cx + px);
       if (maskOnly) {
         SetPixel(dc, x + px, y + py, img.transparent[at] ? RGB(255, 255, 255) : RGB(0, 0, 0));
+      } else if (!img.alpha.empty() && img.alpha[at] != 255) {
+        const int a = img.alpha[at];
+        const COLORREF under = a ? GetPixel(dc, x + px, y + py) : CLR_INVALID;
+        if (under == CLR_INVALID) continue;
+        const COLORREF c = img.pixels[at];
+        auto mix = [a](int over, int back) { return static_cast<BYTE>((over * a + back * (255 - a) + 127) / 255); };
+        SetPixel(dc, x + px, y + py, RGB(mix(GetRValue(c), GetRValue(under)), mix(GetGValue(c), GetGValue(under)),
+                                         mix(GetBValue(c), GetBValue(under))));
       } else if (!img.transparent[at]) {
         SetPixel(dc, x + px, y + py, img.pixels[at]);
       }
@@ -166,6 +176,47 @@ HIMAGELIST ImageList_LoadBitmap(HMODULE, UINT id, int cx, int grow, COLORREF mas
     return nullptr;
   }
   return list;
+}
+
+int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
+  platform::ui::IconPixels pixels;
+  if (!Live(list) || index < -1 || index >= static_cast<int>(list->images.size()) ||
+      !platform::ui::GetIconPixels(icon, pixels))
+    return -1;
+  // The icon at the list's size, the nearest source pixel for each.
+  HIMAGELIST__::Image img;
+  const size_t n = static_cast<size_t>(list->cx * list->cy);
+  img.pixels.resize(n);
+  img.transparent.resize(n);
+  img.alpha.resize(n);
+  for (int y = 0; y < list->cy; ++y)
+    for (int x = 0; x < list->cx; ++x) {
+      const size_t from = static_cast<size_t>(y * pixels.height / list->cy) * pixels.width + x * pixels.width / list->cx;
+      const size_t at = static_cast<size_t>(y * list->cx + x);
+      img.pixels[at] = pixels.colour[from];
+      img.alpha[at] = pixels.alpha[from];
+      img.transparent[at] = pixels.alpha[from] == 0;
+    }
+  if (index == -1) {
+    list->images.push_back(std::move(img));
+    return static_cast<int>(list->images.size()) - 1;
+  }
+  list->images[static_cast<size_t>(index)] = std::move(img);
+  return index;
+}
+
+int ImageList_AddIcon(HIMAGELIST list, HICON icon) { return ImageList_ReplaceIcon(list, -1, icon); }
+
+HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
+  if (!Live(list) || index < 0 || index >= static_cast<int>(list->images.size())) return nullptr;
+  const auto& img = list->images[static_cast<size_t>(index)];
+  platform::ui::IconPixels pixels;
+  pixels.width = list->cx;
+  pixels.height = list->cy;
+  pixels.colour = img.pixels;
+  for (size_t at = 0; at < img.pixels.size(); ++at)
+    pixels.alpha.push_back(!img.alpha.empty() ? img.alpha[at] : img.transparent[at] ? 0 : 255);
+  return platform::ui::CreateIconFromPixels(pixels);
 }
 
 namespace platform::ui {

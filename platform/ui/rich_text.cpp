@@ -14,11 +14,7 @@ constexpr size_t kMaxWordLength = 32;
 // Parameters are signed 16-bit in the format; a few more digits are tolerated.
 constexpr size_t kMaxParamDigits = 10;
 
-struct CharFormat {
-  bool bold = false;
-  bool italic = false;
-  int halfPoints = kDefaultHalfPoints;
-};
+using CharFormat = RichLook;
 
 struct GroupState {
   CharFormat format;
@@ -118,9 +114,7 @@ class RtfReader {
 
   void Append(const CharFormat& f, const std::wstring& text) {
     auto& runs = doc_.paragraphs.back().runs;
-    if (runs.empty() || runs.back().bold != f.bold || runs.back().italic != f.italic ||
-        runs.back().halfPoints != f.halfPoints)
-      runs.push_back(RichRun{L"", f.bold, f.italic, f.halfPoints});
+    if (runs.empty() || static_cast<const RichLook&>(runs.back()) != f) runs.push_back(RichRun{L"", f});
     runs.back().text += text;
   }
 
@@ -175,7 +169,23 @@ class RtfReader {
   void ControlWord(const std::string& w, bool hasParam, long param, GroupState& state, int& pendingSkip) {
     CharFormat& f = state.format;
     if (w == "par") {
-      if (!state.skip) doc_.paragraphs.emplace_back();
+      if (!state.skip) {
+        const int alignment = doc_.paragraphs.back().alignment;
+        doc_.paragraphs.emplace_back();
+        doc_.paragraphs.back().alignment = alignment;  // until \pard
+      }
+    } else if (w == "pard") {
+      doc_.paragraphs.back().alignment = kAlignLeft;
+    } else if (w == "ql" || w == "qr" || w == "qc" || w == "qj") {
+      if (!state.skip)
+        doc_.paragraphs.back().alignment = w == "qr" ? kAlignRight : w == "qc" ? kAlignCentre : w == "qj" ? kAlignJustify
+                                                                                                     : kAlignLeft;
+    } else if (w == "ul" || w == "ulnone") {
+      f.underline = w == "ul" && (!hasParam || param != 0);
+    } else if (w == "strike") {
+      f.strike = !hasParam || param != 0;
+    } else if (w == "protect") {
+      f.protect = !hasParam || param != 0;
     } else if (w == "line") {
       if (!state.skip) Append(f, L"\v");
     } else if (w == "tab") {
@@ -286,12 +296,20 @@ RichDocument ReadPlainText(std::string_view bytes, bool utf16) {
 std::string WriteRtf(const RichDocument& doc) {
   std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\r\n\\fs20 ";
   CharFormat f;
+  int alignment = kAlignLeft;
   for (const auto& paragraph : doc.paragraphs) {
+    if (paragraph.alignment != alignment) {
+      alignment = paragraph.alignment;
+      out += alignment == kAlignRight ? "\\qr " : alignment == kAlignCentre ? "\\qc " : alignment == kAlignJustify ? "\\qj " : "\\ql ";
+    }
     for (const auto& run : paragraph.runs) {
       if (run.bold != f.bold) out += run.bold ? "\\b " : "\\b0 ";
       if (run.italic != f.italic) out += run.italic ? "\\i " : "\\i0 ";
+      if (run.underline != f.underline) out += run.underline ? "\\ul " : "\\ulnone ";
+      if (run.strike != f.strike) out += run.strike ? "\\strike " : "\\strike0 ";
+      if (run.protect != f.protect) out += run.protect ? "\\protect " : "\\protect0 ";
       if (run.halfPoints != f.halfPoints) out += "\\fs" + std::to_string(run.halfPoints) + " ";
-      f = CharFormat{run.bold, run.italic, run.halfPoints};
+      f = run;
       for (wchar_t c : run.text) AppendEscaped(out, c);
     }
     out += "\\par\r\n";

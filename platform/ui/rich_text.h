@@ -4,6 +4,8 @@
 //
 // RTF as read here (all else is skipped as the format asks of readers):
 //   {  }            group: character formatting is saved at { and restored at }
+//   \ul \ulnone \strike \protect (and their 0 forms)   underline, strike-out, protected
+//   \ql \qr \qc \qj  the paragraph's alignment (\pard: left again)
 //   \par            ends a paragraph          \line   line break inside the paragraph
 //   \b \b0 \i \i0   bold / italic on, off     \fsN    font size in half points
 //   \plain          formatting back to default   \pard  (paragraph defaults; no effect here)
@@ -26,15 +28,37 @@ namespace platform::ui {
 inline constexpr int kMaxRtfDepth = 100;
 inline constexpr int kDefaultHalfPoints = 20;  // 10 pt
 
-struct RichRun {
-  std::wstring text;  // '\v' stands for a line break
+// How a run of characters looks; runs of one look are merged.
+struct RichLook {
   bool bold = false;
   bool italic = false;
   int halfPoints = kDefaultHalfPoints;
+  bool underline = false;
+  bool strike = false;
+  bool protect = false;
+  bool link = false;
+  std::wstring face;       // empty: the control's font
+  bool autoColour = true;  // the window text colour; else `colour`
+  unsigned long colour = 0;
+  bool operator==(const RichLook&) const = default;
 };
+
+struct RichRun : RichLook {
+  RichRun() = default;
+  RichRun(std::wstring t, bool b, bool i, int hp) : RichLook{b, i, hp}, text(std::move(t)) {}
+  RichRun(std::wstring t, const RichLook& look) : RichLook(look), text(std::move(t)) {}
+  explicit RichRun(std::wstring t) : text(std::move(t)) {}
+  std::wstring text;  // '\v' stands for a line break
+};
+
+// Paragraph alignments as the control reports them (PFA_ values).
+enum RichAlign { kAlignLeft = 1, kAlignRight = 2, kAlignCentre = 3, kAlignJustify = 4 };
 
 struct RichParagraph {
   std::vector<RichRun> runs;
+  int alignment = kAlignLeft;
+  bool bullet = false;
+  long offset = 0;  // hanging indent of the lines after the first, twips
 };
 
 struct RichDocument {

@@ -105,6 +105,11 @@ struct NMHDR {
 #define WM_SYSCOLORCHANGE 0x0015
 #define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
+#define WM_QUERYDRAGICON 0x0037
+#define WM_GETICON 0x007F
+#define WM_SETICON 0x0080
+#define ICON_SMALL 0
+#define ICON_BIG 1
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
@@ -207,6 +212,7 @@ struct NMHDR {
 // ---- Window styles ----------------------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
+#define WS_MINIMIZE 0x20000000L
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_DISABLED 0x08000000L
@@ -414,6 +420,8 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
+// Whether the window is minimised (WS_MINIMIZE): it then shows only its icon.
+BOOL IsIconic(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 HWND SetFocus(HWND hwnd);

@@ -36,6 +36,7 @@ struct Window {
   std::wstring text;
   std::map<int, LONG_PTR> longs;  // GWL_USERDATA, DWL_MSGRESULT, DWL_USER...
   HFONT font = nullptr;
+  HICON icons[2] = {nullptr, nullptr};  // WM_SETICON: ICON_SMALL, ICON_BIG; the caller's to destroy
   std::thread::id thread;
   bool invalid = false;
   bool erase = false;

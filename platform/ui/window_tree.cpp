@@ -541,6 +541,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
   return was ? TRUE : FALSE;
 }
 
+BOOL IsIconic(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE) != 0 ? TRUE : FALSE; }
+
 BOOL IsWindowVisible(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> lock(TreeLock());
   return IsVisibleLocked(hwnd) ? TRUE : FALSE;

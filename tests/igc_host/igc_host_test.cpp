@@ -8,7 +8,9 @@
 
 #include <filesystem>
 
+#include "base/last_error.h"
 #include "fake_recorder.h"
+#include "host/icon_sheet.h"
 #include "zqv_test_support.h"
 
 namespace {
@@ -69,6 +71,21 @@ TEST_F(IgcHost, EveryExportIsBoundByName) {
   char buf[80];
   ASSERT_EQ(Bind<int(char*, int)>("IdentifyDLL")(buf, sizeof buf), 49);
   EXPECT_STREQ(buf, "ZQV|Varnesto Tovanto|JQZ 1.0, ZJX 1.0|1.0|IGC|IGC");
+}
+
+TEST_F(IgcHost, LoadIconDllHandsOutIcon4002ThatTheHostDraws) {
+  auto icon = static_cast<HICON>(Bind<HANDLE()>("LoadIconDLL")());
+  ASSERT_TRUE(platform::ui::IsIcon(icon)) << "a real icon, not the resource number";
+  EXPECT_EQ(Bind<HANDLE()>("LoadIconDLL")(), icon) << "shared";
+  platform::ui::IconPixels pixels;
+  ASSERT_TRUE(platform::ui::GetIconPixels(icon, pixels));
+  EXPECT_EQ(pixels.width, 32);
+  EXPECT_EQ(pixels.alpha[0], 0) << "the corners are transparent";
+  EXPECT_EQ(pixels.alpha[31 * 32 + 16], 0) << "below the box";
+  EXPECT_EQ(pixels.alpha[20 * 32 + 4], 255) << "the box";
+  EXPECT_FALSE(DestroyIcon(icon)) << "the library's icon is not the host's to free";
+  EXPECT_TRUE(platform::ui::IsIcon(icon));
+  EXPECT_TRUE(platform::host::WriteIconSheet(icon, fs::path("icon_shots") / "igc_zqv_icon.png"));
 }
 
 TEST_F(IgcHost, IdentifyListDownloadValidate) {

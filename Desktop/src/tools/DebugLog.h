@@ -64,8 +64,14 @@ class CLogScope {
   int level_;
 };
 
+// The source a record names: the file, unless a unit names itself by redefining DLOG_UNIT
+// after its includes ("#undef DLOG_UNIT" then "#define DLOG_UNIT "instdoc"").
+#ifndef DLOG_UNIT
+#define DLOG_UNIT __FILE__
+#endif
+
 // Sets the source position on the process-wide log and writes one line.
 #define DLOG_ERROR(...) \
-  (GetDebugLog()->SetSourceFile(__FILE__), GetDebugLog()->SetLine(__LINE__), LogError(GetDebugLog(), __VA_ARGS__))
+  (GetDebugLog()->SetSourceFile(DLOG_UNIT), GetDebugLog()->SetLine(__LINE__), LogError(GetDebugLog(), __VA_ARGS__))
 #define DLOG_INFO(...) \
-  (GetDebugLog()->SetSourceFile(__FILE__), GetDebugLog()->SetLine(__LINE__), LogInfo(GetDebugLog(), __VA_ARGS__))
+  (GetDebugLog()->SetSourceFile(DLOG_UNIT), GetDebugLog()->SetLine(__LINE__), LogInfo(GetDebugLog(), __VA_ARGS__))

@@ -1,7 +1,7 @@
 #include "Tessaro/src/actions/InstallTexts.h"
 
 #include "base/codepage.h"
-#include "ui/string_table.h"
+#include "Tessaro/src/LanguageManager.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ const char* BuiltIn(InstallTextId id) {
 
 // Arguments are inserted as they stand (no printf), so a "%" in a file name is harmless.
 std::string InstallText(InstallTextId id, const std::string& first, const std::string& second) {
-  const std::wstring* loaded = platform::ui::FindString(id);
-  const std::string format = loaded && !loaded->empty() ? platform::WideToAnsi(*loaded) : BuiltIn(id);
+  const std::wstring loaded = InstallerText(id);
+  const std::string format = !loaded.empty() ? platform::WideToAnsi(loaded) : BuiltIn(id);
   std::string out;
   int argument = 0;
   for (size_t i = 0; i < format.size(); ++i) {

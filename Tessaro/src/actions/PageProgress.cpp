@@ -1,5 +1,6 @@
 #include "Tessaro/src/actions/PageProgress.h"
 
+#include "Tessaro/src/LanguageManager.h"
 #include "base/codepage.h"
 #include "mfc/controls.h"
 #include "mfc/win_app.h"
@@ -51,8 +52,8 @@ void PageProgress::SetText(const std::string& text) {
 
 void PageProgress::SetTextId(unsigned stringId) {
   if (!statusText_) return;
-  const std::wstring* text = platform::ui::FindString(stringId);
-  statusText_->SetWindowText(text ? text->c_str() : L"");
+  const std::wstring text = InstallerText(stringId);
+  statusText_->SetWindowText(text.c_str());
 }
 
 void PageProgress::StepIt() {

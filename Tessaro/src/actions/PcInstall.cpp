@@ -17,6 +17,10 @@
 #include "ui/message_box.h"
 #include "ui/shell.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "instdoc"
+
 namespace {
 
 using Wide = std::wstring;
@@ -164,14 +168,22 @@ void PcInstall::CreateShortcutsPC(const std::vector<InstallAction>& list, Instal
   DLOG_INFO("START create shortcuts");
   progress.SetRange(1, static_cast<int>(list.size()));
   progress.SetPos(1);
+  std::string failed;
   for (const auto& action : list) {
     const std::string text = InstallText(kTextShortcut, action.destName);
     progress.SetText(text);
     DLOG_INFO("%s", text.c_str());
-    CreateShortcutPC(action);
+    if (const DWORD code = CreateShortcutPC(action); code != 0) {
+      const std::string reason = CInstDoc::SystemErrorText(code);
+      DLOG_ERROR("shortcut %s to %s not made: %s", action.srcName.c_str(), action.destName.c_str(), reason.c_str());
+      failed += "\n" + action.srcName + " (" + action.srcPath + "): " + reason;
+    }
     progress.StepIt();
   }
   DLOG_INFO("FINISH create shortcuts");
+  // The other steps go on; the user learns which shortcuts are missing.
+  if (!failed.empty())
+    MessageBox(nullptr, W("These shortcuts could not be made:" + failed).c_str(), L"", MB_OK | MB_ICONWARNING);
 }
 
 DWORD PcInstall::CreateShortcutPC(const InstallAction& action) {
@@ -179,16 +191,28 @@ DWORD PcInstall::CreateShortcutPC(const InstallAction& action) {
   std::string valueName = action.srcPath;
   if (!valueName.empty() && valueName.back() == '\\') valueName.pop_back();
   HKEY root = HKEY_CURRENT_USER;
+  // The folders of all users are named "Common " + the user's name ("Common Programs");
+  // the name without the blank is asked first, as install sets have always named it.
+  std::vector<std::string> names{valueName};
   if (action.forAllUsers) {
-    valueName = "Common" + valueName;
+    names = {"Common" + valueName, "Common " + valueName};
     root = HKEY_LOCAL_MACHINE;
   }
   HKEY key = nullptr;
-  if (RegOpenKeyEx(root, W(kShellFolders).c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyEx(root, W(kShellFolders).c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    DLOG_ERROR("shell folders cannot be read, shortcut to %s skipped", target.c_str());
     return ERROR_FILE_NOT_FOUND;
+  }
   wchar_t folder[MAX_PATH] = {0};
-  DWORD type = 0, size = sizeof folder - sizeof(wchar_t);
-  RegQueryValueEx(key, W(valueName).c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(folder), &size);
+  for (const std::string& name : names) {
+    valueName = name;
+    DWORD type = 0, size = sizeof folder - sizeof(wchar_t);
+    if (RegQueryValueEx(key, W(name).c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(folder), &size) ==
+            ERROR_SUCCESS &&
+        folder[0] != 0)
+      break;
+    folder[0] = 0;
+  }
   RegCloseKey(key);
   // Without the folder the link would land at the root of the current drive.
   if (folder[0] == 0) {

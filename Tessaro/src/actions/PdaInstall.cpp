@@ -10,6 +10,10 @@
 #include "base/ticks_time.h"
 #include "ui/message_box.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "instdoc"
+
 namespace {
 
 std::string Format(const char* format, const std::string& a) {
@@ -33,7 +37,11 @@ void PdaInstall::RecordFreeMemory(const std::string& store) {
   DWORD first = 0, second = 0;
   link_.InvokeGetFreeMemory(store, HelperPath(), "GetFreeMemory", first, second);
   doc_.freeMemory[store] = first;
-  DLOG_INFO("memory status %s=%u", store.c_str(), first);
+  // The helper answers in 32 bits; all bits set is a size it cannot tell.
+  if (first == 0xFFFFFFFFu)
+    DLOG_INFO("memory status %s=unknown", store.c_str());
+  else
+    DLOG_INFO("memory status %s=%u", store.c_str(), first);
 }
 
 void PdaInstall::preparePDASetup(InstallProgress* progress) {
@@ -71,6 +79,9 @@ bool PdaInstall::InstallPDA(InstallProgress& progress, const std::string& cardFo
     }
     if (!doc_.HasPDAActions()) return true;
     if (onDevice) {
+      if (doc_.List(ActionList::PdaCopy).empty() && AsksForCopies(false))
+        throw CInstDoc::INST_ERROR{ERROR_FILE_NOT_FOUND,
+                                   "No file of the install set is meant for this device; nothing was installed."};
       DeleteFilesPDA(doc_.List(ActionList::PdaDelete), progress, cardFolder);
       CopyFilesPDA(doc_.List(ActionList::PdaCopy), progress, cardFolder);
       shortCutsPDA(doc_.List(ActionList::PdaShortcut), progress, cardFolder);
@@ -152,7 +163,19 @@ void PdaInstall::CopyToMemoryCard(const std::vector<InstallAction>& list, Instal
     copies.push_back(action);
     copies.back().SetDestPath(dest);
   }
+  // The document asks for files on the card, but none fits the device as known (a run
+  // before the device was seen knows no architecture): an empty run is no success.
+  if (copies.empty() && AsksForCopies(true))
+    throw CInstDoc::INST_ERROR{ERROR_FILE_NOT_FOUND, "None of the install set's files is meant for " + card +
+                                                         " and the device as known; connect the device first. "
+                                                         "Nothing was installed."};
   PcInstall(doc_).CopyFilesPC(copies, progress);
+}
+
+bool PdaInstall::AsksForCopies(bool cardOnly) const {
+  for (const auto& action : doc_.actions)
+    if (action.actionType == kActionCopy && !action.IsPC() && (!cardOnly || action.UsesMemoryCard())) return true;
+  return false;
 }
 
 void PdaInstall::shortCutsPDA(const std::vector<InstallAction>& list, InstallProgress& progress,

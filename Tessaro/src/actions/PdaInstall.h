@@ -43,6 +43,9 @@ class PdaInstall {
   void SetTodayPause(DWORD ms) { todayPauseMs_ = ms; }
 
  private:
+  // Whether the document has device copy actions (only those for the card: `cardOnly`),
+  // whatever the device they are meant for.
+  bool AsksForCopies(bool cardOnly) const;
   void RecordFreeMemory(const std::string& store);
   void Progress(const std::vector<InstallAction>& list, InstallProgress& progress);
 

@@ -13,6 +13,10 @@
 #include "kernel/handle.h"
 #include "kernel/wait.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "qvrapi"
+
 namespace {
 
 constexpr size_t kMaxWide = 260;

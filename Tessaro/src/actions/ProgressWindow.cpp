@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "Tessaro/src/LanguageManager.h"
 #include "gdi/cdc.h"
 #include "gdi/gdi_api.h"
 #include "kernel/desktop_folder.h"
@@ -22,7 +23,7 @@ constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001L;
 #endif
 
 std::wstring CancelLabel() {
-  if (const std::wstring* text = platform::ui::FindString(CProgressWindow::kCancelLabelString)) return *text;
+  if (std::wstring text = InstallerText(CProgressWindow::kCancelLabelString); !text.empty()) return text;
   return L" &Cancle";
 }
 

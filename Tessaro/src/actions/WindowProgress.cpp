@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Tessaro/src/LanguageManager.h"
 #include "base/codepage.h"
 #include "mfc/win_app.h"
 #include "ui/string_table.h"
@@ -37,8 +38,8 @@ void WindowProgress::SetText(const std::string& text) {
 }
 
 void WindowProgress::SetTextId(unsigned stringId) {
-  const std::wstring* text = platform::ui::FindString(stringId);
-  window_.SetText(L"%ls", text ? text->c_str() : L"");
+  const std::wstring text = InstallerText(stringId);
+  window_.SetText(L"%ls", text.c_str());
 }
 
 void WindowProgress::GetText(char* buffer, int size) {

@@ -12,15 +12,19 @@
 #include "base/locale_info.h"
 #include "mfc/rich_edit_ctrl.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "Tessaro"
+
 BOOL CInstallerApp::InitInstance() {
   AfxInitRichEdit2();
-  RegisterWizardResources();
-  SetWizardLanguages(&languages);
   OpenDebugLog(FileSpec(FileSpec::kTemp).GetFullPath() + "Tessaro.log", kLogInfo);
   DLOG_INFO("Tessaro start installation");
 
   const int primary = ::GetSystemDefaultLangID() & 0x3FF;
   if (primary != CLanguageManager::kBuiltInId) languages.Select(primary);
+  SetInstallerLanguages(&languages);
+  RegisterWizardResources();
 
   const std::string path = FileSpec(FileSpec::kProgramFolder).GetFullPath() + "installer.xml";
   CInstDoc doc;
@@ -29,7 +33,7 @@ BOOL CInstallerApp::InitInstance() {
     std::swprintf(text, 1200, L"Failed to load cofiguration file %ls", platform::AnsiToWide(path).c_str());
     AfxMessageBox(text, MB_OK);
     CloseDebugLog();
-    SetWizardLanguages(nullptr);
+    SetInstallerLanguages(nullptr);
     return FALSE;
   }
   DLOG_INFO("Installset %s (%s)", doc.productName.c_str(), doc.version.c_str());
@@ -55,8 +59,9 @@ BOOL CInstallerApp::InitInstance() {
   sheet.m_psh.dwFlags &= ~PSH_HASHELP;
   result_ = static_cast<int>(sheet.DoModal());
   m_pMainWnd = nullptr;
+  installFailed_ = doc.installFailed;
   DLOG_INFO("Tessaro finish installation, return code %d", result_);
   CloseDebugLog();
-  SetWizardLanguages(nullptr);
+  SetInstallerLanguages(nullptr);
   return FALSE;
 }

@@ -11,9 +11,12 @@ class CInstallerApp : public CWinApp {
   BOOL InitInstance() override;
   // The wizard's result (ID_WIZFINISH, IDCANCEL), -1 when the document could not be read.
   int Result() const { return result_; }
+  // Whether the wizard closed after an install run that failed.
+  bool InstallFailed() const { return installFailed_; }
 
   CLanguageManager languages;
 
  private:
   int result_ = -1;
+  bool installFailed_ = false;
 };

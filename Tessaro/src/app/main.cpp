@@ -4,6 +4,8 @@
 // plays the Pocket PC: while it exists the device counts as plugged in, and its appearing
 // and going are noticed within half a second. A bad option prints the usage and exits 2;
 // SIGINT and SIGTERM close the wizard the normal way (as Cancel) and exit with 128 + signal.
+// Exit status: 0 the wizard finished, 1 no install document, 3 cancelled, 4 cancelled after
+// an install run failed.
 // A headless run prints every page it shows ("Tessaro: page: <caption>") and, without a
 // script, every message box with the answer it got.
 #include <cstdio>
@@ -133,13 +135,16 @@ int main(int argc, char** argv) {
   ::SetTimer(nullptr, 0, kCheckEveryMs, &ProgramTimer);
 
   int result = -1;
+  bool failed = false;
   {
     CInstallerApp app;
     app.InitInstance();
     result = app.Result();
+    failed = app.InstallFailed();
   }
   if (gDeviceUp) platform::rapi::DisconnectDevice();
   if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;
   if (result < 0) return 1;              // the install document could not be read
-  return result == ID_WIZFINISH ? 0 : 3;  // 3: the user cancelled
+  if (result == ID_WIZFINISH) return 0;
+  return failed ? 4 : 3;  // 4: an install run failed and was given up; 3: the user cancelled
 }

@@ -65,6 +65,48 @@ TEST_F(LanguageManagerTest, MissingLanguageFallsBackToEnglishAndKeepsTheAskedId)
   EXPECT_EQ(manager.LoadString(4292), L"Ein-/Ausgabefehler:");
 }
 
+// The installer's texts come from the selected library's installer section, never from the
+// host's resources of the same ids; what a library leaves out is the program's own text.
+TEST_F(LanguageManagerTest, InstallerTextsComeFromTheSelectedLibrarysOwnSection) {
+  Install(US_LAN, "us.lan");
+  Install(LAN_FRENCH, "fr.lan");
+  platform::ui::RegisterString(103, L"Installieren");
+  platform::ui::RegisterString(111, L"Ihr PDA wird gerade aktualisiert");
+  platform::ui::RegisterString(104, L"L\u00f6sche Datei %s");
+  CLanguageManager manager;
+  SetInstallerLanguages(&manager);
+  EXPECT_EQ(InstallerText(103), L"Installieren") << "nothing selected: the program's own";
+
+  ASSERT_TRUE(manager.Select(9));
+  const struct {
+    UINT id;
+    const wchar_t* text;
+  } kEnglish[] = {{103, L"Install"},
+                  {108, L"Next >"},
+                  {111, L"Your PDA is being updated. Do you want to quit the installation anyway?"},
+                  {113, L"The application %s is not installed on your computer. Please install the application "
+                        L"before you run this update."},
+                  {116, L"PDA main memory"},
+                  {104, L"Deleting file %s"},
+                  {110, L"Copying file %s to the PDA"},
+                  {4158, L"&Cancel"}};
+  for (const auto& c : kEnglish) EXPECT_EQ(InstallerText(c.id), c.text) << c.id;
+  EXPECT_EQ(manager.LoadString(103), L"Ready") << "the host's string of the same id stays the host's";
+  EXPECT_EQ(InstallerDialogText(130, 0, L"x"), L"[ProductName] Setup: Licence agreement");
+  EXPECT_EQ(InstallerDialogText(130, 1003, L"x"), L"I &accept the licence agreement.");
+  EXPECT_EQ(InstallerDialogText(130, 1020, L"#131"), L"#131") << "a control the library leaves out";
+  const std::vector<BYTE> licence = InstallerData(134, "RTF");
+  EXPECT_NE(std::string(licence.begin(), licence.end()).find("Licence agreement"), std::string::npos);
+
+  ASSERT_TRUE(manager.Select(12));
+  EXPECT_EQ(InstallerText(104), L"Suppression du fichier %s");
+  EXPECT_EQ(InstallerText(111), L"Ihr PDA wird gerade aktualisiert") << "not translated: the program's own";
+  EXPECT_EQ(InstallerDialogText(134, 1005, L"x"), L"[ProductName] a \u00e9t\u00e9 install\u00e9 avec succ\u00e8s.");
+  EXPECT_EQ(InstallerDialogText(129, 0, L"[ProductName] Setup: Willkommen"), L"[ProductName] Setup: Willkommen");
+  EXPECT_TRUE(InstallerData(134, "RTF").empty()) << "no licence in the library, none registered here";
+  SetInstallerLanguages(nullptr);
+}
+
 TEST_F(LanguageManagerTest, BuiltInGermanOnceAndNothingWithoutEnglish) {
   CLanguageManager manager;
   ASSERT_EQ(manager.Entries().size(), 1u);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "Tessaro/src/LanguageManager.h"
 #include "host/sound.h"
 #include "ui/dialog.h"
+#include "ui/icons.h"
 #include "ui/resources.h"
 #include "ui/shell_execute.h"
 
@@ -59,6 +61,8 @@ void CImageButton::FreeImages() {
   for (Image& image : images_) {
     if (image.bitmap) ::DeleteObject(image.bitmap);
     if (image.mask) ::DeleteObject(image.mask);
+    if (image.icon) ::DestroyIcon(image.icon);
+    if (image.greyed) ::DestroyIcon(image.greyed);
     image = Image{};
   }
 }
@@ -111,11 +115,57 @@ int CImageButton::SetBitmaps(UINT normalId, COLORREF transparent, UINT secondId,
   return SetBitmaps(normal, transparent, second, secondTransparent);
 }
 
+int CImageButton::MakeIconImage(Image& image, HICON icon) {
+  if (!icon) return kCannotLoad;
+  ICONINFO info{};
+  if (!::GetIconInfo(icon, &info)) {
+    ::DestroyIcon(icon);
+    return kCannotLoad;
+  }
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  image.icon = icon;
+  image.width = static_cast<int>(info.xHotspot * 2);
+  image.height = static_cast<int>(info.yHotspot * 2);
+  return kOk;
+}
+
+int CImageButton::SetIcons(HICON normal, HICON second, bool greyCopy) {
+  FreeImages();
+  int result = normal ? MakeIconImage(images_[0], ::CopyIcon(normal)) : kOk;
+  if (result == kOk && normal && greyCopy)
+    result = MakeIconImage(images_[1], platform::ui::CreateGreyedIcon(normal));
+  else if (result == kOk && second)
+    result = MakeIconImage(images_[1], ::CopyIcon(second));
+  if (result != kOk) FreeImages();
+  Redraw(true);
+  return result;
+}
+
+int CImageButton::SetIcons(UINT normalId, int secondId) {
+  auto load = [](int id) {
+    return static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+  };
+  HICON normal = normalId ? load(static_cast<int>(normalId)) : nullptr;
+  HICON second = secondId > 0 ? load(secondId) : nullptr;
+  int result = kOk;
+  if ((normalId && !normal) || (secondId > 0 && !second)) {
+    FreeImages();
+    Redraw(true);
+    result = kCannotLoad;
+  } else {
+    result = SetIcons(normal, second, secondId == kGreyCopy);
+  }
+  if (normal) ::DestroyIcon(normal);
+  if (second) ::DestroyIcon(second);
+  return result;
+}
+
 int CImageButton::SizeToContent() {
   if (!HasImage() || !m_hWnd) return kOk;
   marginX_ = marginY_ = 0;
   int width = images_[0].width, height = images_[0].height;
-  if (images_[1].bitmap) {
+  if (images_[1].Present()) {
     width = std::max(width, images_[1].width);
     height = std::max(height, images_[1].height);
   }
@@ -240,8 +290,8 @@ void CImageButton::SetTooltipText(LPCTSTR text, bool activate) {
 }
 
 void CImageButton::SetTooltipText(UINT stringId, bool activate) {
-  const std::wstring* text = platform::ui::FindString(stringId);
-  if (text) SetTooltipText(text->c_str(), activate);
+  const std::wstring text = InstallerText(stringId);
+  if (!text.empty()) SetTooltipText(text.c_str(), activate);
 }
 
 void CImageButton::ActivateTooltip(bool active) {
@@ -436,7 +486,13 @@ LRESULT CImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- drawing
 
-void CImageButton::DrawImage(HDC dc, const Image& image, int x, int y, bool grey) const {
+void CImageButton::DrawImage(HDC dc, Image& image, int x, int y, bool grey) const {
+  if (image.icon) {
+    if (grey && !image.greyed) image.greyed = platform::ui::CreateGreyedIcon(image.icon);
+    ::DrawIconEx(dc, x, y, grey && image.greyed ? image.greyed : image.icon, image.width, image.height, 0, nullptr,
+                 DI_NORMAL);
+    return;
+  }
   HDC source = ::CreateCompatibleDC(dc);
   HDC mask = ::CreateCompatibleDC(dc);
   HGDIOBJ oldSource = ::SelectObject(source, image.bitmap);
@@ -514,8 +570,8 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   const int offsetX = pressed ? (pressStyle_ == kPressDiagonal ? 1 : 0) : 0;
   const int offsetY = pressed ? (pressStyle_ == kPressDiagonal ? 1 : 2) : 0;
   RECT textRect = item;
-  const Image& image = !hovered_ && !pressed && images_[1].bitmap ? images_[1] : images_[0];
-  if (image.bitmap) {
+  Image& image = !hovered_ && !pressed && images_[1].Present() ? images_[1] : images_[0];
+  if (image.Present()) {
     const int width = item.right - item.left, height = item.bottom - item.top;
     int x = item.left + (width - image.width) / 2;
     int y = item.top + (height - image.height) / 2;
@@ -537,7 +593,8 @@ void CImageButton::DrawItem(LPDRAWITEMSTRUCT dis) {
           break;  // the text lies over the image
       }
     }
-    DrawImage(dc, image, x + offsetX, y + offsetY, disabled && greyDisabled_);
+    // A disabled icon is always greyed; a bitmap while the setting asks for it.
+    DrawImage(dc, image, x + offsetX, y + offsetY, disabled && (image.icon || greyDisabled_));
   }
 
   if (!text.empty()) {

@@ -46,7 +46,16 @@ class CImageButton : public CButton {
   int SetBitmaps(UINT normalId, COLORREF transparent, UINT secondId = 0, COLORREF secondTransparent = 0);
   // Takes ownership of the bitmaps.
   int SetBitmaps(HBITMAP normal, COLORREF transparent, HBITMAP second = nullptr, COLORREF secondTransparent = 0);
-  bool HasImage() const { return images_[0].bitmap != nullptr; }
+  // Icons by resource id; `secondId` 0 for none or kGreyCopy for a grey copy of the first
+  // (every pixel that is not black becomes the grey of its luminance). An icon's size is
+  // twice its hot spot.
+  static constexpr int kGreyCopy = -2;
+  int SetIcons(UINT normalId, int secondId = 0);
+  // The same from icon handles, which stay the caller's; `greyCopy` makes the second icon
+  // the grey copy of the first (`second` is then ignored).
+  int SetIcons(HICON normal, HICON second = nullptr, bool greyCopy = false);
+  bool HasImage() const { return images_[0].bitmap != nullptr || images_[0].icon != nullptr; }
+  bool HasIcon() const { return images_[0].icon != nullptr; }
 
   int SetFlat(bool flat, bool redraw = true);
   int DrawBorder(bool enable, bool redraw = true);
@@ -106,8 +115,11 @@ class CImageButton : public CButton {
   struct Image {
     HBITMAP bitmap = nullptr;
     HBITMAP mask = nullptr;  // one bit: black draws, white is transparent
+    HICON icon = nullptr;    // the button's own copy
+    HICON greyed = nullptr;  // made at the first disabled drawing
     int width = 0;
     int height = 0;
+    bool Present() const { return bitmap || icon; }
   };
   struct Sound {
     std::wstring name;
@@ -115,10 +127,11 @@ class CImageButton : public CButton {
   };
   void FreeImages();
   int MakeImage(Image& image, HBITMAP bitmap, COLORREF transparent);
+  static int MakeIconImage(Image& image, HICON icon);
   void OnPointerMove(WPARAM flags);
   void CancelHover();
   void Redraw(bool redraw);
-  void DrawImage(HDC dc, const Image& image, int x, int y, bool grey) const;
+  void DrawImage(HDC dc, Image& image, int x, int y, bool grey) const;
   void TakeBackground(HDC parentDc);
   void PlaySoundOf(const Sound& sound) const;
 

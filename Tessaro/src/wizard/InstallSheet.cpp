@@ -1,8 +1,10 @@
 #include "Tessaro/src/wizard/InstallSheet.h"
 
 #include "Tessaro/src/InstDoc.h"
+#include "Tessaro/src/wizard/WizardArtwork.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "base/codepage.h"
+#include "ui/icons.h"
 
 std::wstring ReplaceProductName(std::wstring text, const std::wstring& product) {
   static const std::wstring kMark = L"[ProductName]";
@@ -11,7 +13,12 @@ std::wstring ReplaceProductName(std::wstring text, const std::wstring& product) 
   return text;
 }
 
-CInstallSheet::CInstallSheet(CInstDoc& doc) : CPropertySheet(L"TEST"), doc_(doc) {}
+CInstallSheet::CInstallSheet(CInstDoc& doc)
+    : CPropertySheet(L"TEST"), doc_(doc), icon_(::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_INSTALLER))) {}
+
+CInstallSheet::~CInstallSheet() {
+  if (smallIcon_) ::DestroyIcon(smallIcon_);
+}
 
 void CInstallSheet::UpdateCaption(bool blank) {
   CPropertyPage* page = GetActivePage();
@@ -24,6 +31,12 @@ void CInstallSheet::UpdateCaption(bool blank) {
 }
 
 BOOL CInstallSheet::OnInitDialog() {
+  // The icons first: the first page is shown during the sheet's own initialisation.
+  if (icon_) {
+    SetIcon(icon_, TRUE);
+    smallIcon_ = static_cast<HICON>(::LoadImage(nullptr, MAKEINTRESOURCE(IDI_INSTALLER), IMAGE_ICON, 16, 16, 0));
+    SetIcon(smallIcon_ ? smallIcon_ : icon_, FALSE);
+  }
   CPropertySheet::OnInitDialog();
   // The platform's wizard already puts the page at the top-left corner with the buttons
   // below it; only the help button goes.
@@ -44,6 +57,25 @@ BOOL CInstallSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CInstallSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYDRAGICON) return reinterpret_cast<LRESULT>(icon_);
+  if (message == WM_PAINT && icon_ && ::IsIconic(m_hWnd)) {
+    // Minimised: the icon in the middle of the client area.
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    ICONINFO info{};
+    int w = ::GetSystemMetrics(SM_CXICON), h = ::GetSystemMetrics(SM_CYICON);
+    if (::GetIconInfo(icon_, &info)) {
+      w = static_cast<int>(info.xHotspot * 2);
+      h = static_cast<int>(info.yHotspot * 2);
+      ::DeleteObject(info.hbmMask);
+      ::DeleteObject(info.hbmColor);
+    }
+    ::DrawIcon(dc, (client.right - w + 1) / 2, (client.bottom - h + 1) / 2, icon_);
+    ::EndPaint(m_hWnd, &ps);
+    return 0;
+  }
   if (message == UM_SHEET_RELAYOUT) {
     if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd)
       ::MoveWindow(page->m_hWnd, pageRect_.left, pageRect_.top, pageRect_.right - pageRect_.left,

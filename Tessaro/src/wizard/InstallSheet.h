@@ -15,7 +15,10 @@ std::wstring ReplaceProductName(std::wstring text, const std::wstring& product);
 class CInstallSheet : public CPropertySheet {
  public:
   explicit CInstallSheet(CInstDoc& doc);
+  ~CInstallSheet() override;
   CInstDoc& Doc() { return doc_; }
+  // Icon 128: the taskbar's and the title's, drawn when minimised, the drag image.
+  HICON Icon() const { return icon_; }
   // The caption of the active page with the product and version put in.
   void UpdateCaption(bool blank);
 
@@ -28,6 +31,8 @@ class CInstallSheet : public CPropertySheet {
  private:
   CInstDoc& doc_;
   RECT pageRect_{};
+  HICON icon_ = nullptr;       // shared: the resource's
+  HICON smallIcon_ = nullptr;  // our own
 };
 
 class CInstallPage : public CPropertyPage {

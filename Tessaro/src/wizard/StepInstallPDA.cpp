@@ -16,6 +16,10 @@
 #include "base/codepage.h"
 #include "ui/tooltip.h"
 
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "stepinstallPDA"
+
 namespace {
 constexpr auto kPassPause = std::chrono::milliseconds(1000);
 constexpr DWORD kConnectWaitMs = 100;
@@ -182,9 +186,8 @@ LRESULT CStepInstallPDA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       if (linkThread_.joinable()) return 0;
       sheet.SetWizardButtons(PSWIZB_BACK);
       running = true;
-      try {
-        linkThread_ = std::thread([this] { LinkThreadProc(); });
-      } catch (const std::system_error&) {
+      // The lowest priority: the link is polled in the background of the user's work.
+      if (!linkThread_.Start([this] { LinkThreadProc(); }, THREAD_PRIORITY_LOWEST)) {
         running = false;
         DLOG_INFO("creating rapi thread failed.");
       }
@@ -202,6 +205,7 @@ LRESULT CStepInstallPDA::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 LRESULT CStepInstallPDA::OnWizardNext() {
   if (!StartInstall()) return -1;
+  doc.installFailed = false;
   doc.pdaInstalled = true;
   return 0;
 }
@@ -232,7 +236,18 @@ bool CStepInstallPDA::StartInstall() {
   if (!ChooseTarget(card, toDevice)) return false;
   if (toDevice && !monitor_.DeviceUp()) return false;
   PdaInstall install(doc, link);
-  if (!doc.keyFilePDA.empty() && install.IsAppRunning(doc.keyFilePDA)) {
+  bool appRunning = false;
+  try {
+    appRunning = !doc.keyFilePDA.empty() && install.IsAppRunning(doc.keyFilePDA);
+  } catch (const CInstDoc::INST_ERROR& error) {
+    // The device went between the page's last look and the press: it can no longer tell
+    // its folders, so nothing is started; the next pass shows it as gone.
+    DLOG_ERROR("device gone, install not started: %s", error.text.c_str());
+    CInstDoc::ShowError({error.code, "The device is no longer connected; nothing was installed.\n" + error.text},
+                        m_hWnd);
+    return false;
+  }
+  if (appRunning) {
     DLOG_INFO("%s runs on the device, install not started", doc.keyFilePDA.c_str());
     AfxMessageBox(WizardText(118, platform::AnsiToWide(doc.keyFilePDA)).c_str(), MB_OK);
     return false;
@@ -250,6 +265,7 @@ bool CStepInstallPDA::StartInstall() {
     CInstDoc::ShowError(error, m_hWnd);
   }
   bar.Detach();
+  doc.installFailed = !done;
   linkState = 2;
   sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   ::SetCursor(before);

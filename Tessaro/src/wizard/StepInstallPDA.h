@@ -5,13 +5,13 @@
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Tessaro/src/actions/PdaLink.h"
 #include "Tessaro/src/wizard/ImageButton.h"
 #include "Tessaro/src/wizard/InstallCombo.h"
 #include "Tessaro/src/wizard/InstallSheet.h"
+#include "Tessaro/src/wizard/PageThread.h"
 
 struct DataTarget {
   int kind = 0;  // 0 storage card in the device, 1 removable drive of the PC, 2 device main memory
@@ -36,6 +36,7 @@ class CStepInstallPDA : public CInstallPage {
   int LinkState() const { return linkState; }
   CImageButton& Picture() { return picture_; }
   CLinkLabel& DeviceLabel() { return device_; }
+  int LinkThreadPriority() const { return linkThread_.Priority(); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -60,7 +61,7 @@ class CStepInstallPDA : public CInstallPage {
   // Set once the install was started (or offered) for the device now connected; cleared
   // when it goes. A refused start waits for the user instead of coming back every pass.
   std::atomic<bool> startedForConnection_{false};
-  std::thread linkThread_;
+  PageThread linkThread_;
   std::recursive_mutex lock;
   CInstallCombo combo_;
   CImageButton picture_;

@@ -5,6 +5,7 @@
 #include "Desktop/src/tools/DebugLog.h"
 #include "Tessaro/src/FileFinder.h"
 #include "Tessaro/src/InstDoc.h"
+#include "Tessaro/src/LanguageManager.h"
 #include "Tessaro/src/actions/PageProgress.h"
 #include "Tessaro/src/actions/PcInstall.h"
 #include "Tessaro/src/wizard/DriveHelpers.h"
@@ -12,6 +13,10 @@
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "base/codepage.h"
 #include "kernel/file_ops.h"
+
+// The unit its log records name.
+#undef DLOG_UNIT
+#define DLOG_UNIT "StepSelectFolder"
 
 namespace {
 
@@ -171,13 +176,12 @@ BOOL CStepSelectFolder::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == 1002 && HIWORD(wParam) == BN_CLICKED) {
     if (searching || searchThread_.joinable()) {
       StopSearch();
-      SetDlgItemText(1002, L"Installation suchen.");
+      SetDlgItemText(1002, InstallerDialogText(IDD_STEP_SELECT_FOLDER, 1002, L"Installation suchen.").c_str());
     } else {
-      SetDlgItemText(1002, L"Suche abbrechen");
+      SetDlgItemText(1002, WizardText(IDS_STOP_SEARCH).c_str());
       searching = true;
-      try {
-        searchThread_ = std::thread([this] { Search(); });
-      } catch (const std::system_error&) {
+      // Below normal: the walk over the drives must not slow the wizard down.
+      if (!searchThread_.Start([this] { Search(); }, THREAD_PRIORITY_BELOW_NORMAL)) {
         searching = false;
         DLOG_INFO("creating worker thread failed.");
       }
@@ -224,7 +228,7 @@ LRESULT CStepSelectFolder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     } else {
       AfxMessageBox(WizardText(113, platform::AnsiToWide(doc.productName)).c_str(), MB_OK);
     }
-    SetDlgItemText(1002, L"Installation suchen.");
+    SetDlgItemText(1002, InstallerDialogText(IDD_STEP_SELECT_FOLDER, 1002, L"Installation suchen.").c_str());
     return 0;
   }
   return CInstallPage::WindowProc(message, wParam, lParam);
@@ -256,6 +260,7 @@ LRESULT CStepInstallPC::OnWizardNext() {
   PageProgress progress(&bar, GetDlgItem(1007), nullptr);
   const bool done = PcInstall(doc).InstallPC(progress);
   bar.Detach();
+  doc.installFailed = !done;
   if (!done) return -1;
   doc.pcInstalled = true;
   return 0;

@@ -4,10 +4,10 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 
 #include "Tessaro/src/wizard/InstallCombo.h"
 #include "Tessaro/src/wizard/InstallSheet.h"
+#include "Tessaro/src/wizard/PageThread.h"
 #include "Tessaro/src/wizard/RichTextCtrl.h"
 
 class CStepWelcome : public CInstallPage {
@@ -59,7 +59,7 @@ class CStepSelectFolder : public CInstallPage {
   std::string folder;
   std::string foundFolder;
   std::atomic<bool> searching{false};
-  std::thread searchThread_;
+  PageThread searchThread_;
 };
 
 class CStepInstallPC : public CInstallPage {

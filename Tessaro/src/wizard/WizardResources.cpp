@@ -1,5 +1,7 @@
 #include "Tessaro/src/wizard/WizardResources.h"
 
+#include <deque>
+
 #include "Tessaro/src/LanguageManager.h"
 #include "Tessaro/src/wizard/WizardArtwork.h"
 #include "mfc/framework.h"
@@ -10,11 +12,27 @@
 
 namespace {
 
+// The dialog whose items are being built: its texts come from the selected language.
+UINT gBuilding = 0;
+// The templates point at their texts; these own them for the run.
+std::deque<std::wstring> gTexts;
+
+LPCTSTR Keep(std::wstring text) { return gTexts.emplace_back(std::move(text)).c_str(); }
+
+LPCTSTR Text(int id, LPCTSTR builtIn) {
+  // The strip's "#131" names its bitmap and stays as it is.
+  return id == 1020 ? builtIn : Keep(InstallerDialogText(gBuilding, id, builtIn));
+}
 DialogItemTemplate Item(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
-  return DialogItemTemplate{cls, text, id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
+  return DialogItemTemplate{cls, Text(id, text), id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
 }
 DialogItemTemplate Hidden(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
-  return DialogItemTemplate{cls, text, id, style, x, y, cx, cy};
+  return DialogItemTemplate{cls, Text(id, text), id, style, x, y, cx, cy};
+}
+// Page `id` with its caption in the selected language.
+LPCTSTR Caption(UINT id, LPCTSTR builtIn) {
+  gBuilding = id;
+  return Keep(InstallerDialogText(id, 0, builtIn));
 }
 
 // Every page: the picture strip at the left edge and the headline.
@@ -49,31 +67,32 @@ void RegisterWizardResources() {
   const SIZE button = PixelsOf(40, 40);
   RegisterWizardArtwork(PixelsOf(80, 210), SIZE{button.cx - 8, button.cy - 8});
   const DWORD page = WS_CHILD | WS_VISIBLE;
-  platform::ui::RegisterDialogTemplate(IDD_STEP_WELCOME, {page, 0, 0, 333, 210, L"[ProductName] Setup: Willkommen",
+  gTexts.clear();
+  platform::ui::RegisterDialogTemplate(IDD_STEP_WELCOME, {page, 0, 0, 333, 210, Caption(IDD_STEP_WELCOME, L"[ProductName] Setup: Willkommen"),
       Frame(L"Willkommen zur [ProductName] Installation", {
           Item(WC_STATIC, L"Installationssprache:", 1012, SS_LEFT, 90, 120, 90, 10),
           Item(WC_COMBOBOX, L"", 1001, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP, 185, 118, 130, 60),
           Item(WC_STATIC, L"", 1013, SS_LEFT, 90, 134, 225, 10),
           Hidden(WC_STATIC, L"Zielsystem:", 1016, SS_LEFT, 90, 150, 90, 10),
           Hidden(WC_COMBOBOX, L"", 1015, CBS_DROPDOWNLIST | WS_TABSTOP, 185, 148, 130, 60)})});
-  platform::ui::RegisterDialogTemplate(IDD_STEP_AGREEMENT, {page, 0, 0, 333, 210, L"[ProductName] Setup: Lizenzvertrag",
+  platform::ui::RegisterDialogTemplate(IDD_STEP_AGREEMENT, {page, 0, 0, 333, 210, Caption(IDD_STEP_AGREEMENT, L"[ProductName] Setup: Lizenzvertrag"),
       Frame(L"Lizenzvertrag", {
           Item(RICHEDIT_CLASS, L"", 1006, WS_BORDER | WS_VSCROLL | ES_MULTILINE, 90, 30, 236, 130),
           Item(WC_BUTTON, L"Ich akzeptiere den Lizenzvertrag &nicht.", 1002, BS_AUTORADIOBUTTON | WS_GROUP, 90, 168, 236, 12),
           Item(WC_BUTTON, L"Ich &akzeptiere den Lizenzvertrag.", 1003, BS_AUTORADIOBUTTON, 90, 184, 236, 12)})});
   platform::ui::RegisterDialogTemplate(IDD_STEP_SELECT_FOLDER, {page, 0, 0, 333, 210,
-      L"[ProductName] Setup: W\u00e4hlen Sie das Verzeichnis",
+      Caption(IDD_STEP_SELECT_FOLDER, L"[ProductName] Setup: W\u00e4hlen Sie das Verzeichnis"),
       Frame(L"Zielordner", {
           Item(WC_EDIT, L"", 1000, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 90, 60, 210, 12),
           Item(WC_BUTTON, L"...", 1001, BS_PUSHBUTTON | WS_TABSTOP, 304, 60, 22, 12),
           Item(WC_BUTTON, L"Installation suchen.", 1002, BS_PUSHBUTTON | WS_TABSTOP, 90, 80, 100, 14)})});
   platform::ui::RegisterDialogTemplate(IDD_STEP_INSTALL_PC, {page, 0, 0, 333, 210,
-      L"[ProductName] Setup: Installation starten",
+      Caption(IDD_STEP_INSTALL_PC, L"[ProductName] Setup: Installation starten"),
       Frame(L"Aktualisieren des PCs", {
           Item(PROGRESS_CLASS, L"", 1004, WS_BORDER, 90, 120, 236, 12),
           Item(WC_STATIC, L"", 1007, SS_LEFT, 90, 136, 236, 20)})});
   platform::ui::RegisterDialogTemplate(IDD_STEP_INSTALL_PDA, {page, 0, 0, 333, 210,
-      L"[ProductName] Setup: Installation PDA starten",
+      Caption(IDD_STEP_INSTALL_PDA, L"[ProductName] Setup: Installation PDA starten"),
       Frame(L"Aktualisieren des PDAs", {
           Item(WC_BUTTON, L"", 1010, BS_PUSHBUTTON, 90, 34, 40, 40),
           Item(WC_STATIC, L"-", 1017, SS_LEFT, 136, 50, 190, 10),
@@ -83,7 +102,7 @@ void RegisterWizardResources() {
           Item(PROGRESS_CLASS, L"", 1004, WS_BORDER, 90, 124, 236, 12),
           Item(WC_STATIC, L"", 1007, SS_LEFT, 90, 140, 236, 20)})});
   platform::ui::RegisterDialogTemplate(IDD_STEP_FINISH, {page, 0, 0, 333, 210,
-      L"[ProductName] Setup: Installation abschlie\u00dfen",
+      Caption(IDD_STEP_FINISH, L"[ProductName] Setup: Installation abschlie\u00dfen"),
       Frame(L"[ProductName] wurde erfolgreich installiert.", {
           Item(WC_BUTTON, L"[ProductName] auf dem PC jetzt starten.", 1008, BS_AUTOCHECKBOX, 90, 60, 236, 12),
           Item(WC_BUTTON, L"[ProductName] auf dem PDA jetzt starten.", 1010, BS_AUTOCHECKBOX, 90, 76, 236, 12)})});
@@ -109,21 +128,12 @@ void RegisterWizardResources() {
       {117, L"Erzeuge Registryeintr\u00e4ge %s auf PDA."},
       {118, L"Die zu installierende Anwendung (%s) l\u00e4uft auf Ihrem PDA. Bitte beenden Sie diese und starten Sie "
             L"die Installation erneut."},
+      {119, L"Suche abbrechen"},
   });
   platform::ui::RegisterResource(IDR_LICENCE_RTF, L"RTF", kLicenceRtf, sizeof kLicenceRtf - 1);
 }
 
-namespace {
-const CLanguageManager* gLanguages = nullptr;
-}
-
-void SetWizardLanguages(const CLanguageManager* languages) { gLanguages = languages; }
-
-std::wstring WizardText(UINT id) {
-  if (gLanguages) return gLanguages->LoadString(id);
-  const std::wstring* text = platform::ui::FindString(id);
-  return text ? *text : std::wstring();
-}
+std::wstring WizardText(UINT id) { return InstallerText(id); }
 
 std::wstring WizardText(UINT id, const std::wstring& argument) {
   std::wstring text = WizardText(id);

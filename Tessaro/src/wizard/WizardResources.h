@@ -21,12 +21,11 @@ constexpr UINT IDD_STEP_INSTALL_PC = 132;
 constexpr UINT IDD_STEP_INSTALL_PDA = 133;
 constexpr UINT IDD_STEP_FINISH = 134;
 constexpr UINT IDR_LICENCE_RTF = 134;
+constexpr UINT IDS_STOP_SEARCH = 119;
 
-class CLanguageManager;
-
+// Registers the pages, strings and licence, the texts in the language chosen by then
+// (SetInstallerLanguages).
 void RegisterWizardResources();
-// The language source of WizardText (nullptr: the built-in strings).
-void SetWizardLanguages(const CLanguageManager* languages);
 // String `id` of the current resource source, empty when unknown.
 std::wstring WizardText(UINT id);
 // String `id` with its first "%s" replaced by `argument`.

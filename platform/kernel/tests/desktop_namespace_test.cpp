@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/last_error.h"
+#include "base/locale_info.h"
 #include "device_fixture.h"
 #include "kernel/desktop_folder.h"
 #include "kernel/file_ops.h"
@@ -101,14 +102,36 @@ TEST_F(DesktopPaths, SpecialFoldersExistAndTheRegistryNamesThem) {
   EXPECT_TRUE(fs::is_directory(c_ / "Users" / "Pilot" / "Documents"));
 
   HKEY key;
-  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
-                         KEY_QUERY_VALUE, &key),
-            ERROR_SUCCESS);
   wchar_t value[MAX_PATH];
   DWORD size = sizeof(value);
-  ASSERT_EQ(RegQueryValueEx(key, L"Personal", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
-  EXPECT_STREQ(value, L"C:\\Users\\Pilot\\Documents");
-  RegCloseKey(key);
+  // The user's folders under the user's key, those of all users under the machine's; each
+  // folder exists, so a shortcut can be put there at once.
+  const struct {
+    HKEY root;
+    const wchar_t* name;
+    const wchar_t* path;
+    fs::path host;
+  } kShellFolders[] = {
+      {HKEY_CURRENT_USER, L"Personal", L"C:\\Users\\Pilot\\Documents", c_ / "Users" / "Pilot" / "Documents"},
+      {HKEY_CURRENT_USER, L"Programs", L"C:\\Users\\Pilot\\Start Menu\\Programs",
+       c_ / "Users" / "Pilot" / "Start Menu" / "Programs"},
+      {HKEY_LOCAL_MACHINE, L"Common Programs", L"C:\\Users\\All Users\\Start Menu\\Programs",
+       c_ / "Users" / "All Users" / "Start Menu" / "Programs"},
+      {HKEY_LOCAL_MACHINE, L"Common Start Menu", L"C:\\Users\\All Users\\Start Menu",
+       c_ / "Users" / "All Users" / "Start Menu"},
+      {HKEY_LOCAL_MACHINE, L"Common Desktop", L"C:\\Users\\All Users\\Desktop", c_ / "Users" / "All Users" / "Desktop"},
+  };
+  for (const auto& folder : kShellFolders) {
+    SCOPED_TRACE(platform::WideToUtf8(folder.name));
+    ASSERT_EQ(RegOpenKeyEx(folder.root, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+                           KEY_QUERY_VALUE, &key),
+              ERROR_SUCCESS);
+    size = sizeof(value);
+    ASSERT_EQ(RegQueryValueEx(key, folder.name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(value, folder.path);
+    RegCloseKey(key);
+    EXPECT_TRUE(fs::is_directory(folder.host));
+  }
   ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_QUERY_VALUE, &key),
             ERROR_SUCCESS);
   size = sizeof(value);
@@ -158,3 +181,19 @@ TEST_F(DesktopPaths, DriveKindsAndFreeSpaceFollowDrivesConf) {
 }
 
 }  // namespace
+
+// The desktop's language comes from drives.conf; a locale the platform does not know is
+// ignored and the language stays.
+TEST_F(DesktopPaths, TheDesktopsLanguageFollowsDrivesConf) {
+  const struct {
+    const char* value;
+    WORD primary;
+  } kCases[] = {{"0x040C", LANG_FRENCH}, {"0x0407", LANG_GERMAN}, {"0x0411", LANG_GERMAN}, {"0x0409", LANG_ENGLISH}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.value);
+    WriteText(scratch_ / "desk" / "drives.conf", std::string("C=drive_c\nlocale=") + c.value + "\n");
+    ASSERT_TRUE(platform::SetDesktopRoot(scratch_ / "desk"));
+    EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), c.primary);
+    EXPECT_EQ(PRIMARYLANGID(GetUserDefaultLangID()), c.primary);
+  }
+}

@@ -174,11 +174,15 @@ TEST_F(PcInstallTest, AFailedCopyIsShownStopsTheRunAndKeepsWhatWasDone) {
   EXPECT_EQ(ReadAll(Dst("host.ini")), "[Paths]\r\nMaps=C:\\Program Files\\Sorvane\\maps\r\n");
 }
 
-TEST_F(PcInstallTest, ShortcutsGoToTheShellFolderAndAnUnknownFolderIsSkipped) {
+// An unknown folder is skipped, logged and named to the user; the other steps go on.
+TEST_F(PcInstallTest, ShortcutsGoToTheShellFolderAndAnUnknownFolderIsSkippedAndShown) {
   SetShellFolder(HKEY_CURRENT_USER, L"Programs", L"C:\\Menu\\Programs");
   SetShellFolder(HKEY_LOCAL_MACHINE, L"CommonDesktop", L"C:\\Users\\Desktop");
+  // A desktop names the folders of all users "Common " + the name.
+  SetShellFolder(HKEY_LOCAL_MACHINE, L"Common Programs", L"C:\\Users\\All\\Programs");
   fs::create_directories(c_ / "Menu" / "Programs");
   fs::create_directories(c_ / "Users" / "Desktop");
+  fs::create_directories(c_ / "Users" / "All" / "Programs");
   auto shortcut = [](const char* folder, bool allUsers) {
     InstallAction a;
     a.actionType = kActionShortcut;
@@ -189,15 +193,23 @@ TEST_F(PcInstallTest, ShortcutsGoToTheShellFolderAndAnUnknownFolderIsSkipped) {
     a.forAllUsers = allUsers;
     return a;
   };
-  doc_.actions = {shortcut("Programs\\", false), shortcut("Desktop\\", true), shortcut("QuickLaunch\\", false)};
+  doc_.actions = {shortcut("Programs\\", false), shortcut("Desktop\\", true), shortcut("QuickLaunch\\", false),
+                  shortcut("Programs", true)};
   RecordingProgress progress;
+  platform::ui::ClearShownMessageBoxes();
+  platform::ui::PushMessageBoxAnswer(IDOK);
   ASSERT_TRUE(Run(progress));
+  ASSERT_EQ(platform::ui::ShownMessageBoxes().size(), 1u);
+  EXPECT_NE(platform::ui::ShownMessageBoxes()[0].text.find(L"Sorvane.exe (QuickLaunch\\)"), std::wstring::npos);
+  EXPECT_NE(Log().find("shortcut Sorvane.exe to Sorvane.exe not made"), std::string::npos);
+  EXPECT_TRUE(fs::exists(c_ / "Users" / "All" / "Programs" / "Sorvane.lnk")) << "all users: Common Programs";
   const std::string target = "C:\\Program Files\\Sorvane\\Sorvane.exe";
   EXPECT_EQ(ReadAll(c_ / "Menu" / "Programs" / "Sorvane.lnk"), std::to_string(target.size()) + "#" + target);
   EXPECT_TRUE(fs::exists(c_ / "Users" / "Desktop" / "Sorvane.lnk")) << "all users: CommonDesktop";
   EXPECT_FALSE(fs::exists(c_ / "Sorvane.lnk")) << "no folder, no link at the drive root";
   EXPECT_NE(Log().find("shell folder QuickLaunch unknown"), std::string::npos);
   EXPECT_EQ(progress.texts.front(), "Lege Shortcut f\xfcr Sorvane.exe an.");
+  platform::ui::PushMessageBoxAnswer(IDOK);
   ASSERT_TRUE(Run(progress)) << "an existing link is replaced";
 }
 

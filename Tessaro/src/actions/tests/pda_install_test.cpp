@@ -240,6 +240,29 @@ TEST_F(PdaInstallTest, TheInstallIsRefusedWhileTheKeyProgramRuns) {
   EXPECT_EQ(platform::ui::ShownMessageBoxes().size(), 1u);
 }
 
+// Copies asked for, but none is meant for this device (or this card before the device is
+// known): the run is a failure the user is told about, and nothing is touched.
+TEST_F(PdaInstallTest, ARunThatWouldCopyNothingItWasAskedToFails) {
+  FullDocument();
+  for (auto& action : doc_.actions) action.targetArchitecture = "MIPS";
+  doc_.deviceInfo.wProcessorArchitecture = PROCESSOR_ARCHITECTURE_ARM;
+  const struct {
+    const char* card;
+    bool toDevice;
+    const wchar_t* message;
+  } kCases[] = {{"\\", true, L"No file of the install set is meant for this device"},
+                {"C:\\Card\\", false, L"None of the install set's files is meant for C:\\Card\\"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.card);
+    platform::ui::ClearShownMessageBoxes();
+    RecordingProgress progress;
+    EXPECT_FALSE(install_.InstallPDA(progress, c.card, c.toDevice));
+    ASSERT_EQ(platform::ui::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ui::ShownMessageBoxes()[0].text.rfind(c.message, 0), 0u);
+    EXPECT_TRUE(fs::exists(device_ / "Windows" / "old.dll")) << "the delete list did not run";
+  }
+}
+
 TEST_F(PdaInstallTest, PrepareCopiesTheHelperAndRecordsTheFreeMemoryOfEveryStore) {
   doc_.deviceInfo.wProcessorArchitecture = PROCESSOR_ARCHITECTURE_ARM;
   WriteAll(c_ / "Setup" / "src" / "installHelper_ARM.dll", "helper");
@@ -251,6 +274,13 @@ TEST_F(PdaInstallTest, PrepareCopiesTheHelperAndRecordsTheFreeMemoryOfEveryStore
   EXPECT_EQ(ReadAll(device_ / "My Documents" / "installHelper.dll"), "helper");
   EXPECT_EQ(doc_.FreeMemoryOf("\\"), 4000000u - 6u) << "less the helper just copied";
   EXPECT_EQ(doc_.FreeMemoryOf("\\SD"), 900000u);
+  EXPECT_NE(Log().find("memory status \\SD=900000"), std::string::npos);
+
+  // A store too large for the helper's 32 bits is logged as unknown, not as 4294967295.
+  platform::SetFreeSpaceOverride(platform::PathNamespace::Pocket, L"\\SD", 5ull << 30);
+  install_.preparePDASetup(nullptr);
+  EXPECT_NE(Log().find("memory status \\SD=unknown"), std::string::npos);
+  EXPECT_EQ(Log().find("4294967295"), std::string::npos);
 
   fs::remove(c_ / "Setup" / "src" / "installHelper_ARM.dll");
   try {

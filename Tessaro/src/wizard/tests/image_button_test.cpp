@@ -2,11 +2,14 @@
 // and what each state draws (screenshots in wizard_controls/, checked by pixel facts).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Tessaro/src/wizard/ImageButton.h"
 #include "Tessaro/src/wizard/WizardArtwork.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "control_fixture.h"
 #include "host/sound.h"
+#include "ui/icons.h"
 #include "ui/resources.h"
 #include "ui/shell_execute.h"
 
@@ -398,6 +401,73 @@ TEST_F(ImageButtonTest, TextStandsBesideAboveOrOverTheImage) {
     EXPECT_EQ(Pixel(c.red.x, c.red.y), RGB(255, 0, 0)) << c.alignment;
   }
   ::DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+// The icon the image button shows in the icon tests: the installer's own (icon 128).
+TEST_F(ImageButtonTest, IconsShowInEveryStateAndTheGreyCopyInTheNormalOne) {
+  CImageButton button;
+  Make(button, BS_PUSHBUTTON | WS_TABSTOP, 1010, kPlace, L"Setup");
+  EXPECT_EQ(button.SetIcons(9999), CImageButton::kCannotLoad);
+  EXPECT_FALSE(button.HasImage());
+  ASSERT_EQ(button.SetIcons(IDI_INSTALLER, CImageButton::kGreyCopy), CImageButton::kOk);
+  ASSERT_TRUE(button.HasIcon());
+  button.SetFlat(true);
+  button.SetAlign(CImageButton::kImageAbove);
+  button.SetColor(CImageButton::kBackNormal, kNormal);
+  button.SetColor(CImageButton::kBackHot, kHot);
+  button.SetColor(CImageButton::kBackFocus, kFocus);
+  Run();
+  // The icon stands centred, its top at the margin; its size is twice its hot spot (32).
+  const int left = kPlace.left + (kPlace.right - kPlace.left - 32) / 2, top = kPlace.top + 3;
+  auto iconPixels = [&](int dx = 0, int dy = 0) {
+    std::vector<COLORREF> all;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) all.push_back(Pixel(left + x + dx, top + y + dy));
+    return all;
+  };
+  // Pixels of a strong colour (the parcel, the arrow); the pale backgrounds and the edges
+  // where a grey icon meets them are not.
+  auto coloured = [](const std::vector<COLORREF>& pixels, COLORREF) {
+    int n = 0;
+    for (COLORREF c : pixels) {
+      const int high = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+      const int low = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+      n += high - low > 60;
+    }
+    return n;
+  };
+
+  Run("hover 300 300");
+  Shot("image_button_icon_normal");
+  EXPECT_EQ(coloured(iconPixels(), kNormal), 0) << "the normal state shows the grey copy";
+  Run("hover 70 40");
+  Shot("image_button_icon_hot");
+  EXPECT_GT(coloured(iconPixels(), kHot), 100) << "hovered: the icon in its colours";
+  Run("down 70 40");
+  Shot("image_button_icon_pressed");
+  EXPECT_GT(coloured(iconPixels(1, 1), kHot), 100);
+  Run("up 70 40\nhover 300 300");
+  button.DrawFlatFocus(true);
+  button.SetFocus();
+  Run();
+  Shot("image_button_icon_focused");
+  button.EnableWindow(FALSE);
+  Run();
+  Shot("image_button_icon_disabled");
+  EXPECT_EQ(coloured(iconPixels(), kNormal), 0) << "disabled: greyed";
+
+  // Handles: the caller's icons stay the caller's; without a second one the icon shows in
+  // every state.
+  HICON mine = ::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_INSTALLER));
+  button.EnableWindow(TRUE);
+  ASSERT_EQ(button.SetIcons(mine), CImageButton::kOk);
+  Run("hover 300 300");
+  EXPECT_GT(coloured(iconPixels(), kNormal), 100);
+  EXPECT_TRUE(platform::ui::IsIcon(mine));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // button and the device's architecture in its device label.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "Tessaro/src/InstDoc.h"
+#include "Tessaro/src/wizard/PageThread.h"
 #include "Tessaro/src/wizard/StepInstallPDA.h"
 #include "Tessaro/src/wizard/WizardArtwork.h"
 #include "Tessaro/src/wizard/WizardPages.h"
@@ -21,6 +25,7 @@ struct Seen {
   bool pictureOwnerDrawn = false;
   std::wstring deviceText;
   std::wstring deviceTextGone;
+  int linkPriority = 0;
 };
 
 // The welcome page, which on showing also builds the device page and looks at both.
@@ -41,6 +46,9 @@ class ProbeWelcome : public CStepWelcome {
       seen_.deviceText = WindowText(pda_.DeviceLabel());
       pda_.SendMessage(UM_DEVICE_STATE, 0);
       seen_.deviceTextGone = WindowText(pda_.DeviceLabel());
+      pda_.SendMessage(UM_START_LINK);
+      seen_.linkPriority = pda_.LinkThreadPriority();
+      pda_.OnKillActive();  // stops the link thread
     }
     return result;
   }
@@ -80,6 +88,28 @@ TEST(PageControls, HeadlineStripPictureButtonAndDeviceLabel) {
   EXPECT_TRUE(seen.pictureOwnerDrawn);
   EXPECT_EQ(seen.deviceText, L"ARM");
   EXPECT_EQ(seen.deviceTextGone, L"");
+  EXPECT_EQ(seen.linkPriority, THREAD_PRIORITY_LOWEST) << "the link is polled in the background";
+}
+
+TEST(PageThread, RunsTheWorkAtItsPriorityAndJoinWaitsForIt) {
+  for (int priority : {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL}) {
+    PageThread thread;
+    std::atomic<bool> release{false}, done{false};
+    ASSERT_TRUE(thread.Start(
+        [&] {
+          while (!release) std::this_thread::yield();
+          done = true;
+        },
+        priority));
+    EXPECT_TRUE(thread.joinable());
+    EXPECT_EQ(thread.Priority(), priority);
+    EXPECT_FALSE(thread.Start([] {}, priority)) << "one at a time";
+    release = true;
+    thread.join();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(thread.joinable());
+    EXPECT_EQ(thread.Priority(), THREAD_PRIORITY_ERROR_RETURN);
+  }
 }
 
 }  // namespace

@@ -107,23 +107,23 @@ void DrawHandheld(HDC dc, int w, int h) {
 void DrawInstallerIcon(HDC dc, int side) {
   const auto at = [side](int percent) { return side * percent / 100; };
   // The parcel: the front, the darker inside seen through the open top, and its flaps.
-  Solid(dc, RGB(196, 150, 92), [&] { ::Rectangle(dc, at(14), at(52), at(86), at(94)); });
-  Solid(dc, RGB(120, 84, 44), [&] { ::Rectangle(dc, at(14), at(46), at(86), at(54)); });
-  Solid(dc, RGB(222, 182, 122), [&] {
+  SolidShape(dc, RGB(196, 150, 92), [&] { ::Rectangle(dc, at(14), at(52), at(86), at(94)); });
+  SolidShape(dc, RGB(120, 84, 44), [&] { ::Rectangle(dc, at(14), at(46), at(86), at(54)); });
+  SolidShape(dc, RGB(222, 182, 122), [&] {
     const POINT left[] = {{at(14), at(46)}, {at(2), at(60)}, {at(10), at(64)}, {at(18), at(54)}};
     const POINT right[] = {{at(86), at(46)}, {at(98), at(60)}, {at(90), at(64)}, {at(82), at(54)}};
     ::Polygon(dc, left, 4);
     ::Polygon(dc, right, 4);
   });
-  Solid(dc, RGB(150, 108, 60), [&] { ::Rectangle(dc, at(44), at(54), at(56), at(94)); });  // the tape
+  SolidShape(dc, RGB(150, 108, 60), [&] { ::Rectangle(dc, at(44), at(54), at(56), at(94)); });  // the tape
   // The arrow.
-  Solid(dc, RGB(30, 96, 200), [&] {
+  SolidShape(dc, RGB(30, 96, 200), [&] {
     const POINT arrow[] = {{at(40), at(6)}, {at(60), at(6)}, {at(60), at(34)}, {at(74), at(34)},
                            {at(50), at(60)}, {at(26), at(34)}, {at(40), at(34)}};
     ::Polygon(dc, arrow, 7);
   });
   // The glider, wings level, over the top of the arrow.
-  Solid(dc, RGB(30, 34, 48), [&] {
+  SolidShape(dc, RGB(30, 34, 48), [&] {
     ::Rectangle(dc, at(8), at(10), at(92), at(14));
     ::Rectangle(dc, at(47), at(4), at(53), at(26));
     ::Rectangle(dc, at(40), at(24), at(60), at(27));

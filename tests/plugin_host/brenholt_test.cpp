@@ -1,6 +1,8 @@
 // The Brenholt serial driver loaded by the host and run against the fake LX logger on a
 // pseudo-terminal pair: identity, the DA4 database up and down, the LO4 flight memory to IGC
 // files and a flight list, and the flight declaration both ways.
+#include <algorithm>
+
 #include "PDA/qv_connect/src/common/driver_progress.h"
 #include "Sorvane/src/FileIO/LXFileImage.h"
 #include "Sorvane/src/FileIO/drivers/Brenholt/SioContract.h"
@@ -244,6 +246,56 @@ TEST_F(Brenholt, FlightMemoryBecomesIgcFilesAndAListKeepingEarlierFiles) {
     EXPECT_EQ(t.rows % fixes[i], 0) << t.raw;
     EXPECT_NEAR(t.firstLat, lats[i], 1e-4) << t.raw;
   }
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Brenholt, AFlightThatFailsLeavesNoFileAndItsNumberIsFreeNextTime) {
+  Lo4Builder lo4;
+  lo4.Flight("09.05.21", 20, 47.25f, 8.5f);
+  lo4.Date("xx.05.21");  // a flight with a date the driver cannot read
+  lo4.Fix(46.5f, 7.25f, 1000, 36000, 48);
+  lo4.End();
+  logger_.memory = lo4.Bytes();
+  ASSERT_EQ(Connect(), 0);
+  char list[64] = "";
+  EXPECT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 12);
+  // The good flight arrived whole and is listed; of the failing one nothing is left.
+  EXPECT_EQ(FilesIn(c_ / "Down"), (std::vector<std::string>{"dir.fd", "lo4_1.igc"}));
+  EXPECT_NE(ReadAll(c_ / "Down" / "lo4_1.igc").find("\nG"), std::string::npos);
+  const std::string dir = ReadAll(c_ / "Down" / "dir.fd");
+  EXPECT_NE(dir.find("flight 1 {"), std::string::npos) << dir;
+  EXPECT_EQ(dir.find("flight 2 {"), std::string::npos) << dir;
+  char path[64] = {};
+  ASSERT_EQ(driver_->DownloadFlight(0, path, sizeof path), 0);
+  EXPECT_STREQ(path, "C:\\Down\\lo4_1.igc");
+  EXPECT_EQ(driver_->DownloadFlight(1, path, sizeof path), 12);
+
+  Lo4Builder mended;
+  mended.Flight("10.05.21", 12, 46.5f, 7.25f);
+  logger_.memory = mended.Bytes();
+  ASSERT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 0);
+  ASSERT_EQ(driver_->DownloadFlight(0, path, sizeof path), 0);
+  EXPECT_STREQ(path, "C:\\Down\\lo4_2.igc") << "the number the failed flight had is free";
+  EXPECT_EQ(FilesIn(c_ / "Down"), (std::vector<std::string>{"dir.fd", "lo4_1.igc", "lo4_2.igc"}));
+}
+
+TEST_F(Brenholt, AFirstFlightThatFailsWritesNoFileAtAll) {
+  Lo4Builder lo4;
+  lo4.Date("x1.05.21");
+  lo4.End();
+  logger_.memory = lo4.Bytes();
+  WriteAll(c_ / "Down" / "dir.fd", "the list of an earlier download\n");
+  ASSERT_EQ(Connect(), 0);
+  char list[64] = "";
+  EXPECT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 12);
+  EXPECT_EQ(FilesIn(c_ / "Down"), std::vector<std::string>{"dir.fd"});
+  EXPECT_EQ(ReadAll(c_ / "Down" / "dir.fd"), "the list of an earlier download\n");
 }
 
 void FillDeclaration(CDeclObject& decl, int points) {

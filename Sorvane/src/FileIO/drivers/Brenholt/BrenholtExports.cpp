@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Desktop/src/tools/DebugLog.h"
 #include "PDA/qv_connect/src/common/ser_error.h"
@@ -114,6 +115,31 @@ std::string FlightListBlock(int n, const LXFlightSummary& s) {
          FormatTimeOfDay(s.latest, true, true) + "\n}\n";
 }
 
+// A file written under a temporary name beside its final one and renamed only once it is
+// complete: a failure half-way leaves nothing under the final name, and the temporary goes.
+class PendingFile {
+ public:
+  explicit PendingFile(std::string finalPath) : final_(std::move(finalPath)), temp_(final_ + ".part") {
+    DeleteFile(Wide(temp_).c_str());
+  }
+  ~PendingFile() {
+    if (!committed_) DeleteFile(Wide(temp_).c_str());
+  }
+  const std::string& TempPath() const { return temp_; }
+  // Renames the finished file into place (replacing a file of that name); throws when it
+  // cannot be done.
+  void Commit() {
+    DeleteFile(Wide(final_).c_str());
+    if (!MoveFile(Wide(temp_).c_str(), Wide(final_).c_str()))
+      throw FIO_Error(FIO_ERR_DAMAGED, "cannot rename " + temp_ + " to " + final_);
+    committed_ = true;
+  }
+
+ private:
+  std::string final_, temp_;
+  bool committed_ = false;
+};
+
 int DownloadFlightList(char* listName, int capacity, IDriverProgress* progress) {
   Log("SIO_DownloadFlightList (LO4) START");
   gState->flights.clear();
@@ -125,27 +151,46 @@ int DownloadFlightList(char* listName, int capacity, IDriverProgress* progress) 
   const int rv = gState->lx.readLO4Data(gState->port, progress, image->LO4());
   Log("SIO_DownloadFlightList readLO4Data rv=%d", rv);
   if (rv != 0 || !image->FirstFlight()) return rv;
-  CStdioFile list(Wide(listPath).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeText);
-  int fileNumber = 0;
-  for (int n = 1;; ++n) {
-    // Files of earlier downloads stay: each flight takes the next free number.
-    std::string path;
-    do {
-      path = folder + "lo4_" + std::to_string(++fileNumber) + ".igc";
-    } while (FileExists(path));
-    LXFlightSummary summary;
-    int written;
+  // Each flight file appears whole or not at all. The list names the flights written; it is
+  // written, complete, even when a later flight of the memory fails, so that the files that
+  // did arrive are found.
+  std::string blocks;
+  std::map<int, std::string> written;
+  auto writeList = [&] {
+    PendingFile pending(listPath);
     {
-      CStdioFile igc(Wide(path).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
-      written = image->FlightToIGC(igc, summary, true);
+      CStdioFile list(Wide(pending.TempPath()).c_str(),
+                      CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeText);
+      list.WriteString(blocks);
     }
-    if (written != 1) {
-      DeleteFile(Wide(path).c_str());
-      break;
+    pending.Commit();
+    gState->flights = written;
+  };
+  int fileNumber = 0;
+  try {
+    for (int n = 1;; ++n) {
+      // Files of earlier downloads stay: each flight takes the next free number.
+      std::string path;
+      do {
+        path = folder + "lo4_" + std::to_string(++fileNumber) + ".igc";
+      } while (FileExists(path));
+      PendingFile pending(path);
+      LXFlightSummary summary;
+      int result;
+      {
+        CStdioFile igc(Wide(pending.TempPath()).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        result = image->FlightToIGC(igc, summary, true);
+      }
+      if (result != 1) break;
+      pending.Commit();
+      blocks += FlightListBlock(n, summary);
+      written[n] = path;
     }
-    list.WriteString(FlightListBlock(n, summary));
-    gState->flights[n] = path;
+  } catch (...) {
+    if (!written.empty()) writeList();
+    throw;
   }
+  writeList();
   return rv;
 }
 

@@ -223,7 +223,12 @@ TEST_F(Brenholt, FlightMemoryBecomesIgcFilesAndAListKeepingEarlierFiles) {
   EXPECT_STREQ(list, "C:\\Down\\dir.fd");
   EXPECT_EQ(ReadAll(c_ / "Down" / "lo4_1.igc"), "an earlier download\n");
   const std::string dir = ReadAll(c_ / "Down" / "dir.fd");
-  EXPECT_NE(dir.find("flight 1 {\r\n\tpilot = \"-\"\r\n\tdate = 2021/05/09\r\n\ttakeoff = "), std::string::npos) << dir;
+  // Times in 24-hour form with seconds, whatever the locale: the first flight's 20 fixes run
+  // from 10:00:00 every 4 s.
+  EXPECT_NE(dir.find("flight 1 {\r\n\tpilot = \"-\"\r\n\tdate = 2021/05/09\r\n\ttakeoff = 10:00:00\r\n"
+                     "\tlanding = 10:01:16\r\n}\r\n"),
+            std::string::npos)
+      << dir;
   EXPECT_NE(dir.find("flight 3 {"), std::string::npos) << dir;
   EXPECT_EQ(dir.find("flight 4 {"), std::string::npos) << dir;
 

@@ -151,6 +151,9 @@ int DownloadFlightList(char* listName, int capacity, IDriverProgress* progress) 
   const int rv = gState->lx.readLO4Data(gState->port, progress, image->LO4());
   Log("SIO_DownloadFlightList readLO4Data rv=%d", rv);
   if (rv != 0 || !image->FirstFlight()) return rv;
+  // The host reads the list's take-off and landing times back in 24-hour form with seconds,
+  // whatever the user's locale.
+  SetTimeFormat("%H:%M:%S");
   // Each flight file appears whole or not at all. The list names the flights written; it is
   // written, complete, even when a later flight of the memory fails, so that the files that
   // did arrive are found.

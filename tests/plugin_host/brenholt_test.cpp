@@ -2,7 +2,9 @@
 // pseudo-terminal pair: identity, the DA4 database up and down, the LO4 flight memory to IGC
 // files and a flight list, and the flight declaration both ways.
 #include <algorithm>
+#include <regex>
 
+#include "Desktop/src/tools/DebugLog.h"
 #include "PDA/qv_connect/src/common/driver_progress.h"
 #include "Sorvane/src/FileIO/LXFileImage.h"
 #include "Sorvane/src/FileIO/drivers/Brenholt/SioContract.h"
@@ -152,6 +154,21 @@ TEST_F(Brenholt, ConnectsAndReportsTheIdentity) {
   EXPECT_EQ(driver_->KeepAlive(kPort, 4), 0);
   logger_.lx.silent = false;
   EXPECT_EQ(driver_->KeepAlive(kPort, 4), 2);  // identified anew
+}
+
+TEST_F(Brenholt, PortAndDriverLinesGoToTheDriversLogNamingTheirSource) {
+  OpenDebugLog("C:\\Temp\\host.log", kLogDebug);  // the host's own log
+  ASSERT_EQ(Connect(), 0);
+  EXPECT_EQ(driver_->DisconnectDevice(), 0);
+  CloseDebugLog();
+  const std::string driverLog = ReadAll(c_ / "Temp" / "lx_com5000.log");
+  for (const char* line : {R"(Info - BrenholtExports\.cpp \([0-9]+\) - starting lx serial driver)",
+                           R"(Info - SerFile\.cpp \([0-9]+\) - CSerFile::Open port \\\\\.\\COM7)",
+                           R"(Info - LXSerInterface\.cpp \([0-9]+\) - sending [0-9]+ SYN chars)"})
+    EXPECT_TRUE(std::regex_search(driverLog, std::regex(line))) << line << "\n" << driverLog;
+  EXPECT_EQ(driverLog.find(" (0) - "), std::string::npos) << driverLog;
+  ASSERT_TRUE(fs::exists(c_ / "Temp" / "host.log"));
+  EXPECT_EQ(ReadAll(c_ / "Temp" / "host.log").find("CSerFile"), std::string::npos);
 }
 
 CTpObject Point(const std::string& code, float lat, float lon) {

@@ -360,6 +360,7 @@ TEST_F(Brenholt, DeclarationGoesUpAndComesBack) {
   EXPECT_EQ(back->gliderId, "HB-3456");
   EXPECT_EQ(back->competitionId, "AM ");
   EXPECT_EQ(back->competitionClass, "Standard");
+  EXPECT_EQ(back->setting, 1) << "the LX family's declarations";
   EXPECT_EQ(back->route.points[2]->name, "TP1     ");
   ASSERT_EQ(back->route.points.size(), 5u);
   EXPECT_EQ(back->route.points[0]->role, kRoleTakeoff);

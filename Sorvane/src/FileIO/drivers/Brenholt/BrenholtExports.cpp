@@ -108,7 +108,8 @@ CTpRteSet& DownloadSet() {
   return set;
 }
 CDeclObject& DownloadDeclarationObject() {
-  static CDeclObject decl;
+  // The LX family's declarations carry setting 1 (other makers' drivers keep the default).
+  static CDeclObject decl(0, "", CDateObject{1965, 1, 21}, "", CDateObject{1965, 1, 21}, "", "", "", 1);
   return decl;
 }
 

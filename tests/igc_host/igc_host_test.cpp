@@ -14,6 +14,8 @@
 
 #include "base/last_error.h"
 #include "fake_recorder.h"
+#include "Desktop/src/tools/ModuleVersion.h"
+#include "kernel/dynamic_library.h"
 #include "host/icon_sheet.h"
 #include "zqv_test_support.h"
 
@@ -121,6 +123,20 @@ std::string StandardErrorOfValidation(const fs::path& dir, const fs::path& igc) 
   waitpid(child, nullptr, 0);
   close(pipeEnds[0]);
   return said;
+}
+
+TEST_F(IgcHost, TheLibrarysVersionBlockReadsBackThroughTheHostsCalls) {
+  // The host finds its recorder libraries in its plug-in folder, by their bare names.
+  platform::SetPlugInFolder(libDir_);
+  CModuleVersion version;
+  ASSERT_TRUE(version.Load(L"libIGC-ZQV.so")) << platform::LastLibraryErrorText();
+  EXPECT_EQ(version.FixedInfo().dwFileType, VFT_DLL);
+  EXPECT_EQ(version.FixedInfo().dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(version.Language(), 0x0409);
+  EXPECT_EQ(version.CodePage(), 1252);
+  EXPECT_EQ(version.GetValue("FileVersion"), "1.0.0.0");
+  EXPECT_EQ(version.GetValue("CompanyName"), "Varnesto Tovanto");
+  EXPECT_EQ(version.GetValue("Trademarks"), "");
 }
 
 TEST_F(IgcHost, AMissingOrShortKeyTableIsReportedWithItsPath) {

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "Desktop/src/tools/DebugLog.h"
+#include "ui/version_info.h"
 #include "PDA/qv_connect/src/common/driver_progress.h"
 #include "Sorvane/src/FileIO/LXFileImage.h"
 #include "Sorvane/src/FileIO/drivers/Brenholt/SioContract.h"
@@ -225,6 +226,9 @@ TEST_F(Brenholt, ADamagedDatabaseIsShownAndAnswered12) {
 }
 
 TEST_F(Brenholt, FlightMemoryBecomesIgcFilesAndAListKeepingEarlierFiles) {
+  platform::ui::VersionResource hostVersion;
+  hostVersion.strings = {{L"FileVersion", L"5.2.0.0931"}};
+  platform::ui::RegisterVersionResource(hostVersion);
   Lo4Builder lo4;
   const int fixes[] = {20, 35, 8};
   const float lats[] = {47.25f, 46.5f, 45.125f};
@@ -262,6 +266,8 @@ TEST_F(Brenholt, FlightMemoryBecomesIgcFilesAndAListKeepingEarlierFiles) {
   for (int i = 0; i < 3; ++i) {
     const fs::path igc = c_ / "Down" / ("lo4_" + std::to_string(i + 2) + ".igc");
     EXPECT_NE(ReadAll(igc).find("\nG"), std::string::npos);  // security lines
+    // The build named is the host program's, from its version block.
+    EXPECT_NE(ReadAll(igc).find("LXJV Sorvane build 0931, stored at "), std::string::npos);
     if (!HaveTool("gpsbabel")) continue;
     const BabelTrack t = ReadWithGpsbabel(igc);
     EXPECT_GE(t.rows, fixes[i]) << t.raw;

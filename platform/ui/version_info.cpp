@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/last_error.h"
+#include "base/little_endian.h"
 #include "kernel/dynamic_library.h"
 
 namespace platform::ui {
@@ -12,11 +13,8 @@ namespace {
 
 size_t Align4(size_t n) { return (n + 3) & ~static_cast<size_t>(3); }
 
-WORD Get16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-void Put16(std::vector<BYTE>& out, WORD v) {
-  out.push_back(static_cast<BYTE>(v));
-  out.push_back(static_cast<BYTE>(v >> 8));
-}
+WORD Get16(const BYTE* p) { return GetLE16(p); }
+void Put16(std::vector<BYTE>& out, WORD v) { PutLE16(out, v); }
 void Pad4(std::vector<BYTE>& out) { out.resize(Align4(out.size()), 0); }
 
 // Texts of the block are 16-bit characters; ours are whatever wchar_t is.
@@ -101,12 +99,6 @@ std::wstring LastPart(const std::wstring& path) {
   return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
-bool IsRunningProgram(LPCTSTR fileName) {
-  wchar_t own[MAX_PATH] = {};
-  GetModuleFileName(nullptr, own, MAX_PATH);
-  return SameName(LastPart(fileName), LastPart(own));
-}
-
 // The module's block as it carries it.
 bool ModuleBlock(LPCTSTR fileName, std::vector<BYTE>& block) {
   if (!fileName || !*fileName || IsRunningProgram(fileName)) {
@@ -141,6 +133,12 @@ size_t TextCopiesSize(const Node& root) {
 }
 
 }  // namespace
+
+bool IsRunningProgram(LPCTSTR fileName) {
+  wchar_t own[MAX_PATH] = {};
+  GetModuleFileName(nullptr, own, MAX_PATH);
+  return fileName && SameName(LastPart(fileName), LastPart(own));
+}
 
 std::vector<BYTE> BuildVersionBlock(const VersionResource& r) {
   VS_FIXEDFILEINFO fixed{};

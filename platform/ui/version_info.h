@@ -62,6 +62,8 @@ struct VersionResource {
 
 // The block in the native binary layout (16-bit characters, 32-bit alignment).
 std::vector<BYTE> BuildVersionBlock(const VersionResource& resource);
+// Whether the file name (its last part, without regard to case) is the running program's.
+bool IsRunningProgram(LPCTSTR fileName);
 // Registers the running program's block (resource 1 of type RT_VERSION).
 void RegisterVersionResource(const VersionResource& resource);
 

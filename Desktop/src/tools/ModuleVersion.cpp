@@ -5,21 +5,6 @@
 #include "base/codepage.h"
 #include "kernel/dynamic_library.h"
 
-namespace {
-
-std::wstring FileNameOf(const std::wstring& path) {
-  const size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
-bool IsRunningProgram(LPCTSTR moduleName) {
-  wchar_t own[MAX_PATH] = {};
-  GetModuleFileName(nullptr, own, MAX_PATH);
-  return platform::WideToAnsi(FileNameOf(moduleName)) == platform::WideToAnsi(FileNameOf(own));
-}
-
-}  // namespace
-
 CModuleVersion::~CModuleVersion() {
   if (loadedHere_ && module_) FreeLibrary(module_);
 }
@@ -31,7 +16,7 @@ bool CModuleVersion::Load(LPCTSTR moduleName) {
   codePage_ = 1252;
   wchar_t file[MAX_PATH] = {};
   // The running program is no library to load: its block is its own resource.
-  if (moduleName && *moduleName && !IsRunningProgram(moduleName)) {
+  if (moduleName && *moduleName && !platform::ui::IsRunningProgram(moduleName)) {
     if (!module_) {
       module_ = GetModuleHandle(moduleName);
       if (!module_) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "base/wintypes.h"
 #include "gdi/gdi_types.h"
@@ -48,5 +49,10 @@ namespace platform::ui {
 // values allowed). A resource that is already registered keeps its first data, so pointers
 // handed out stay valid.
 void RegisterResource(UINT id, LPCTSTR typeName, const void* bytes, size_t size);
+
+// Runs `draw` (device context, width, height) on a fresh 24-bit surface of `size` and
+// registers the picture as bitmap resource `id` (type RT_BITMAP): pictures that a program
+// draws as its own artwork are then loaded like every other bitmap resource.
+void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC, int, int)>& draw);
 
 }  // namespace platform::ui

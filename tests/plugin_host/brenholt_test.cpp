@@ -3,14 +3,16 @@
 // files and a flight list, and the flight declaration both ways.
 #include <algorithm>
 #include <regex>
+#include <utility>
 
 #include "Desktop/src/tools/DebugLog.h"
-#include "ui/version_info.h"
 #include "PDA/qv_connect/src/common/driver_progress.h"
+#include "PDA/qv_connect/src/common/testing/null_progress.h"
 #include "Sorvane/src/FileIO/LXFileImage.h"
 #include "Sorvane/src/FileIO/drivers/Brenholt/SioContract.h"
 #include "tests/plugin_host/fake_desktop_lx.h"
 #include "tests/plugin_host/host_fixture.h"
+#include "ui/version_info.h"
 
 namespace {
 
@@ -20,26 +22,24 @@ using qvtest::FakeRecorder;
 constexpr int kPort = 7;
 
 // A progress object that records what the driver asks of it; it can cancel.
-class TestProgress : public IDriverProgress {
+class TestProgress : public qvtest::NullProgress {
  public:
   void Show() override { ++shows; }
-  void Hide() override {}
-  void SetLines(int) override {}
-  void SetPercentInTitle(bool) override {}
-  void SetStep(int) override {}
-  void SetRange(int, int high) override { this->high = high; }
-  void GetRange(int& l, int& h) override { l = 0, h = high; }
+  int SetRange(int, int high) override {
+    this->high = high;
+    return 1;
+  }
+  void GetRange(int& h, int& l) override { h = high, l = 0; }
   int GetPos() override { return pos; }
-  void SetPos(int p) override { pos = p; }
+  int SetPos(int p) override { return std::exchange(pos, p); }
   void SetText(LPCTSTR t) override { text = t; }
-  void SetTextId(UINT) override {}
-  void GetText(LPTSTR buffer, int capacity) override {
+  int GetText(LPTSTR buffer, int capacity) override {
     const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
     std::wmemcpy(buffer, text.c_str(), n);
     buffer[n] = 0;
+    return static_cast<int>(n);
   }
-  void StepIt() override { ++pos; }
-  void EnableCancel(bool) override {}
+  int StepIt() override { return pos++; }
   bool IsCancelled() override { return cancelAt >= 0 && pos >= cancelAt; }
 
   int shows = 0, high = 0, pos = 0, cancelAt = -1;

@@ -8,7 +8,7 @@
 void RegisterAboutResources() {
   platform::ui::RegisterDialogTemplate(
       IDD_ABOUT, {WS_POPUP | WS_VISIBLE | WS_BORDER | DS_CENTER, 0, 0, 80, 98, nullptr,
-                  {{WC_STATIC, L"", IDC_ABOUT_PICTURE, SS_LEFT | WS_BORDER | WS_VISIBLE, 4, 4, 72, 72},
+                  {{WC_STATIC, L"#144", IDC_ABOUT_PICTURE, SS_BITMAP | SS_CENTERIMAGE | WS_VISIBLE, 4, 4, 72, 72},
                    {WC_STATIC, L"Version 1.0", IDC_ABOUT_VERSION, SS_CENTER | WS_VISIBLE, 4, 80, 72, 12}}});
 }
 

@@ -13,7 +13,5 @@ void AskToSaveChangedDatabase(CFDRDocument& document, HWND owner) {
   ::LoadString(nullptr, IDS_DATABASE_CHANGED_SAVE, question, 512);
   wchar_t title[128] = {};
   ::LoadString(nullptr, IDS_APP_TITLE, title, 128);
-  if (::MessageBox(owner, question, title, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    if (!database.Save(database.GetFileName())) QV_LOG_ERROR(L"saving %s failed", database.GetFileName().GetString());
-  }
+  if (::MessageBox(owner, question, title, MB_YESNO | MB_ICONQUESTION) == IDYES) document.SaveDatabase(owner);
 }

@@ -124,11 +124,14 @@ void CDeclarationSheet::RunRecorder(UINT textId, bool reading) {
   CWnd* sheet = GetParent();
   if (sheet) sheet->EnableWindow(FALSE);
   {
+    CFDRInterface& fdr = m_document->GetInterface();
+    // The monitor thread must not change the recorder's state between the steps of one
+    // operation: the lock is held from the first step to the last message.
+    CSingleLock lock(&fdr.GetLock(), TRUE);
     CProgressDlgCallback progress(sheet, LoadText(IDS_APP_TITLE));
     progress.SetText(LoadText(textId));
     progress.Show();
     StoreFields();
-    CFDRInterface& fdr = m_document->GetInterface();
     CFDRDatabase& database = m_document->GetDatabase();
     const SerErrorCode answer =
         reading ? fdr.DownloadDeclaration(database, &progress) : fdr.UploadDeclaration(database, &progress);
@@ -140,8 +143,10 @@ void CDeclarationSheet::RunRecorder(UINT textId, bool reading) {
       ::MessageBox(m_hWnd, GetSerErrorText(answer), LoadText(IDS_APP_TITLE), MB_OK | MB_ICONSTOP);
     } else {
       if (reading) {
+        // A second read answered from the recorder interface's cache hands back the route
+        // the database already holds: it is not listed twice.
         const RoutePtr route = database.GetDeclaration().GetRoute();
-        if (route) database.AddRoute(route, true, true);
+        if (route && database.FindRouteById(route->GetId()).Get() != route.Get()) database.AddRoute(route, true, true);
       }
       if (m_document->IsNotifyLongOperations()) {
         ::MessageBox(m_hWnd, LoadText(reading ? IDS_DECL_TO_PDA : IDS_DECL_TO_LOGGER), LoadText(IDS_APP_TITLE),

@@ -9,6 +9,7 @@
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/common/ini_store.h"
+#include "PDA/qv_connect/src/data/data_log.h"
 #include "ui/list_view.h"
 #include "ui/shell.h"
 #include "ui/string_table.h"
@@ -48,6 +49,7 @@ CDownloaderApp::CDownloaderApp() : CWinApp(L"qv_conn") { OpenGlobalIni(ProgramBa
 CDownloaderApp::~CDownloaderApp() {
   gSettingsSaveFailed = !CloseGlobalIni();
   QV_LOG_INFO(L"normal exit qv_connect\n");
+  qvdata::SetLogSink({});
   CloseDebugLog();
 }
 
@@ -55,6 +57,15 @@ bool CDownloaderApp::LastSettingsSaveFailed() { return gSettingsSaveFailed; }
 
 BOOL CDownloaderApp::InitInstance() {
   OpenDebugLog(ProgramBase() + L".log", kLogLevelInfo);
+  // The database, the turnpoint file readers and the airspace import report into the same
+  // log, what they rejected included.
+  qvdata::SetLogSink([](qvdata::LogLevel level, const std::wstring& line) {
+    CDebugLog* log = GetDebugLog();
+    log->SetLine(0);
+    log->SetSourceFile("qv_data");
+    if (level == qvdata::LogLevel::Error) LogError(log, L"%s", line.c_str());
+    else if (level == qvdata::LogLevel::Info) LogInfo(log, L"%s", line.c_str());
+  });
   RegisterQvResources();
   const CString version = LoadText(IDS_APP_VERSION);
   QV_LOG_INFO(L"starting qv_connect version %s\n", version.GetString());

@@ -76,14 +76,13 @@ CFDRDocument::CFDRDocument(bool startMonitorThread)
 
 CFDRDocument::~CFDRDocument() {
   if (IsAutoSave()) {
-    m_database.Save(m_database.GetFileName());
+    SaveDatabase(nullptr);
   } else if (m_database.IsModified()) {
     wchar_t question[512] = {};
     LoadString(nullptr, IDS_DATABASE_CHANGED_SAVE, question, 512);
     wchar_t title[128] = {};
     LoadString(nullptr, 32781, title, 128);
-    if (::MessageBox(nullptr, question, title, MB_YESNO | MB_ICONQUESTION) == IDYES)
-      m_database.Save(m_database.GetFileName());
+    if (::MessageBox(nullptr, question, title, MB_YESNO | MB_ICONQUESTION) == IDYES) SaveDatabase(nullptr);
   }
   const CDeclaration& declaration = m_database.GetDeclaration();
   m_declPilot.Set(declaration.GetPilot());
@@ -127,19 +126,46 @@ void CFDRDocument::BuildDataFolders() {
   QV_LOG_INFO(L"dataPath: %s", m_dataFolders.back().GetString());
 }
 
+CString CFDRDocument::DefaultTurnpointFile(const CString& extension) const {
+  const CString name = L"\\turnpoint." + extension;
+  for (const CString& folder : m_dataFolders)
+    if (FileExists(folder + name)) return folder + name;
+  return m_dataFolders.back() + name;
+}
+
 CString CFDRDocument::GetTurnpointFile() {
   const CString stored = m_tpFileName.Get();
   if (!stored.IsEmpty() && FileExists(stored)) return stored;
-  for (const CString& folder : m_dataFolders) {
-    const CString candidate = folder + L"\\turnpoint.txt";
-    if (FileExists(candidate)) {
-      m_tpFileName.Set(candidate);
-      return candidate;
-    }
+  const CString found = DefaultTurnpointFile(L"txt");
+  m_tpFileName.Set(found);
+  return found;
+}
+
+bool CFDRDocument::SaveDatabase(HWND owner) {
+  CString path = m_database.GetFileName();
+  if (path.IsEmpty()) {
+    const FileFilterPtr filter = m_database.GetCurrentFilter();
+    path = DefaultTurnpointFile(filter ? filter->GetExtension() : CString(L"txt"));
+    QV_LOG_INFO(L"the turnpoints come from no file: saving them as %s", path.GetString());
   }
-  const CString fallback = m_dataFolders.back() + L"\\turnpoint.txt";
-  m_tpFileName.Set(fallback);
-  return fallback;
+  wchar_t title[128] = {};
+  LoadString(nullptr, 32781, title, 128);
+  if (!m_database.Save(path)) {
+    QV_LOG_ERROR(L"saving %s failed", path.GetString());
+    wchar_t format[256] = {};
+    LoadString(nullptr, IDS_DATABASE_SAVE_FAILED, format, 256);
+    CString text;
+    text.Format(format, path.GetString());
+    ::MessageBox(owner, text, title, MB_OK | MB_ICONSTOP);
+    return false;
+  }
+  // The file just written is the one to load at the next start.
+  m_tpFileName.Set(path);
+  if (!m_database.GetSaveWarning().IsEmpty()) {
+    QV_LOG_ERROR(L"%s", m_database.GetSaveWarning().GetString());
+    ::MessageBox(owner, m_database.GetSaveWarning(), title, MB_OK | MB_ICONEXCLAMATION);
+  }
+  return true;
 }
 
 bool CFDRDocument::LoadDatabase(const CString& fileName, bool force) {

@@ -13,7 +13,7 @@
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "PDA/qv_connect/src/data/flight_dir.h"
 
-enum : UINT { IDS_DATABASE_CHANGED_SAVE = 65056 };
+enum : UINT { IDS_DATABASE_CHANGED_SAVE = 65056, IDS_DATABASE_SAVE_FAILED = 65070 };
 
 class CFDRDocument {
  public:
@@ -33,6 +33,14 @@ class CFDRDocument {
   // again unless forced or the database is empty.
   bool LoadDatabase(const CString& fileName, bool force);
   CString GetTurnpointFile();
+  // Saves the database under its file name; a database that was never loaded from or saved
+  // to a file goes to the current format's turnpoint file in the data folder, so that a
+  // Yes to "save changes" never saves nothing. A failed save and what the format had to
+  // leave out are shown to the pilot (owner: the window in front, or none).
+  bool SaveDatabase(HWND owner);
+  // "turnpoint.<extension of the current format>" in the data folder that holds it, else in
+  // the internal data folder.
+  CString DefaultTurnpointFile(const CString& extension) const;
   void SetTpFilter(const CString& name);
 
   CString GetFlightFolder() const { return m_flightFolder.Get(); }

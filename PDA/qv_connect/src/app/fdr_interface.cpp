@@ -149,14 +149,14 @@ void CFDRInterface::GetDriverInfo(CDriverInfo& info) {
 
 int CFDRInterface::GetPort() {
   CFDRDriver* driver = GetCurrentDriver();
-  return driver ? driver->GetStoredPort() : kPortAuto;
+  return driver ? driver->GetPort() : kPortAuto;
 }
 void CFDRInterface::SetPort(int port) {
   if (CFDRDriver* driver = GetCurrentDriver()) driver->SetPort(port);
 }
 int CFDRInterface::GetBaud() {
   CFDRDriver* driver = GetCurrentDriver();
-  return driver ? driver->GetStoredBaud() : kBaudAuto;
+  return driver ? driver->GetBaud() : kBaudAuto;
 }
 void CFDRInterface::SetBaud(int baud) {
   if (CFDRDriver* driver = GetCurrentDriver()) driver->SetBaud(baud);
@@ -266,8 +266,9 @@ SerErrorCode CFDRInterface::DownloadFlight(const CFlightDirEntry& entry, const C
       return SER_ERR_Cancelled;
   }
   QV_LOG_INFO(L"download flight prepared filename: %s", target.GetString());
-  path = target;
-  return driver->DownloadFlight(entry.GetIndex(), target, 0, progress);
+  const SerErrorCode code = driver->DownloadFlight(entry.GetIndex(), target, 0, progress);
+  path = driver->FlightFileFor(target);
+  return code;
 }
 
 SerErrorCode CFDRInterface::UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress) {

@@ -1,5 +1,7 @@
 #include "PDA/qv_connect/src/app/file_browser_dlg.h"
 
+#include "PDA/qv_connect/src/app/qv_artwork.h"
+
 #include "PDA/qv_connect/src/app/file_choosers.h"
 #include "PDA/qv_connect/src/app/qv_language.h"
 #include "PDA/qv_connect/src/common/date_time_formatter.h"
@@ -10,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/file_icons.h"
+#include "ui/image_list.h"
 #include "ui/string_table.h"
 #include "ui/tree_view.h"
 
@@ -110,6 +113,10 @@ CFileBrowserDlg::CFileBrowserDlg(bool folderMode, int index, CWnd* parent)
   m_dateFormat = picture;
 }
 
+CFileBrowserDlg::~CFileBrowserDlg() {
+  if (m_headerImages) ImageList_Destroy(m_headerImages);
+}
+
 void CFileBrowserDlg::AddFileType(const CString& description, const CString& extension) {
   m_fileTypes.emplace_back(extension, description);
 }
@@ -137,12 +144,12 @@ BOOL CFileBrowserDlg::OnInitDialog() {
   GetClientRect(&client);
   const int barHeight = m_commandBar ? CommandBar_Height(m_commandBar) : 0;
   client.bottom -= barHeight;
-  const int splitterY = (client.bottom - client.top) / 3;
+  m_splitterY = (client.bottom - client.top) / 3;
   RECT combo;
   m_typeCombo.GetWindowRect(&combo);
   const int comboHeight = 20;
-  m_treeRect = {client.left, kBandHeight + 1, client.right, splitterY};
-  m_listRect = {client.left, splitterY + 7, client.right, client.bottom - comboHeight - 1};
+  m_treeRect = {client.left, kBandHeight + 1, client.right, m_splitterY};
+  m_listRect = {client.left, m_splitterY + 7, client.right, client.bottom - comboHeight - 1};
   m_comboRect = {client.left, m_listRect.bottom, client.right, m_listRect.bottom + comboHeight};
   m_tree.MoveWindow(&m_treeRect);
   m_list.MoveWindow(&m_listRect);
@@ -166,6 +173,13 @@ BOOL CFileBrowserDlg::OnInitDialog() {
   m_list.InsertColumn(0, QvText(L"Name"), LVCFMT_LEFT, 80);
   m_list.InsertColumn(1, QvText(L"Size"), LVCFMT_RIGHT, 60);
   m_list.InsertColumn(2, QvText(L"Date"), LVCFMT_LEFT, 60);
+  // Without its pictures the header shows no sort marks.
+  m_headerImages = ImageList_LoadBitmap(nullptr, IDB_SORT_MARKS, kSortMarkWidth, 8, kSortMarkTransparent);
+  if (m_headerImages) {
+    if (HWND header = reinterpret_cast<HWND>(m_list.SendMessage(LVM_GETHEADER)))
+      ::SendMessage(header, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_headerImages));
+  }
+  UpdateSortMarks();
   SelectFileType(typeIndex);
   SetViewMode(m_viewMode);
   return TRUE;
@@ -289,7 +303,90 @@ void CFileBrowserDlg::SortFiles() { m_list.SortItems(&CFileBrowserDlg::CompareRo
 
 void CFileBrowserDlg::TapHeader(int column) {
   m_sortKey = m_sortKey == column + 1 ? -(column + 1) : column + 1;
+  UpdateSortMarks();
   SortFiles();
+  m_list.Invalidate();
+}
+
+void CFileBrowserDlg::UpdateSortMarks() {
+  HWND header = reinterpret_cast<HWND>(m_list.SendMessage(LVM_GETHEADER));
+  if (header == nullptr) return;
+  const int count = static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    HDITEM item{};
+    item.mask = HDI_FORMAT;
+    ::SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    const int image = m_headerImages == nullptr ? 0 : m_sortKey == i + 1 ? 1 : m_sortKey == -(i + 1) ? 2 : 0;
+    item.mask = HDI_FORMAT | HDI_IMAGE;
+    item.fmt &= ~(HDF_IMAGE | HDF_BITMAP_ON_RIGHT);
+    if (image != 0) item.fmt |= HDF_IMAGE | HDF_BITMAP_ON_RIGHT;
+    item.iImage = image;
+    ::SendMessage(header, HDM_SETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+int CFileBrowserDlg::SortMarkOf(int column) {
+  HWND header = reinterpret_cast<HWND>(m_list.SendMessage(LVM_GETHEADER));
+  if (header == nullptr) return 0;
+  HDITEM item{};
+  item.mask = HDI_FORMAT | HDI_IMAGE;
+  if (!::SendMessage(header, HDM_GETITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item))) return 0;
+  return (item.fmt & HDF_IMAGE) ? item.iImage : 0;
+}
+
+COLORREF CFileBrowserDlg::CellColour(int column) const {
+  const int sortColumn = (m_sortKey < 0 ? -m_sortKey : m_sortKey) - 1;
+  return column == sortColumn ? kSortColumnTint : RGB(255, 255, 255);
+}
+
+void CFileBrowserDlg::DrawContent(HDC dc) {
+  if (m_viewMode != 0) return;
+  RECT client;
+  GetClientRect(&client);
+  for (int y : {m_splitterY, m_splitterY + 6}) {
+    ::MoveToEx(dc, client.left, y, nullptr);
+    ::LineTo(dc, client.right, y);
+  }
+}
+
+void CFileBrowserDlg::MoveSplitter(int y) {
+  m_splitterY = y;
+  m_treeRect.bottom = y;
+  m_listRect.top = y + 7;
+  m_tree.MoveWindow(&m_treeRect);
+  m_list.MoveWindow(&m_listRect);
+  Invalidate();
+  UpdateWindow();
+}
+
+LRESULT CFileBrowserDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int y = static_cast<short>(HIWORD(lParam));
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (m_viewMode == 0 && y >= m_splitterY && y <= m_splitterY + 9) {
+        SetCapture();
+        m_dragging = true;
+        m_dragOffset = y - m_splitterY;
+        return 0;
+      }
+      break;
+    case WM_MOUSEMOVE:
+      if (m_dragging) {
+        MoveSplitter(y - m_dragOffset);
+        return 0;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (m_dragging) {
+        m_dragging = false;
+        ::ReleaseCapture();
+        Invalidate();
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  return CHeaderDialog::WindowProc(message, wParam, lParam);
 }
 
 void CFileBrowserDlg::TapFile(int row) {
@@ -375,6 +472,18 @@ BOOL CFileBrowserDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
       if (info->item.mask & TVIF_CHILDREN) info->item.cChildren = m_tree.GetItemData(info->item.hItem) != 0 ? 1 : 0;
     }
   } else if (header->idFrom == IDC_BROWSER_LIST) {
+    if (header->code == NM_CUSTOMDRAW) {
+      auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+      switch (draw->nmcd.dwDrawStage) {
+        case CDDS_PREPAINT: *result = CDRF_NOTIFYITEMDRAW; return TRUE;
+        case CDDS_ITEMPREPAINT: *result = CDRF_NOTIFYSUBITEMDRAW; return TRUE;
+        case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+          draw->clrTextBk = CellColour(draw->iSubItem);
+          *result = CDRF_DODEFAULT;
+          return TRUE;
+        default: break;
+      }
+    }
     if (header->code == LVN_COLUMNCLICK) TapHeader(reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem);
     if (header->code == NM_CLICK || header->code == LVN_ITEMCHANGED) {
       const int row = m_list.GetNextItem(-1, LVNI_SELECTED);

@@ -53,6 +53,7 @@ class CHeaderDialog : public CDialog {
 class CFileBrowserDlg : public CHeaderDialog {
  public:
   CFileBrowserDlg(bool folderMode, int typeIndex, CWnd* parent);
+  ~CFileBrowserDlg() override;
   void AddFileType(const CString& description, const CString& extension);
   BOOL OnInitDialog() override;
 
@@ -69,6 +70,12 @@ class CFileBrowserDlg : public CHeaderDialog {
   void SetViewMode(int mode);
   bool IsOkEnabled() const { return m_okEnabled; }
   int SortKey() const { return m_sortKey; }
+  // The header image of column c (0 none, 1 ascending, 2 descending) and the splitter.
+  int SortMarkOf(int column);
+  int SplitterY() const { return m_splitterY; }
+  // The list's cell colour: the sort column is tinted light blue.
+  COLORREF CellColour(int column) const;
+  static constexpr COLORREF kSortColumnTint = RGB(224, 224, 255);
   int ViewMode() const { return m_viewMode; }
   const CString& Filter() const { return m_filter; }
   CTreeCtrl& Tree() { return m_tree; }
@@ -78,8 +85,12 @@ class CFileBrowserDlg : public CHeaderDialog {
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void DrawContent(HDC dc) override;
 
  private:
+  void UpdateSortMarks();
+  void MoveSplitter(int y);
   CString BuildPath(HTREEITEM item) const;
   int AddSubfolders(const CString& path, HTREEITEM parent);
   void Expanding(HTREEITEM item);
@@ -97,6 +108,10 @@ class CFileBrowserDlg : public CHeaderDialog {
   bool m_okEnabled = false;
   std::vector<WIN32_FIND_DATA> m_files;
   int m_sortKey = 1;
+  HIMAGELIST m_headerImages = nullptr;
+  bool m_dragging = false;
+  int m_dragOffset = 0;
+  int m_splitterY = 152;
   HWND m_commandBar = nullptr;
   CTreeCtrl m_tree;
   CListCtrl m_list;

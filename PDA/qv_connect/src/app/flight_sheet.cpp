@@ -142,6 +142,7 @@ void CFlightSheet::DownloadSelected() {
   if (written.size() == 1) {
     CString text;
     text.Format(LoadText(IDS_FLIGHT_SAVED), FileNameOf(written[0]).GetString(), FolderOf(written[0]).GetString());
+    QV_LOG_INFO(L"%s", text.GetString());
     ::MessageBox(m_hWnd, text, LoadText(IDS_APP_TITLE), MB_OK | MB_ICONINFORMATION);
   } else if (written.size() > 1) {
     CString names;
@@ -151,6 +152,7 @@ void CFlightSheet::DownloadSelected() {
     }
     CString text;
     text.Format(LoadText(IDS_FLIGHTS_SAVED), names.GetString(), FolderOf(written[0]).GetString());
+    QV_LOG_INFO(L"%s", text.GetString());
     ::MessageBox(m_hWnd, text, LoadText(IDS_APP_TITLE), MB_OK | MB_ICONINFORMATION);
   }
   EnableSheet(true);

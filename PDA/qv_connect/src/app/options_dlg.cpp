@@ -51,8 +51,8 @@ void RegisterOptionsResources() {
         Item(WC_STATIC, L"Turn point files:", IDC_STATIC, SS_LEFT, 4, 28, 78, 8),
         Item(WC_EDIT, L"", IDC_OPT_TP_FILE, ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED, 4, 37, 64, 11),
         Item(WC_BUTTON, L"...", IDC_OPT_TP_BROWSE, BS_PUSHBUTTON | WS_TABSTOP, 70, 37, 12, 11),
-        Hidden(WC_STATIC, L"Type:", IDC_STATIC, SS_LEFT, 4, 52, 20, 8),
-        Hidden(WC_COMBOBOX, L"", IDC_OPT_TYPE, CBS_DROPDOWNLIST | WS_VSCROLL, 26, 50, 56, 40),
+        Item(WC_STATIC, L"Type:", IDC_STATIC, SS_LEFT, 4, 52, 20, 8),
+        Item(WC_COMBOBOX, L"", IDC_OPT_TYPE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 26, 50, 56, 40),
         Item(WC_BUTTON, L"Save changes automatic", IDC_OPT_AUTOSAVE, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 64, 78, 10)}});
   platform::ui::RegisterDialogTemplate(
       IDD_CONNECTION_PAGE,
@@ -124,8 +124,14 @@ BOOL CFoldersPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       const CString path = BrowseForFileOfTypes(m_document->GetDatabase(), row);
       if (!path.IsEmpty()) {
         m_tpFile = path;
-        m_document->GetDatabase().SelectFilter(row == 0 ? 0 : row - 1);
-        AskToSaveChangedDatabase(*m_document, m_hWnd);
+        // The reader of the chosen type is stored too, so the file loads again at the next start.
+        CFDRDatabase& database = m_document->GetDatabase();
+        const int filter = row == 0 ? 0 : row - 1;
+        if (filter < database.GetFilterCount()) {
+          AskToSaveChangedDatabase(*m_document, m_hWnd);
+          m_document->SetTpFilter(database.GetFilter(filter)->GetName());
+          m_typeCombo.SelectText(database.GetFilter(filter)->GetName());
+        }
         m_document->LoadDatabase(path, false);
       }
       WriteFields();

@@ -199,28 +199,30 @@ void CProgressDlgCallback::SetLines(int lines) { Layout(lines, kLinesTextWidth);
 
 void CProgressDlgCallback::SetPercentInTitle(bool on) { m_state.SetPercentInTitle(on); }
 
-void CProgressDlgCallback::SetStep(int step) {
+int CProgressDlgCallback::SetStep(int step) {
+  const int before = m_state.Step();
   m_state.SetStep(step);
-  if (Exists()) SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETSTEP, static_cast<WPARAM>(step));
+  if (!Exists()) return before;
+  return static_cast<int>(SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETSTEP, static_cast<WPARAM>(step)));
 }
 
-void CProgressDlgCallback::SetRange(int low, int high) {
-  if (!Exists()) return;
+int CProgressDlgCallback::SetRange(int low, int high) {
+  if (!Exists()) return 0;
   SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETRANGE32, static_cast<WPARAM>(low), high);
   m_state.SetRange(low, high);
-  SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETSTEP, 1);
+  return static_cast<int>(SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETSTEP, 1));
 }
 
-void CProgressDlgCallback::GetRange(int& low, int& high) {
-  low = m_state.Lower();
+void CProgressDlgCallback::GetRange(int& high, int& low) {
   high = m_state.Upper();
+  low = m_state.Lower();
 }
 
 int CProgressDlgCallback::GetPos() { return m_state.Pos(); }
 
-void CProgressDlgCallback::SetPos(int pos) {
+int CProgressDlgCallback::SetPos(int pos) {
   PumpMessages();
-  ApplyPos(pos);
+  return ApplyPos(pos);
 }
 
 void CProgressDlgCallback::SetText(LPCTSTR text) {
@@ -235,18 +237,20 @@ void CProgressDlgCallback::SetTextId(UINT stringId) {
   SetText(buffer);
 }
 
-void CProgressDlgCallback::GetText(LPTSTR buffer, int capacity) {
-  if (buffer == nullptr || capacity <= 0) return;
+int CProgressDlgCallback::GetText(LPTSTR buffer, int capacity) {
+  if (buffer == nullptr || capacity <= 0) return 0;
   CString text;
   if (Exists()) m_label.GetWindowText(text);
   const int n = std::min(text.GetLength(), capacity - 1);
   std::copy_n(text.GetString(), n, buffer);
   buffer[n] = 0;
+  return n;
 }
 
-void CProgressDlgCallback::StepIt() {
+int CProgressDlgCallback::StepIt() {
   PumpMessages();
-  if (Exists()) ApplyPos(m_state.Pos() + m_state.Step());
+  if (!Exists()) return m_state.Pos();
+  return ApplyPos(m_state.Pos() + m_state.Step());
 }
 
 void CProgressDlgCallback::EnableCancel(bool on) {

@@ -66,18 +66,18 @@ class CProgressDlgCallback : public IDriverProgress, public CProgressDlg {
 
   void Show() override;
   void Hide() override;
-  bool IsVisible();
+  bool IsVisible() override;
   void SetLines(int lines) override;
   void SetPercentInTitle(bool on) override;
-  void SetStep(int step) override;
-  void SetRange(int low, int high) override;
-  void GetRange(int& low, int& high) override;
+  int SetStep(int step) override;
+  int SetRange(int low, int high) override;
+  void GetRange(int& high, int& low) override;
   int GetPos() override;
-  void SetPos(int pos) override;
+  int SetPos(int pos) override;
   void SetText(LPCTSTR text) override;
   void SetTextId(UINT stringId) override;
-  void GetText(LPTSTR buffer, int capacity) override;
-  void StepIt() override;
+  int GetText(LPTSTR buffer, int capacity) override;
+  int StepIt() override;
   void EnableCancel(bool on) override;
   bool IsCancelled() override { return m_cancelled; }
 };

@@ -133,6 +133,7 @@ void RegisterLanguageStrings() {
       {65058, L"Supprimer la route %s ?"},
       {65059, L"Cette fonction n'est pas disponible pour cet appareil"},
       {65060, L"Impossible de charger le fichier %s"},
+      {65070, L"Impossible d'enregistrer les points dans %s."},
       {65061, L"Cet appareil n'accepte que %d points, votre fichier en contient %d. Les points en trop sont ignor\u00e9s."},
       {65062, L"Cet appareil n'accepte que %d routes, votre fichier en contient %d. Les routes en trop sont ignor\u00e9es."},
       {65063, L"Copie de %s"},

@@ -1,6 +1,7 @@
 #include "PDA/qv_connect/src/app/qv_resources.h"
 
 #include "PDA/qv_connect/src/app/about_dlg.h"
+#include "PDA/qv_connect/src/app/qv_artwork.h"
 #include "PDA/qv_connect/src/app/declaration_sheet.h"
 #include "PDA/qv_connect/src/app/route_dialogs.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
@@ -46,6 +47,7 @@ DialogTemplate TransferPage(LPCTSTR tab, LPCTSTR caption, bool withRead, bool wi
 void RegisterQvResources() {
   // The program's language first: the English texts below only fill what it lacks.
   RegisterLanguageStrings();
+  RegisterQvArtwork();
   RegisterSerErrorTexts();
   RegisterOptionsResources();
   RegisterAboutResources();
@@ -58,6 +60,7 @@ void RegisterQvResources() {
       {IDS_APP_VERSION, L"1.80"},
       {IDS_FOLDER_INVALID, L"The folder %s does not exist. Please select a valid folder."},
       {IDS_DATABASE_CHANGED_SAVE, L"The turnpoint database was changed. Save changes?"},
+      {IDS_DATABASE_SAVE_FAILED, L"The turnpoints could not be saved in %s."},
       {IDS_FILE_EXISTS_OVERWRITE, L"The file %s does exist. Overwrite?"},
       {IDS_TOO_MANY_TURNPOINTS,
        L"This device supports only %d turnpoints, but your file contains %d. The additional turnpoints are ignored."},

@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/cam/cam_records.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include <cstdio>
 
@@ -41,7 +42,7 @@ CamFlightDirEntry DecodeCamDirEntry(const BYTE* at) {
     e.start[i] = at[i];
     e.end[i] = at[6 + i];
   }
-  for (int i = 12; i < 36 && at[i] != 0; ++i) e.pilot += static_cast<wchar_t>(at[i]);
+  e.pilot = CStringFromNarrow(std::string_view(reinterpret_cast<const char*>(at + 12), 24));
   return e;
 }
 
@@ -123,11 +124,7 @@ CString CamFlightFileName(const CString& folder, const std::vector<CamFlightDirE
 
 namespace {
 
-std::string Narrow(const CString& text) {
-  std::string out;
-  for (wchar_t c : text.Str()) out += c > 0xFF ? '?' : static_cast<char>(c);
-  return out;
-}
+std::string Narrow(const CString& text) { return NarrowFromCString(text); }
 
 }  // namespace
 

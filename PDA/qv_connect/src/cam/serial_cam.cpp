@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/cam/serial_cam.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +15,7 @@ namespace {
 constexpr int kBufferSize = 8192;
 
 CString TextAt(const BYTE* at, int count) {
-  CString text;
-  for (int i = 0; i < count && at[i] != 0; ++i) text += static_cast<wchar_t>(at[i]);
+  const CString text = CStringFromNarrow(std::string_view(reinterpret_cast<const char*>(at), static_cast<size_t>(count)));
   std::wstring s = text.Str();
   while (!s.empty() && (s.back() == L' ' || s.back() == L'\t' || s.back() == L'\r' || s.back() == L'\n')) s.pop_back();
   return CString(std::wstring_view(s));

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "PDA/qv_connect/src/cam/serial_cam.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/geo.h"
 #include "PDA/qv_connect/src/data/declaration.h"
@@ -17,8 +18,7 @@ uint32_t Get32(const BYTE* at) {
 }
 
 CString Text(const BYTE* at, int count) {
-  std::wstring s;
-  for (int i = 0; i < count && at[i] != 0; ++i) s += static_cast<wchar_t>(at[i]);
+  std::wstring s = CStringFromNarrow(std::string_view(reinterpret_cast<const char*>(at), static_cast<size_t>(count))).Str();
   while (!s.empty() && s.back() == L' ') s.pop_back();
   return CString(std::wstring_view(s));
 }

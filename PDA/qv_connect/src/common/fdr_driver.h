@@ -78,8 +78,11 @@ class CFDRDriver : public CObject {
   virtual SerErrorCode KeepAlive() = 0;
   virtual SerErrorCode GetDeviceInfo(CDeviceInfo& info) = 0;
   virtual SerErrorCode DownloadFlightList(CFlightDirList& list, IDriverProgress* progress);
-  // Writes the flight with the recorder's index as an IGC file at exactly `path`.
+  // Writes the flight with the recorder's index at `path`.
   virtual SerErrorCode DownloadFlight(int index, const CString& path, int option, IDriverProgress* progress);
+  // The file the pilot gets from a DownloadFlight to `path`: that path itself, unless the
+  // driver converts what it read into a file of its own name.
+  virtual CString FlightFileFor(const CString& path) { return path; }
   virtual SerErrorCode UploadDeclaration(CDeclaration& declaration, IDriverProgress* progress);
   virtual SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress* progress);
   virtual SerErrorCode UploadData(CFDRDatabase& database, IDriverProgress* progress);

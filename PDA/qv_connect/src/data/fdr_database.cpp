@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data_log.h"
 #include "file_filter_qv.h"
@@ -132,7 +133,11 @@ namespace {
 class ShortNameIndex {
  public:
   explicit ShortNameIndex(const CTurnpointList& list) : m_list(list) {
-    for (int i = 0; i < list.GetCount(); ++i) m_positions[list.GetAt(i)->m_shortName.Str()].insert(i);
+    std::unordered_set<int> ids;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      m_positions[list.GetAt(i)->m_shortName.Str()].insert(i);
+      if (!ids.insert(list.GetAt(i)->m_id).second) m_uniqueIds = false;
+    }
   }
   const CTurnpoint* First(const CString& shortName) const {
     const auto found = m_positions.find(shortName.Str());
@@ -140,13 +145,30 @@ class ShortNameIndex {
     return m_list.GetAt(*found->second.begin()).Get();
   }
   void Rename(int position, const CString& from, const CString& to) {
-    m_positions[from.Str()].erase(position);
+    auto& holders = m_positions[from.Str()];
+    holders.erase(position);
+    // A numbered name that becomes free again may be the answer for a candidate whose
+    // numbers were counted past it: counting starts afresh.
+    if (holders.empty() && !from.IsEmpty()) m_firstFreeNumber.clear();
     m_positions[to.Str()].insert(position);
+  }
+  // The number from which to count for `candidate`: every smaller one is known to name a
+  // short name another turnpoint holds. Numbers stay taken while names are only added, and
+  // with unique ids "another turnpoint" is the same for every asker.
+  int FirstNumberToTry(const CString& candidate) const {
+    if (!m_uniqueIds) return 1;
+    const auto found = m_firstFreeNumber.find(candidate.Str());
+    return found == m_firstFreeNumber.end() ? 1 : found->second;
+  }
+  void NumberTaken(const CString& candidate, int n) {
+    if (m_uniqueIds) m_firstFreeNumber[candidate.Str()] = n;
   }
 
  private:
   const CTurnpointList& m_list;
   std::unordered_map<std::wstring, std::set<int>> m_positions;
+  std::unordered_map<std::wstring, int> m_firstFreeNumber;
+  bool m_uniqueIds = true;
 };
 
 // The short name before it is made unique. limit > 0.
@@ -163,15 +185,40 @@ CString Candidate(const CTurnpoint& tp, int limit) {
 
 // The number replaces the candidate's last characters, so the name keeps its length; a
 // candidate shorter than the number (an empty name) becomes the number alone.
-CString MakeUnique(CString candidate, int id, const ShortNameIndex& index) {
-  const CTurnpoint* other = index.First(candidate);
-  for (int n = 1; other && other->m_id != id; ++n) {
-    CString digits;
-    digits.Format(L"%d", n);
-    candidate = candidate.Left(std::max(0, candidate.GetLength() - digits.GetLength())) + digits;
-    other = index.First(candidate);
+CString Numbered(const CString& candidate, int n) {
+  CString digits;
+  digits.Format(L"%d", n);
+  return candidate.Left(std::max(0, candidate.GetLength() - digits.GetLength())) + digits;
+}
+
+// Whether `name` is the candidate numbered with a number below `below`.
+bool IsNumberedBelow(const CString& name, const CString& candidate, int below) {
+  int value = 0, scale = 1;
+  for (int i = name.GetLength() - 1; i >= 0 && name[i] >= L'0' && name[i] <= L'9' && scale <= 100000000; --i) {
+    value += (name[i] - L'0') * scale;
+    scale *= 10;
+    if (value > 0 && value < below && Numbered(candidate, value) == name) return true;
   }
-  return candidate;
+  return false;
+}
+
+// The candidate itself when no other turnpoint is the first to carry it, else the first
+// numbered form that is free. `ownName` is the short name the turnpoint carries now: the
+// numbers counted past for others were held by turnpoints other than the asker unless its
+// own name is one of them.
+CString MakeUnique(const CString& candidate, int id, const CString& ownName, ShortNameIndex& index) {
+  const CTurnpoint* other = index.First(candidate);
+  if (!other || other->m_id == id) return candidate;
+  int first = index.FirstNumberToTry(candidate);
+  if (first > 1 && IsNumberedBelow(ownName, candidate, first)) first = 1;
+  for (int n = first;; ++n) {
+    const CString numbered = Numbered(candidate, n);
+    other = index.First(numbered);
+    if (!other || other->m_id == id) {
+      index.NumberTaken(candidate, n);
+      return numbered;
+    }
+  }
 }
 
 }  // namespace
@@ -182,7 +229,7 @@ bool CFDRDatabase::MakeShortNames(int limit) {
   for (int i = 0; i < m_turnpoints.GetCount(); ++i) {
     CTurnpoint& tp = *m_turnpoints.GetAt(i);
     if (!tp.m_shortName.IsEmpty() && tp.m_shortName.GetLength() <= limit) continue;
-    const CString shortName = MakeUnique(Candidate(tp, limit), tp.m_id, index);
+    const CString shortName = MakeUnique(Candidate(tp, limit), tp.m_id, tp.m_shortName, index);
     index.Rename(i, tp.m_shortName, shortName);
     tp.m_shortName = shortName;
   }
@@ -191,5 +238,6 @@ bool CFDRDatabase::MakeShortNames(int limit) {
 
 void CFDRDatabase::BuildShortName(CTurnpoint& tp, int limit) {
   if (limit <= 0) limit = INT_MAX;
-  tp.m_shortName = MakeUnique(Candidate(tp, limit), tp.m_id, ShortNameIndex(m_turnpoints));
+  ShortNameIndex index(m_turnpoints);
+  tp.m_shortName = MakeUnique(Candidate(tp, limit), tp.m_id, tp.m_shortName, index);
 }

@@ -116,6 +116,10 @@ void ReadZone(CStringTokenizer& fields, CRouteList& routes) {
   if (CTextScan(fields.NextToken()).Char(c)) p.m_flag2 = c;
 }
 
+// A text written into a field of a line: without the field separator and without line
+// breaks, so that reading the file back finds every later field where it was written.
+CString FieldText(const CString& text) { return qvdata::RemoveChars(text, L";\r\n"); }
+
 }  // namespace
 
 bool CFileFilterQV::Read(CFileTokenizer& reader, CTurnpointList& turnpoints, CRouteList& routes) {
@@ -151,9 +155,9 @@ bool CFileFilterQV::Write(CTextStream& out, const CTurnpointList& turnpoints, co
     const qvdata::SplitCoord lat = qvdata::SplitDegrees(tp.m_latitude, false, 1000);
     const qvdata::SplitCoord lon = qvdata::SplitDegrees(tp.m_longitude, true, 1000);
     out.Printf("1;%05d;%S;%02d%02d%03d%c;%03d%02d%03d%c;%d;%c;%S;", tp.m_id,
-               qvdata::RemoveChars(tp.m_name, L";").GetString(), lat.degrees, lat.minutes, lat.fraction,
+               FieldText(tp.m_name).GetString(), lat.degrees, lat.minutes, lat.fraction,
                lat.hemisphere, lon.degrees, lon.minutes, lon.fraction, lon.hemisphere, qvdata::TruncToInt(tp.m_elevation),
-               LetterFromType(tp.m_type), tp.m_frequency.GetString());
+               LetterFromType(tp.m_type), FieldText(tp.m_frequency).GetString());
     if (tp.m_runwayLength > 0) {
       const int d = tp.m_runwayDirection / 10;
       out.Printf("%02d/%02d", d, (d + 18) % 36);
@@ -167,7 +171,7 @@ bool CFileFilterQV::Write(CTextStream& out, const CTurnpointList& turnpoints, co
   int longRoutes = 0;
   for (int r = 0; r < routeCount; ++r) {
     const CRoute& route = *routes.GetAt(r);
-    out.Printf("2;%05d;%S;%.1f;", route.GetId(), qvdata::RemoveChars(route.GetName(), L";").GetString(),
+    out.Printf("2;%05d;%S;%.1f;", route.GetId(), FieldText(route.GetName()).GetString(),
                route.GetLength() / 1000);
     const int points = std::min(route.GetPointCount(), kMaxRoutePoints);
     if (route.GetPointCount() > kMaxRoutePoints) {

@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/flarm/flarm_interface.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/driver_stub.h"
@@ -22,11 +23,7 @@ SFlightTime TimeOn(const flarm::FlarmFlightBookEntry& e, int hour, int minute, i
   return SFlightTime::FromTm(t);
 }
 
-CString Widen(const std::string& text) {
-  CString out;
-  for (char c : text) out += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return out;
-}
+CString Widen(const std::string& text) { return CStringFromNarrow(text); }
 }  // namespace
 
 CFLARMInterface::CFLARMInterface() : CFDRDriver(L"") {}

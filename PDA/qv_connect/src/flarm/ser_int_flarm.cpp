@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/flarm/ser_int_flarm.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include <atomic>
 #include <cwchar>
@@ -35,11 +36,7 @@ std::vector<CString> SplitCommas(const std::string& line) {
   return fields;
 }
 
-CString Widen(const std::string& text) {
-  CString out;
-  for (char c : text) out += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return out;
-}
+CString Widen(const std::string& text) { return CStringFromNarrow(text); }
 
 Bytes OneByte(int value) { return Bytes(1, static_cast<char>(value & 0xFF)); }
 }  // namespace

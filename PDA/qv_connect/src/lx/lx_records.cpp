@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/lx/lx_records.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,21 +23,15 @@ BYTE LXCrc(const BYTE* data, size_t size, BYTE crc) {
 }
 
 void PutLXText(BYTE* field, int width, const CString& text) {
+  const std::string bytes = NarrowFromCString(text);
   for (int i = 0; i < width; ++i) {
-    BYTE byte = ' ';
-    if (i < text.GetLength()) {
-      const wchar_t c = text.GetAt(i);
-      byte = c > 0xFF ? '?' : static_cast<BYTE>(c);
-    }
-    field[i] = byte;
+    field[i] = i < static_cast<int>(bytes.size()) ? static_cast<BYTE>(bytes[static_cast<size_t>(i)]) : BYTE(' ');
   }
   field[width] = 0;
 }
 
 CString GetLXText(const BYTE* field, int size) {
-  CString text;
-  for (int i = 0; i < size && field[i] != 0; ++i) text += static_cast<wchar_t>(field[i]);
-  return text;
+  return CStringFromNarrow(std::string_view(reinterpret_cast<const char*>(field), static_cast<size_t>(size)));
 }
 
 void PutBigEndian32(BYTE* at, int32_t value) {

@@ -107,7 +107,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qv_conn: %s is not a device folder\n", device.string().c_str());
     return 2;
   }
-  const platform::host::HostOptions hostOptions = platform::host::HostOptionsFrom(commandLine);
+  platform::host::HostOptions hostOptions = platform::host::HostOptionsFrom(commandLine);
+  // The recorder monitor and the drivers work on their own clocks: a script's waits pass in
+  // real time, so a scripted run talks to a recorder as a plain one does.
+  hostOptions.realClock = true;
   std::string error;
   auto host = platform::host::Host::Start(hostOptions, &error);
   if (!host) {

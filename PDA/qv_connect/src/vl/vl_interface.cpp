@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/vl/vl_interface.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,19 +23,17 @@ const DriverRow kRow = {L"Volkslogger", L"Version 2.00", L"Garrecht Avionik GmbH
 constexpr size_t kMaxKitPath = 259;
 constexpr int kCheckpointUse = 3;  // the turnpoint's further code for a checkpoint
 
-// Copies the low bytes of at most size-1 characters and terminates.
+// At most size-1 characters in the system code page, terminated.
 template <size_t N>
 void ToKit(const CString& text, char (&out)[N]) {
   std::memset(out, 0, N);
-  const std::wstring& w = text.Str();
-  for (size_t i = 0; i < w.size() && i + 1 < N; ++i) out[i] = static_cast<char>(w[i] & 0xFF);
+  const std::string bytes = NarrowFromCString(text);
+  std::memcpy(out, bytes.data(), std::min(bytes.size(), N - 1));
 }
 
 template <size_t N>
 CString FromKit(const char (&in)[N]) {
-  CString out;
-  for (size_t i = 0; i < N && in[i] != '\0'; ++i) out += static_cast<wchar_t>(static_cast<unsigned char>(in[i]));
-  return out;
+  return CStringFromNarrow(std::string_view(in, N));
 }
 
 long BaudOfCode(int code) {

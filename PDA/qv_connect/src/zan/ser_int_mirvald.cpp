@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/zan/ser_int_mirvald.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,11 +33,7 @@ std::string WireField(const uint8_t* bytes, size_t width) {
   return std::string(width - n, ' ') + text;
 }
 
-CString Wide(const std::string& text) {
-  std::wstring w;
-  for (unsigned char c : text) w.push_back(static_cast<wchar_t>(c));
-  return CString(w.c_str());
-}
+CString Wide(const std::string& text) { return CStringFromNarrow(text); }
 
 }  // namespace
 

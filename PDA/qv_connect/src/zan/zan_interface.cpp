@@ -1,4 +1,5 @@
 #include "PDA/qv_connect/src/zan/zan_interface.h"
+#include "PDA/qv_connect/src/common/text_helpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,22 +22,14 @@ namespace {
 const DriverRow kRow = {L"GP940/941", L"Version 1.00", L"Keltrom Computer GmbH", 0x3C, 2, kBaud9600, 1, 1,
                         997, 40, 20, 0, 12, -1, {1, 1, 1, 0}, L""};
 
-// Left-aligned, blank-padded and cut to `width`, each character as its low byte.
+// Left-aligned, blank-padded and cut to `width`, in the system code page.
 std::string Padded(const CString& text, size_t width) {
-  std::string out;
-  for (wchar_t c : text.Str()) {
-    if (out.size() == width) break;
-    out.push_back(static_cast<char>(c & 0xFF));
-  }
+  std::string out = NarrowFromCString(text);
   out.resize(width, ' ');
   return out;
 }
 
-CString Wide(const std::string& text) {
-  std::wstring w;
-  for (unsigned char c : text) w.push_back(static_cast<wchar_t>(c));
-  return CString(w.c_str());
-}
+CString Wide(const std::string& text) { return CStringFromNarrow(text); }
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);

@@ -21,6 +21,8 @@ class CZANInterface : public CFDRDriver {
   SerErrorCode DownloadFlightList(CFlightDirList& list, IDriverProgress* progress) override;
   // `path` names the raw file; the IGC file is written beside it with the extension ".igc".
   SerErrorCode DownloadFlight(int index, const CString& path, int option, IDriverProgress* progress) override;
+  // The raw flight at `path` is converted into the IGC file beside it.
+  CString FlightFileFor(const CString& path) override { return IgcPathFor(path); }
   SerErrorCode UploadDeclaration(CDeclaration& declaration, IDriverProgress* progress) override;
   SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress* progress) override;
 

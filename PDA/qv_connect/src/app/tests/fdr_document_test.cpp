@@ -65,7 +65,9 @@ TEST_F(DocumentTest, RegistersTheEightDriversInTheirOrderWithTheirRows) {
     EXPECT_EQ(info.name, CString(rows[i].name));
     EXPECT_EQ(info.capabilities, rows[i].capabilities);
     EXPECT_EQ(fdr.GetCurrentDriver()->GetBaud(), rows[i].effectiveBaud);  // 512 in a fresh file
-    EXPECT_EQ(fdr.GetPort(), kPortAuto);
+    // The options see the port and speed the driver connects with, not the stored "auto".
+    EXPECT_EQ(fdr.GetBaud(), rows[i].effectiveBaud);
+    EXPECT_EQ(fdr.GetPort(), 1);
     EXPECT_EQ(fdr.GetTimeout(), 10);
   }
 }
@@ -79,7 +81,7 @@ TEST_F(DocumentTest, DriverSettingsKeysFollowThePrefix) {
     fdr.SelectDriver(fdr.FindDriver(L"Feniko"));
     fdr.SetBaud(kBaud4800);
     fdr.SelectDriver(fdr.FindDriver(L"Larivex"));
-    EXPECT_EQ(fdr.GetBaud(), kBaudAuto);  // the other LX entries see it at the next start
+    EXPECT_EQ(fdr.GetBaud(), kBaud19200);  // the other LX entries see it at the next start
   }
   int value = 0;
   EXPECT_TRUE(GetGlobalIni()->GetInt(L"common", L"baud", value));  // FLARM has no prefix
@@ -171,6 +173,58 @@ TEST_F(DocumentTest, AChangedDatabaseIsSavedOnlyWhenTheUserSaysYes) {
   const auto shown = platform::ui::ShownMessageBoxes();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, L"The turnpoint database was changed. Save changes?");
+}
+
+// A database that came from no file (turnpoints read from a recorder, a new route) is saved
+// in the data folder's turnpoint file of the current format; a save that fails is shown.
+TEST_F(DocumentTest, ASaveWithoutAFileNameGoesToTheDataFolderAndAFailureIsShown) {
+  platform::ui::RegisterString(IDS_DATABASE_SAVE_FAILED, L"The turnpoints could not be saved in %s.");
+  struct Case {
+    const char* what;
+    const wchar_t* filter;
+    const char* file;
+  } cases[] = {{"pocket file", L"pocketSorvane", "turnpoint.txt"}, {"SeeYou file", L"SeeYou", "turnpoint.cup"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(root_ / "qv_Data" / c.file);
+    CFDRDocument document(false);
+    document.SetTpFilter(c.filter);
+    TurnpointPtr tp(new CTurnpoint);
+    tp->m_name = L"Alpha";
+    document.GetDatabase().AddTurnpoint(tp, true);
+    platform::ui::ClearShownMessageBoxes();
+    EXPECT_TRUE(document.SaveDatabase(nullptr));
+    EXPECT_TRUE(fs::exists(root_ / "qv_Data" / c.file));
+    EXPECT_TRUE(platform::ui::ShownMessageBoxes().empty());
+    EXPECT_EQ(document.GetTurnpointFile(), CString(L"\\qv_Data\\") + CString(c.file));
+    platform::ui::PushMessageBoxAnswer(IDNO);  // the question at exit
+  }
+
+  fs::remove_all(root_ / "qv_Data");  // nowhere to save
+  CFDRDocument document(false);
+  document.SetTpFilter(L"pocketSorvane");
+  document.GetDatabase().SetModified();
+  platform::ui::ClearShownMessageBoxes();
+  platform::ui::PushMessageBoxAnswer(IDOK);
+  EXPECT_FALSE(document.SaveDatabase(nullptr));
+  const auto shown = platform::ui::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, L"The turnpoints could not be saved in \\qv_Data\\turnpoint.txt.");
+  platform::ui::PushMessageBoxAnswer(IDNO);
+}
+
+// What the format had to leave out is shown to the pilot after the save.
+TEST_F(DocumentTest, TheSaveWarningIsShown) {
+  CFDRDocument document(false);
+  document.SetTpFilter(L"pocketSorvane");
+  for (int i = 0; i < 51; ++i) document.GetDatabase().AddRoute(RoutePtr(new CRoute), true, false);
+  platform::ui::ClearShownMessageBoxes();
+  platform::ui::PushMessageBoxAnswer(IDOK);
+  EXPECT_TRUE(document.SaveDatabase(nullptr));
+  const auto shown = platform::ui::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].text.find(L"1 of 51 routes were not saved"), std::wstring::npos);
+  platform::ui::PushMessageBoxAnswer(IDNO);  // the question at exit
 }
 
 }  // namespace

@@ -130,4 +130,55 @@ TEST_F(FileBrowserDialogTest, CancelHandsBackNothing) {
   EXPECT_EQ(Run(dialog, [](CFileBrowserDlg&) {}, ID_BROWSER_CANCEL), IDCANCEL);
 }
 
+// The header shows the sort mark of the sort column, its cells are tinted, and the splitter
+// between tree and list follows the stylus.
+TEST_F(FileBrowserDialogTest, SortMarksTintAndTheSplitterFollowTheStylus) {
+  CFileBrowserDlg dialog(false, 0, nullptr);
+  dialog.AddFileType(L"Alle", L"*");
+  Run(
+      dialog,
+      [&](CFileBrowserDlg& d) {
+        d.SelectFolder(d.FindFolder(L"\\qv_Data\\"));
+        struct Step {
+          int tap;  // header column tapped first, -1 none
+          std::vector<int> marks;
+          int tinted;
+        } steps[] = {{-1, {1, 0, 0}, 0}, {0, {2, 0, 0}, 0}, {1, {0, 1, 0}, 1}, {1, {0, 2, 0}, 1}, {2, {0, 0, 1}, 2}};
+        for (const Step& step : steps) {
+          if (step.tap >= 0) d.TapHeader(step.tap);
+          for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(d.SortMarkOf(c), step.marks[static_cast<size_t>(c)]) << "tap " << step.tap << " column " << c;
+            EXPECT_EQ(d.CellColour(c), c == step.tinted ? CFileBrowserDlg::kSortColumnTint : RGB(255, 255, 255));
+          }
+        }
+        d.TapHeader(1);
+        const int splitter = d.SplitterY();
+        RECT list;
+        d.List().GetWindowRect(&list);
+        d.ScreenToClient(&list);
+        EXPECT_EQ(list.top, splitter + 7);
+        d.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, splitter + 3));
+        d.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, splitter + 33));
+        d.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, splitter + 33));
+        EXPECT_EQ(d.SplitterY(), splitter + 30);
+        RECT tree, moved;
+        d.Tree().GetWindowRect(&tree);
+        d.ScreenToClient(&tree);
+        d.List().GetWindowRect(&moved);
+        d.ScreenToClient(&moved);
+        EXPECT_EQ(tree.bottom, splitter + 30);
+        EXPECT_EQ(moved.top, splitter + 37);
+        EXPECT_EQ(moved.bottom, list.bottom);  // the list keeps its bottom
+        d.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, splitter + 80));  // released: no drag
+        EXPECT_EQ(d.SplitterY(), splitter + 30);
+        d.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, splitter + 50));  // below it: no drag
+        d.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, splitter + 90));
+        d.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, splitter + 90));
+        EXPECT_EQ(d.SplitterY(), splitter + 30);
+        d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        host_.Screenshot("qv_file_chooser_sorted.png");
+      },
+      ID_BROWSER_CANCEL);
+}
+
 }  // namespace

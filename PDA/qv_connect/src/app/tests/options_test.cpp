@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PDA/qv_connect/src/app/about_dlg.h"
+#include "PDA/qv_connect/src/app/qv_artwork.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
 #include "PDA/qv_connect/src/app/file_choosers.h"
 #include "PDA/qv_connect/src/app/options_dlg.h"
@@ -167,14 +168,20 @@ TEST_F(OptionsTest, AboutWindowShowsTheVersionInItsColours) {
     BOOL OnInitDialog() override {
       const BOOL result = CAboutDlg::OnInitDialog();
       VersionLabel().GetWindowText(text);
+      // The picture: the program's own artwork, registered as bitmap 144.
+      if (HBITMAP picture = reinterpret_cast<HBITMAP>(SendDlgItemMessage(IDC_ABOUT_PICTURE, STM_GETIMAGE, IMAGE_BITMAP, 0)))
+        ::GetObject(picture, sizeof(bitmap), &bitmap);
       return result;
     }
     CString text;
+    BITMAP bitmap{};
   } about(document_.get());
   host_.Script("screenshot qv_about.png\nkey 27\n");
   about.DoModal();
   host_.ResetQuit();
   EXPECT_EQ(about.text, CString(L"Version 1.80"));
+  EXPECT_EQ(about.bitmap.bmWidth, kAboutPictureSize.cx);
+  EXPECT_EQ(about.bitmap.bmHeight, kAboutPictureSize.cy);
   EXPECT_TRUE(about.VersionLabel().IsBold());
   EXPECT_EQ(about.VersionLabel().GetTextColor(), CAboutDlg::kTextColour);
   EXPECT_EQ(about.VersionLabel().GetBkColor(), CAboutDlg::kBackColour);

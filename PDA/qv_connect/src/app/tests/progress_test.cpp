@@ -152,6 +152,32 @@ TEST_F(ProgressWindowTest, HideResetsTheWindowForAnotherPhase) {
   EXPECT_EQ(CString(text), CString(L""));
 }
 
+// What each slot answers, through the interface the drivers hold.
+TEST_F(ProgressWindowTest, TheSlotsAnswerWhatWasThereBefore) {
+  CProgressDlgCallback window(&parent_, L"Job");
+  IDriverProgress& progress = window;
+  EXPECT_FALSE(progress.IsVisible());
+  progress.Show();
+  EXPECT_TRUE(progress.IsVisible());
+  progress.SetRange(10, 50);
+  int high = 0, low = 0;
+  progress.GetRange(high, low);
+  EXPECT_EQ(high, 50);  // the upper bound comes first
+  EXPECT_EQ(low, 10);
+  EXPECT_EQ(progress.SetStep(4), 1);  // the range put the step back to 1
+  EXPECT_EQ(progress.SetStep(5), 4);
+  EXPECT_EQ(progress.SetRange(0, 100), 5);
+  EXPECT_EQ(progress.SetPos(30), 10);  // the bar stood at the first range's lower bound
+  EXPECT_EQ(progress.StepIt(), 30);
+  EXPECT_EQ(progress.GetPos(), 31);
+  progress.SetText(L"Reading flight track 3...");
+  wchar_t text[8];
+  EXPECT_EQ(progress.GetText(text, 8), 7);
+  EXPECT_EQ(std::wstring(text), L"Reading");
+  progress.Hide();
+  EXPECT_FALSE(progress.IsVisible());
+}
+
 TEST(ProgressCancelTextTest, AMissingStringGivesTheBuiltInCaption) {
   const std::wstring empty, text = L"&Annuler";
   EXPECT_EQ(CProgressDlg::CancelCaption(nullptr), CString(L" &Cancle"));

@@ -5,6 +5,7 @@
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/common/text_helpers.h"
+#include "kernel/file_io.h"
 #include "qv_test_device.h"
 
 namespace {
@@ -117,6 +118,34 @@ TEST(DelimitedField, EmptyFieldsCountAndOutOfRangeGivesNothing) {
   EXPECT_EQ(GetDelimitedField(L"", L',', 0), CString(L""));
   EXPECT_EQ(MinInt(3, -2), -2);
   EXPECT_EQ(MaxInt(3, -2), 3);
+}
+
+// Texts for the recorders' 8-bit fields go through the system code page both ways.
+TEST(NarrowText, TheSystemCodePageBothWaysAndABufferTooSmallGetsNothing) {
+  char buffer[8];
+  EXPECT_EQ(WideToMultiByte(buffer, 8, L"M\u00fcller"), 7);
+  EXPECT_EQ(std::string(buffer), "M\xfcller");
+  EXPECT_EQ(WideToMultiByte(buffer, 8, L"\u20ac \u0141"), 4);  // the euro has a byte, L-stroke none
+  EXPECT_EQ(std::string(buffer), "\x80 ?");
+  EXPECT_EQ(WideToMultiByte(buffer, 4, L"Alpha"), 0);
+  EXPECT_EQ(CStringFromNarrow("M\xfcller"), CString(L"M\u00fcller"));
+  EXPECT_EQ(CStringFromNarrow(std::string("Pilot\0rest", 10)), CString(L"Pilot"));
+  EXPECT_EQ(NarrowFromCString(L"\u00e9t\u00e9"), "\xe9t\xe9");
+}
+
+class Utf16WriterTest : public qvtest::DeviceFolderTest {};
+
+TEST_F(Utf16WriterTest, WritesLittleEndianPairsAtTheFilesPositionWithoutAMark) {
+  HANDLE file = CreateFile(L"\\qv_Data\\text.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CUtf16FileWriter writer(file);
+  EXPECT_TRUE(writer.WriteString(L"A\u00e9"));
+  EXPECT_TRUE(writer.WriteString(L""));
+  EXPECT_TRUE(writer.WriteString(L"\u20ac"));
+  CloseHandle(file);
+  EXPECT_EQ(qvtest::ReadBytes(root_ / "qv_Data" / "text.bin"), std::string("A\0\xe9\0\xac\x20", 6));
+  CUtf16FileWriter closed(INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(closed.WriteString(L"x"));
 }
 
 }  // namespace

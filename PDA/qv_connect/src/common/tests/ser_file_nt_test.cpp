@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "PDA/qv_connect/src/common/testing/null_progress.h"
 #include "PDA/qv_connect/src/common/ser_file_nt.h"
 #include "kernel/device_folder.h"
 #include "kernel/file_io.h"
@@ -51,26 +52,16 @@ struct PtyPair {
 };
 
 // Records what a block read reports and cancels after a chosen number of pieces.
-class RecordingProgress : public IDriverProgress {
+class RecordingProgress : public qvtest::NullProgress {
  public:
   int cancelAfter = -1;
   std::vector<int> positions;
-  void Show() override {}
-  void Hide() override {}
-  void SetLines(int) override {}
-  void SetPercentInTitle(bool) override {}
-  void SetStep(int) override {}
-  void SetRange(int, int) override {}
-  void GetRange(int& low, int& high) override { low = 0, high = 0; }
   int GetPos() override { return positions.empty() ? 0 : positions.back(); }
-  void SetPos(int pos) override { positions.push_back(pos); }
-  void SetText(LPCTSTR) override {}
-  void SetTextId(UINT) override {}
-  void GetText(LPTSTR buffer, int capacity) override {
-    if (capacity > 0) buffer[0] = 0;
+  int SetPos(int pos) override {
+    const int before = GetPos();
+    positions.push_back(pos);
+    return before;
   }
-  void StepIt() override {}
-  void EnableCancel(bool) override {}
   bool IsCancelled() override { return cancelAfter >= 0 && static_cast<int>(positions.size()) >= cancelAfter; }
 };
 

@@ -2,6 +2,10 @@
 // turnpoints, and short names for recorders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
+
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "kernel/atomic_file.h"
 #include "scratch_device.h"
@@ -72,6 +76,77 @@ TEST(Database, ShortNamesFitTheLimitAndAreUnique) {
     for (const auto& [name, shortName] : c.turnpoints) db.AddTurnpoint(Tp(name, shortName), true);
     EXPECT_TRUE(db.MakeShortNames(c.limit));
     EXPECT_EQ(ShortNames(db), c.expected) << c.what;
+  }
+}
+
+// The short-name rule as first written: for each number, a walk of the whole list for the
+// first turnpoint with that short name. The database must give exactly its results.
+std::vector<std::wstring> PlainShortNames(std::vector<std::pair<int, std::wstring>> tps,  // id, short name
+                                          const std::vector<std::wstring>& candidates, int limit) {
+  if (limit <= 0) limit = INT_MAX;
+  auto first = [&](const std::wstring& name) -> const std::pair<int, std::wstring>* {
+    for (const auto& tp : tps)
+      if (tp.second == name) return &tp;
+    return nullptr;
+  };
+  for (size_t i = 0; i < tps.size(); ++i) {
+    if (!tps[i].second.empty() && int(tps[i].second.size()) <= limit) continue;
+    std::wstring candidate = candidates[i];
+    const auto* other = first(candidate);
+    for (int n = 1; other && other->first != tps[i].first; ++n) {
+      const std::wstring digits = std::to_wstring(n);
+      candidate = candidate.substr(0, size_t(std::max(0, int(candidate.size()) - int(digits.size())))) + digits;
+      other = first(candidate);
+    }
+    tps[i].second = candidate;
+  }
+  std::vector<std::wstring> names;
+  for (const auto& tp : tps) names.push_back(tp.second);
+  return names;
+}
+
+// Generated lists that collide a lot: names from few letters with long common beginnings,
+// empty names, short names that fit, are too long or look like numbered ones, and (once)
+// turnpoints that share an id.
+TEST(Database, ShortNamesAreThoseOfThePlainRuleOnGeneratedLists) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 60; ++round) {
+    const int limits[] = {1, 2, 3, 4, 6, 8, -1};
+    const int limit = limits[round % 7];
+    const bool sharedIds = round % 10 == 9;
+    CFDRDatabase db;
+    const int count = 50 + int(random() % 400);
+    for (int i = 0; i < count; ++i) {
+      std::wstring name = (random() % 3 == 0) ? L"Bergkuppe" : L"Berg";
+      const int extra = int(random() % 4);
+      for (int k = 0; k < extra; ++k) name += wchar_t(L'a' + random() % 3);
+      if (random() % 25 == 0) name.clear();
+      std::wstring shortName;
+      switch (random() % 8) {
+        case 0: shortName = L"Berg"; break;
+        case 1: shortName = L"Bergkuppe Nord"; break;
+        case 2: shortName = L"Berg" + std::to_wstring(random() % 30); break;
+        case 3: shortName = std::to_wstring(random() % 200); break;
+        default: break;
+      }
+      TurnpointPtr tp = Tp(name.c_str(), shortName.c_str());
+      if (sharedIds) tp->m_id = int(random() % (count / 2));
+      db.AddTurnpoint(tp, !sharedIds);
+    }
+    // The candidates as the database forms them: the plain rule differs only in its search.
+    std::vector<std::pair<int, std::wstring>> before;
+    for (int i = 0; i < db.GetTurnpointCount(); ++i)
+      before.emplace_back(db.GetTurnpoint(i)->m_id, db.GetTurnpoint(i)->m_shortName.Str());
+    std::vector<std::wstring> candidates;
+    for (int i = 0; i < db.GetTurnpointCount(); ++i) {
+      CFDRDatabase single;
+      TurnpointPtr copy(new CTurnpoint(*db.GetTurnpoint(i)));
+      single.AddTurnpoint(copy, true);
+      single.BuildShortName(*copy, limit);
+      candidates.push_back(copy->m_shortName.Str());
+    }
+    ASSERT_TRUE(db.MakeShortNames(limit));
+    EXPECT_EQ(ShortNames(db), PlainShortNames(before, candidates, limit)) << "round " << round;
   }
 }
 

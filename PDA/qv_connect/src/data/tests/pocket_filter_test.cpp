@@ -98,7 +98,8 @@ TEST(PocketFile, WritesTheTurnpointLine) {
       {"runway 180", 800, 180, L"Alpha", L"", "1;00012;Alpha;5030123N;00956840W;432;W;;18/00"},
       {"no runway", 0, 250, L"Alpha", L"", "1;00012;Alpha;5030123N;00956840W;432;W;;"},
       {"; in the name goes", 0, 0, L"Al;ph;a", L"", "1;00012;Alpha;5030123N;00956840W;432;W;;"},
-      {"; in the frequency stays", 0, 0, L"Alpha", L"12;3", "1;00012;Alpha;5030123N;00956840W;432;W;12;3;"},
+      {"; in the frequency goes", 800, 250, L"Alpha", L"12;3", "1;00012;Alpha;5030123N;00956840W;432;W;123;25/07"},
+      {"line breaks go", 0, 0, L"Al\r\npha", L"123\n", "1;00012;Alpha;5030123N;00956840W;432;W;123;"},
   };
   for (const Case& c : cases) {
     Lists l;
@@ -109,6 +110,27 @@ TEST(PocketFile, WritesTheTurnpointLine) {
     t->m_frequency = c.frequency;
     EXPECT_EQ(TurnpointLine(Write(l)), c.line) << c.what;
   }
+}
+
+TEST(PocketFile, ASeparatorInATextDoesNotShiftTheFieldsReadBack) {
+  Lists l;
+  const TurnpointPtr t = l.turnpoints.Add(Tp(12, L"Al;pha"), false);
+  t->m_frequency = L"122;5";
+  t->m_runwayLength = 800;
+  t->m_runwayDirection = 250;
+  RoutePtr route(new CRoute);
+  route->SetName(L"Out;and;return");
+  route->AddPoint(t);
+  route->AddPoint(t);
+  l.routes.Add(route, true);
+  Lists back;
+  ASSERT_TRUE(Read(Write(l), back));
+  ASSERT_EQ(back.turnpoints.GetCount(), 1);
+  EXPECT_EQ(back.turnpoints.GetAt(0)->m_frequency, CString(L"1225"));
+  EXPECT_EQ(back.turnpoints.GetAt(0)->m_runwayDirection, 250);
+  ASSERT_EQ(back.routes.GetCount(), 1);
+  EXPECT_EQ(back.routes.GetAt(0)->GetName(), CString(L"Outandreturn"));
+  EXPECT_EQ(back.routes.GetAt(0)->GetPointCount(), 2);
 }
 
 TEST(PocketFile, WritesRoutesWithTheirZones) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
+#include "PDA/qv_connect/src/common/testing/null_progress.h"
 #include "PDA/qv_connect/src/common/flight_file.h"
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "PDA/qv_connect/src/data/declaration.h"
@@ -219,27 +221,15 @@ TEST_F(LXDriverTest, DeclarationUploadSendsBothBlocksAndEachIsAcknowledged) {
 }
 
 // Cancels once the position has passed a mark; keeps the texts it was given.
-class CancellingProgress : public IDriverProgress {
+class CancellingProgress : public qvtest::NullProgress {
  public:
   int cancelAt = 1 << 30;
   int pos = 0;
   std::vector<std::wstring> texts;
-  void Show() override {}
-  void Hide() override {}
-  void SetLines(int) override {}
-  void SetPercentInTitle(bool) override {}
-  void SetStep(int) override {}
-  void SetRange(int, int) override {}
-  void GetRange(int& low, int& high) override { low = high = 0; }
   int GetPos() override { return pos; }
-  void SetPos(int p) override { pos = p; }
+  int SetPos(int p) override { return std::exchange(pos, p); }
   void SetText(LPCTSTR text) override { texts.emplace_back(text); }
-  void SetTextId(UINT) override {}
-  void GetText(LPTSTR buffer, int capacity) override {
-    if (capacity > 0) buffer[0] = 0;
-  }
-  void StepIt() override { ++pos; }
-  void EnableCancel(bool) override {}
+  int StepIt() override { return pos++; }
   bool IsCancelled() override { return pos >= cancelAt; }
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "PDA/qv_connect/src/common/testing/null_progress.h"
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "PDA/qv_connect/src/data/declaration.h"
 #include "PDA/qv_connect/src/data/fdr_database.h"
@@ -87,25 +88,9 @@ class FakeVlaKit : public VLAPI {
   }
 };
 
-class CancelProgress : public IDriverProgress {
+class CancelProgress : public qvtest::NullProgress {
  public:
   bool cancelled = false;
-  void Show() override {}
-  void Hide() override {}
-  void SetLines(int) override {}
-  void SetPercentInTitle(bool) override {}
-  void SetStep(int) override {}
-  void SetRange(int, int) override {}
-  void GetRange(int& l, int& h) override { l = h = 0; }
-  int GetPos() override { return 0; }
-  void SetPos(int) override {}
-  void SetText(LPCTSTR) override {}
-  void SetTextId(UINT) override {}
-  void GetText(LPTSTR b, int c) override {
-    if (c > 0) b[0] = 0;
-  }
-  void StepIt() override {}
-  void EnableCancel(bool) override {}
   bool IsCancelled() override { return cancelled; }
 };
 

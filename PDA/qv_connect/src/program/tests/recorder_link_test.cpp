@@ -1,0 +1,225 @@
+// qv_conn run as a program, scripted, against fake recorders on pseudo-terminal pairs: what a
+// pilot does with a recorder, and what the program has kept when it is started again.
+#include <ctime>
+
+#include "PDA/qv_connect/src/data/declaration.h"
+#include "PDA/qv_connect/src/lx/lx_interface.h"
+#include "PDA/qv_connect/src/lx/tests/fake_lx.h"
+#include "PDA/qv_connect/src/zan/tests/fake_gp941.h"
+#include "PDA/qv_connect/src/zan/tests/zan_stream.h"
+#include "program_fixture.h"
+
+namespace {
+
+using namespace qvprogram;
+using qvtest::FakeLX;
+using qvtest::FakeRecorder;
+
+// Screen positions of the headless 240 x 320 screen.
+constexpr const char* kDeclarationTab = "tap 105 283\n";
+constexpr const char* kReadDeclaration = "tap 60 228\n";
+// File, then Exit.
+constexpr const char* kExit = "tap 14 307\nwait 300\ntap 30 286\n";
+// The monitor looks for the recorder once a second; a slow machine gets ample time.
+constexpr const char* kWaitForRecorder = "wait 6000\n";
+
+class RecorderLinkTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_TRUE(recorder_.Ok());
+    std::ofstream(root_ / "device.conf") << "COM1=" << recorder_.DeviceName() << "\n";
+  }
+  void TearDown() override {
+    recorder_.Stop();
+    ProgramTest::TearDown();
+  }
+  // Runs qv_conn with `script`; screenshots named in it go to the scratch folder.
+  Outcome RunScript(const std::string& script) {
+    const fs::path file = root_ / "steps.txt";
+    std::ofstream(file) << script;
+    return Run("qv_conn", {"--script", file.string(), "--screenshots", root_.string()});
+  }
+  std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
+  std::string Keep(const std::string& picture) {
+    if (const char* keep = std::getenv("QV_CONN_KEEP_PICTURES"))
+      fs::copy_file(root_ / picture, fs::path(keep) / picture, fs::copy_options::overwrite_existing);
+    return picture;
+  }
+
+  FakeRecorder recorder_{1};
+};
+
+class LXLinkTest : public RecorderLinkTest {
+ protected:
+  void SetUp() override {
+    RecorderLinkTest::SetUp();
+    std::ofstream(root_ / "qv_Prog" / "pSorvane.ini.txt") << "logger_name=Filser\r\n";
+    CDeclaration declared;
+    declared.SetPilot(L"Pilot B");
+    RoutePtr route(new CRoute);
+    for (int i = 0; i < 5; ++i) {
+      TurnpointPtr tp(new CTurnpoint);
+      tp->m_shortName.Format(L"TP%d", i);
+      tp->m_latitude = 45 + i;
+      tp->m_longitude = 7 + i;
+      route->AddPoint(tp);
+    }
+    declared.SetRoute(route);
+    BYTE block[kLXDeclarationSize];
+    BYTE cls[kLXClassSize];
+    ASSERT_TRUE(BuildLXDeclaration(declared, std::tm{}, block, cls));
+    logger_.declaration.assign(reinterpret_cast<char*>(block), kLXDeclarationSize);
+    logger_.declaration[LXD_MARK] = kLXDeclarationMark;
+    logger_.Attach(recorder_);
+  }
+  FakeLX logger_;
+};
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Read the declaration twice: the second read is answered from the cache and must not list
+// the route again. Exit with Yes: no turnpoint file was loaded, so the turnpoints go to the
+// data folder's turnpoint file, and the next start has them.
+TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheTurnpoints) {
+  std::string script = kWaitForRecorder;
+  script += kDeclarationTab;
+  script += "wait 1000\nanswer 1\n";
+  script += kReadDeclaration;
+  script += "wait 1500\nanswer 1\n";
+  script += kReadDeclaration;
+  script += "wait 1500\nscreenshot read_twice.png\nanswer 6\n";
+  script += kExit;
+  const Outcome first = RunScript(script);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  Keep("read_twice.png");
+  EXPECT_NE(Log().find(L"connected to LX20"), std::wstring::npos);
+  EXPECT_EQ(Count(first.out, "transferred successful"), 0u) << first.out;  // answered by the script
+  const fs::path saved = root_ / "qv_Data" / "turnpoint.txt";
+  ASSERT_TRUE(fs::exists(saved)) << "the Yes at exit saved nothing";
+  const std::string file = ReadBytes(saved);
+  EXPECT_EQ(Count(file, "\n2;"), 1u) << file;
+  EXPECT_EQ(Count(file, "\n1;"), 5u) << file;
+  EXPECT_NE(ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt").find(L"tp_file_name=\\qv_Data\\turnpoint.txt\r\n"),
+            std::wstring::npos);
+
+  recorder_.Stop();
+  const Outcome second = RunScript("wait 200\n");
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  // The database's own lines reach the program's log.
+  EXPECT_NE(Log().find(L"numTp=5 numRte=1"), std::wstring::npos) << "the turnpoints are not there again";
+}
+
+// The options as a pilot uses them, with no recorder attached.
+class OptionsProgramTest : public ProgramTest {
+ protected:
+  Outcome RunScript(const std::string& script) {
+    const fs::path file = root_ / "steps.txt";
+    std::ofstream(file) << script;
+    return Run("qv_conn", {"--script", file.string()});
+  }
+  std::wstring Settings() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt"); }
+  std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
+};
+
+constexpr const char* kOpenOptions = "tap 14 307\nwait 200\ntap 30 265\nwait 300\n";
+constexpr const char* kOptionsOk = "tap 12 307\nwait 300\n";
+
+// A SeeYou file chosen with its type row loads, and the next start reads it with the same
+// reader: the reader's name is stored beside the file's.
+TEST_F(OptionsProgramTest, ASeeYouFileChosenInTheOptionsIsThereAtTheNextStart) {
+  std::ofstream(root_ / "qv_Data" / "alps.cup")
+      << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n"
+         "\"Alpha\",\"ALP\",DE,4830.000N,00930.000E,500m,1,,,,\n"
+         "\"Bravo\",\"BRV\",DE,4831.000N,00931.000E,600m,1,,,,\n";
+  std::string script = kOpenOptions;
+  script += "tap 211 127\nwait 300\n";  // the turnpoint file's "..."
+  script += "tap 66 49\nwait 300\n";    // \qv_Data in the folder tree
+  script += "tap 120 265\nwait 300\ntap 60 246\nwait 300\n";  // type row "SeeYou (*.cup)"
+  script += "tap 40 127\nwait 300\ntap 12 290\nwait 300\n";   // alps.cup, OK
+  script += kOptionsOk;
+  const Outcome first = RunScript(script + kExit);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(Settings().find(L"tp_filter=SeeYou\r\n"), std::wstring::npos);
+  EXPECT_NE(Settings().find(L"tp_file_name=\\qv_Data\\alps.cup\r\n"), std::wstring::npos) << Log();
+
+  ASSERT_EQ(RunScript("wait 200\n").exitCode, 0);
+  EXPECT_NE(Log().find(L"load tp and rte: \\qv_Data\\alps.cup with driver SeeYou"), std::wstring::npos) << Log();
+  EXPECT_NE(Log().find(L"numTp=2"), std::wstring::npos) << "the file's turnpoints are not there";
+}
+
+// Only the speed is changed: the stored port is the one the driver connects on, not "auto".
+TEST_F(OptionsProgramTest, ChangingTheBaudRateStoresTheDriversPortAndTheChosenSpeed) {
+  std::ofstream(root_ / "qv_Prog" / "pSorvane.ini.txt") << "logger_name=Filser\r\n";
+  std::string script = kOpenOptions;
+  script += "tap 90 283\nwait 300\n";                     // the "Logger" page
+  script += "tap 160 57\nwait 300\ntap 120 119\nwait 300\n";  // Baudrate: 38400
+  script += kOptionsOk;
+  const Outcome run = RunScript(script + kExit);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(Settings().find(L"LXbaud=8\r\n"), std::wstring::npos) << Settings();
+  EXPECT_NE(Settings().find(L"LXport=1\r\n"), std::wstring::npos) << Settings();
+}
+
+// The turnpoint file loaded at start has lines its reader rejects: the program's log names them.
+TEST_F(OptionsProgramTest, TheLogNamesTheBadLinesOfTheTurnpointFile) {
+  std::ofstream(root_ / "qv_Data" / "turnpoint.txt") << "1;00001;Alpha;4830000N;00930000E;500;W;;\n"
+                                                        "2;00009;Lost;1.0;00001;00077\n"
+                                                        "this is no turnpoint line\n";
+  ASSERT_EQ(RunScript("wait 200\n").exitCode, 0);
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"syntax error: this is no turnpoint line"), std::wstring::npos) << log;
+  EXPECT_NE(log.find(L"*** Error *** - "), std::wstring::npos);
+  EXPECT_NE(log.find(L"loading tp and rte: \\qv_Data\\turnpoint.txt"), std::wstring::npos);
+}
+
+// A GP941 flight is read as raw bytes and converted: the message names the IGC file the pilot
+// gets, not the raw file.
+class Gp941LinkTest : public RecorderLinkTest {
+ protected:
+  void SetUp() override {
+    RecorderLinkTest::SetUp();
+    const std::u16string settings = u"\r\n[common]\r\nFDR=GP940/941\r\n";
+    std::ofstream out(root_ / "qv_Prog" / "qv_conn.ini.txt", std::ios::binary);
+    out << "\xFF\xFE";
+    for (char16_t c : settings) out << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+    out.close();
+    zantest::ZanStream z;
+    z.Header("GP941", "2.03").Date(17, 12, 26, 14, 0, 0).StartPressure(400);
+    z.Pilot("X7Q", "ANNA TESTER", "DISCUS", "STANDARD", "D-1234", "AT")
+        .Position(zantest::Units(47.5), zantest::Units(8.25));
+    for (int i = 0; i < 20; ++i) z.Fix(i % 20 - 10, 0, i % 7 - 3, i % 11 - 5);
+    const std::vector<uint8_t> flight = z.End().bytes;
+    device_.SetPilot("ANNA TESTER", "D-1234");
+    const uint32_t end = device_.PutFlight(0x40000, flight);
+    device_.AddEntry(0, {6, 17, 12, 26, 14, 0, 0, 10, 70, 0x40000, end});
+    recorder_.Start(zantest::FakeGp941::Framer, [this](const qvtest::Bytes& f) { return device_.Answer(f); });
+  }
+  zantest::FakeGp941 device_;
+};
+
+TEST_F(Gp941LinkTest, TheDownloadMessageNamesTheIgcFile) {
+  std::string script = kWaitForRecorder;
+  script += "tap 50 283\nwait 3000\nscreenshot flights.png\n";
+  script += "tap 40 33\nwait 300\nanswer 1\ntap 170 207\nwait 4000\nscreenshot downloaded.png\n";
+  script += kExit;
+  const Outcome run = RunScript(script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Keep("flights.png");
+  Keep("downloaded.png");
+  std::vector<std::string> igc;
+  for (const auto& entry : fs::directory_iterator(root_ / "qv_Data"))
+    if (entry.path().extension() == ".igc") igc.push_back(entry.path().filename().string());
+  ASSERT_EQ(igc.size(), 1u) << Log().size();
+  ASSERT_EQ(igc[0].size(), 12u) << igc[0];
+  const std::wstring named = L"The flightlog " + std::wstring(igc[0].begin(), igc[0].end()) + L" was saved in \\qv_data\\.";
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(named), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_EQ(log.find(L".ZAN was saved"), std::wstring::npos);
+}
+
+}  // namespace

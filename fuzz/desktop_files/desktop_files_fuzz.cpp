@@ -87,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CFile file(L"C:\\input.bin", CFile::modeRead);
       CFileTokenizer lines(&file);
       std::string text;
-      while (lines.ReadLine(text, 80, data[0] & 1)) {
+      // The file's first byte (when it has one) picks the line mode.
+      const bool lineMode = size > 0 && (data[0] & 1);
+      while (lines.ReadLine(text, 80, lineMode)) {
       }
       file.SeekToBegin();
       CFileTokenizer tokens(&file);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library_icon.h"
+#include "ui/version_info.h"
 #include "recorder_session.h"
 
 namespace {
@@ -28,7 +29,22 @@ int Download(int flight, const char* path, const DownloadSettings& s) {
                                                                                                                 : 0;
 }
 
+platform::ui::VersionResource LibraryVersion() {
+  platform::ui::VersionResource v;
+  v.fileType = VFT_DLL;
+  v.strings = {{L"CompanyName", L"Varnesto Tovanto"},
+               {L"FileDescription", L"IGC-ZQV recorder library"},
+               {L"FileVersion", L"1.0.0.0"},
+               {L"InternalName", L"IGC-ZQV"},
+               {L"OriginalFilename", L"libIGC-ZQV.so"},
+               {L"ProductVersion", L"1.0"}};
+  return v;
+}
+
 }  // namespace
+
+// The library's version block, for hosts that ask for it (GetFileVersionInfo).
+SORVANE_VERSION_EXPORT(LibraryVersion())
 
 int IdentifyDLL(char* buf, int len) { return CopyOut(kIdentity, buf, len); }
 

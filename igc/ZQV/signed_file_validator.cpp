@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -94,11 +96,23 @@ int SignedFileValidator::SerialOf(const std::string& aRecord) {
 }
 
 std::string SignedFileValidator::ModulusOf(int serial) {
-  std::ifstream in(KeyTableFile(), std::ios::binary);
-  if (!in) return {};
+  // The user sees "Validation Failed" either way; the reason that lies with the installation
+  // (no key table, or one too short) goes to standard error with the file's path.
+  const std::string table = KeyTableFile();
+  std::ifstream in(table, std::ios::binary);
+  if (!in) {
+    const int error = errno;
+    std::fprintf(stderr, "libIGC-ZQV: the key table %s cannot be read (%s); no signature can be checked\n",
+                 table.c_str(), std::strerror(error));
+    return {};
+  }
   in.seekg(static_cast<std::streamoff>(serial - kFirstSerial) * kRowBytes);
   unsigned char row[kRowBytes];
-  if (!in.read(reinterpret_cast<char*>(row), kRowBytes)) return {};
+  if (!in.read(reinterpret_cast<char*>(row), kRowBytes)) {
+    std::fprintf(stderr, "libIGC-ZQV: the key table %s holds no key for serial %d (%d bytes a key, from serial %d)\n",
+                 table.c_str(), serial, kRowBytes, kFirstSerial);
+    return {};
+  }
   static const char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (unsigned char b : row) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/last_error.h"
+#include "base/little_endian.h"
 #include "gdi/gdi_api.h"
 #include "gdi/surface.h"
 
@@ -13,15 +14,10 @@ constexpr size_t kFileHeader = 14;
 constexpr size_t kInfoHeader = 40;
 constexpr long kMaxSide = 16384;
 
-uint32_t U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const BYTE* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Put32(std::vector<BYTE>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
-}
-void Put16(std::vector<BYTE>& out, uint16_t v) {
-  out.push_back(static_cast<BYTE>(v));
-  out.push_back(static_cast<BYTE>(v >> 8));
-}
+uint32_t U32(const BYTE* p) { return GetLE32(p); }
+uint16_t U16(const BYTE* p) { return GetLE16(p); }
+void Put32(std::vector<BYTE>& out, uint32_t v) { PutLE32(out, v); }
+void Put16(std::vector<BYTE>& out, uint16_t v) { PutLE16(out, v); }
 
 HBITMAP Refuse() {
   SetLastError(ERROR_INVALID_DATA);

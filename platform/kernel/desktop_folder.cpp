@@ -41,6 +41,8 @@ namespace {
 // |                              | drive without a medium (an empty card reader)         |
 // | "free.<letter>" ("free.E")   | reported free bytes of the drive (replaces the host's |
 // |                              | figure)                                               |
+// | "label.<letter>" ("label.C") | the drive's volume label (GetVolumeInformation); none |
+// |                              | when not given                                        |
 //
 // Without the file (or a key) drive C: is the subfolder "C" of the desktop folder and
 // the special folders take the defaults below.
@@ -84,6 +86,7 @@ struct DesktopState {
   fs::path root;
   std::map<wchar_t, fs::path> drives;
   std::map<wchar_t, UINT> driveTypes;
+  std::map<wchar_t, std::wstring> labels;
   std::map<SpecialFolder, std::wstring> specials;
   std::wstring profile = kDefaultProfile;
   std::wstring cwd;
@@ -117,6 +120,7 @@ BOOL SetDesktopRoot(const fs::path& root) {
     s.root = absolute;
     s.drives.clear();
     s.driveTypes.clear();
+    s.labels.clear();
     s.specials.clear();
     for (const auto& sp : kSpecials) s.specials[sp.folder] = sp.path;
     s.profile = kDefaultProfile;
@@ -146,6 +150,10 @@ BOOL SetDesktopRoot(const fs::path& root) {
           std::fprintf(stderr, "%s: free space \"%s\" is not a number\n", kConfigName, WideToUtf8(value).c_str());
         else
           SetFreeSpaceOverride(PathNamespace::Desktop, std::wstring(1, key[5]) + L":\\", bytes);
+        continue;
+      }
+      if (key.size() == 7 && EqualNoCase(key.substr(0, 6), L"label.") && IsDriveLetter(key[6])) {
+        s.labels[FoldCase(key[6])] = value;
         continue;
       }
       if (EqualNoCase(key, L"profile")) {
@@ -205,6 +213,15 @@ void SetDriveKind(wchar_t letter, std::optional<UINT> driveType) {
     s.driveTypes.erase(FoldCase(letter));
 }
 
+void SetDriveLabel(wchar_t letter, const std::wstring& label) {
+  DesktopState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (label.empty())
+    s.labels.erase(FoldCase(letter));
+  else
+    s.labels[FoldCase(letter)] = label;
+}
+
 void SetSpecialFolder(SpecialFolder folder, const std::wstring& desktopPath) {
   DesktopState& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
@@ -262,6 +279,43 @@ UINT GetDriveType(LPCTSTR rootPathName) {
   const wchar_t letter = FoldCase(root[0]);
   if (auto it = s.driveTypes.find(letter); it != s.driveTypes.end()) return it->second;
   return s.drives.count(letter) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
+
+BOOL GetVolumeInformation(LPCTSTR rootPathName, LPTSTR volumeName, DWORD volumeNameSize, LPDWORD serialNumber,
+                          LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPTSTR fileSystemName,
+                          DWORD fileSystemNameSize) {
+  using namespace platform;
+  const UINT kind = GetDriveType(rootPathName);
+  if (kind == DRIVE_NO_ROOT_DIR || !rootPathName) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  const wchar_t letter = FoldCase(rootPathName[0]);
+  std::wstring label;
+  {
+    DesktopState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.drives.count(letter)) {
+      // A drive without a medium (an empty card reader).
+      SetLastError(ERROR_NOT_READY);
+      return FALSE;
+    }
+    if (auto it = s.labels.find(letter); it != s.labels.end()) label = it->second;
+  }
+  auto copy = [](const std::wstring& text, LPTSTR out, DWORD size) {
+    if (!out || size == 0) return true;
+    if (text.size() + 1 > size) return false;
+    std::wmemcpy(out, text.c_str(), text.size() + 1);
+    return true;
+  };
+  if (!copy(label, volumeName, volumeNameSize) || !copy(L"NTFS", fileSystemName, fileSystemNameSize)) {
+    SetLastError(ERROR_BAD_LENGTH);
+    return FALSE;
+  }
+  if (serialNumber) *serialNumber = 0x50000000u | static_cast<DWORD>(letter);
+  if (maxComponentLength) *maxComponentLength = 255;
+  if (fileSystemFlags) *fileSystemFlags = 0;
+  return TRUE;
 }
 
 BOOL SetCurrentDirectory(LPCTSTR path) {

@@ -32,6 +32,8 @@ std::optional<std::filesystem::path> DriveFolder(wchar_t letter);
 // drive may have a kind without a folder (a card reader or a CD drive without a medium).
 // nullopt removes the drive's kind.
 void SetDriveKind(wchar_t letter, std::optional<UINT> driveType);
+// The drive's volume label ("label.<letter>" in drives.conf); an empty label removes it.
+void SetDriveLabel(wchar_t letter, const std::wstring& label);
 
 // Special folders are desktop paths ("C:\Windows"); SpecialFolderPath gives them with a
 // trailing backslash.
@@ -60,6 +62,14 @@ std::wstring DesktopCurrentDirectory();
 // drive). DRIVE_NO_ROOT_DIR for a letter that is no drive, for anything but a drive root
 // and in the pocket namespace, which has no drive letters.
 UINT GetDriveType(LPCTSTR rootPathName);
+
+// The volume of a drive root ("C:\\"): its label (empty when it has none), a serial
+// number made from the letter, 255 as the longest name and "NTFS"; any output may be
+// NULL. FALSE with ERROR_PATH_NOT_FOUND for no drive (and in the pocket namespace),
+// ERROR_NOT_READY for a drive without a medium, ERROR_BAD_LENGTH for a buffer too small.
+BOOL GetVolumeInformation(LPCTSTR rootPathName, LPTSTR volumeName, DWORD volumeNameSize, LPDWORD serialNumber,
+                          LPDWORD maxComponentLength, LPDWORD fileSystemFlags, LPTSTR fileSystemName,
+                          DWORD fileSystemNameSize);
 
 // Desktop current folder (the pocket has none: its relative paths start at the root).
 BOOL SetCurrentDirectory(LPCTSTR path);

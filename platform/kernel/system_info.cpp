@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "base/last_error.h"
 #include "kernel/device_folder.h"
+#include "kernel/path_namespace.h"
 
 BOOL SystemParametersInfo(UINT action, UINT param, PVOID buffer, UINT) {
   const size_t room = param / sizeof(TCHAR);  // characters, with the terminator
@@ -27,10 +29,18 @@ BOOL GetVersionEx(LPOSVERSIONINFO info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  std::memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
+  if (platform::ProcessNamespace() == platform::PathNamespace::Desktop) {
+    info->dwMajorVersion = 5;
+    info->dwMinorVersion = 1;
+    info->dwBuildNumber = 2600;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    std::wcsncpy(info->szCSDVersion, L"Service Pack 3", 127);
+    return TRUE;
+  }
   info->dwMajorVersion = 4;
   info->dwMinorVersion = 20;
   info->dwBuildNumber = 1081;
   info->dwPlatformId = VER_PLATFORM_WIN32_CE;
-  std::memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
   return TRUE;
 }

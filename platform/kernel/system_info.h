@@ -5,6 +5,9 @@
 #include "base/wintypes.h"
 
 #define SPI_GETOEMINFO 258
+#define VER_PLATFORM_WIN32s 0
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
 #define VER_PLATFORM_WIN32_CE 3
 
 struct OSVERSIONINFO {
@@ -25,6 +28,7 @@ inline constexpr DWORD kNativeOsVersionInfoSize = 276;
 // ERROR_INVALID_PARAMETER for a null buffer, a buffer without room for one character or
 // another action.
 BOOL SystemParametersInfo(UINT action, UINT param, PVOID buffer, UINT winIni);
-// Fills the version record: 4.20, build 1081, VER_PLATFORM_WIN32_CE, no service-pack
-// text. FALSE with ERROR_INVALID_PARAMETER for a null record or an unknown size field.
+// Fills the version record. The pocket: 4.20, build 1081, VER_PLATFORM_WIN32_CE, no
+// service-pack text. The desktop namespace: 5.1, build 2600, VER_PLATFORM_WIN32_NT,
+// "Service Pack 3". FALSE with ERROR_INVALID_PARAMETER for a null record or an unknown size field.
 BOOL GetVersionEx(LPOSVERSIONINFO info);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/last_error.h"
+#include "base/little_endian.h"
 #include "gdi/gdi_api.h"
 #include "gdi/surface.h"
 
@@ -76,15 +77,10 @@ const HICON__* Record(HICON icon) {
   return icon;
 }
 
-uint32_t U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const BYTE* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void Put32(std::vector<BYTE>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
-}
-void Put16(std::vector<BYTE>& out, uint16_t v) {
-  out.push_back(static_cast<BYTE>(v));
-  out.push_back(static_cast<BYTE>(v >> 8));
-}
+uint32_t U32(const BYTE* p) { return GetLE32(p); }
+uint16_t U16(const BYTE* p) { return GetLE16(p); }
+void Put32(std::vector<BYTE>& out, uint32_t v) { PutLE32(out, v); }
+void Put16(std::vector<BYTE>& out, uint16_t v) { PutLE16(out, v); }
 
 // One image of an icon file: an info header whose height counts the picture and its mask,
 // the colour table, the picture rows and the mask rows, all bottom-up.
@@ -297,6 +293,56 @@ HICON RenderIcon(int size, const std::function<void(HDC dc, int side)>& draw) {
   return CreateIconFromPixels(out);
 }
 
+ArtPainter::ArtPainter(HDC dc, int side)
+    : dc_(dc), side_(side), oldBrush_(GetCurrentObject(dc, OBJ_BRUSH)), oldPen_(GetCurrentObject(dc, OBJ_PEN)) {}
+
+ArtPainter::~ArtPainter() {
+  SelectObject(dc_, oldBrush_);
+  SelectObject(dc_, oldPen_);
+  for (HGDIOBJ o : made_) DeleteObject(o);
+}
+
+ArtPainter& ArtPainter::Fill(COLORREF colour) {
+  made_.push_back(CreateSolidBrush(colour));
+  SelectObject(dc_, made_.back());
+  return *this;
+}
+
+ArtPainter& ArtPainter::Outline(int width, COLORREF colour) {
+  made_.push_back(CreatePen(PS_SOLID, std::max(1, At(width)), colour));
+  SelectObject(dc_, made_.back());
+  return *this;
+}
+
+ArtPainter& ArtPainter::NoOutline() {
+  SelectObject(dc_, GetStockObject(NULL_PEN));
+  return *this;
+}
+
+std::vector<POINT> ArtPainter::Scaled(std::initializer_list<POINT> points) const {
+  std::vector<POINT> out;
+  for (POINT p : points) out.push_back({At(p.x), At(p.y)});
+  return out;
+}
+
+void ArtPainter::Polygon(std::initializer_list<POINT> points) {
+  const std::vector<POINT> p = Scaled(points);
+  ::Polygon(dc_, p.data(), static_cast<int>(p.size()));
+}
+
+void ArtPainter::Polyline(std::initializer_list<POINT> points) {
+  const std::vector<POINT> p = Scaled(points);
+  ::Polyline(dc_, p.data(), static_cast<int>(p.size()));
+}
+
+void ArtPainter::Ellipse(int left, int top, int right, int bottom) {
+  ::Ellipse(dc_, At(left), At(top), At(right), At(bottom));
+}
+
+void ArtPainter::Rectangle(int left, int top, int right, int bottom) {
+  ::Rectangle(dc_, At(left), At(top), At(right), At(bottom));
+}
+
 std::vector<BYTE> EncodeIconFile(const std::vector<HICON>& images) {
   std::vector<IconPixels> pictures;
   for (HICON icon : images) {
@@ -353,6 +399,14 @@ std::vector<BYTE> EncodeIconFile(const std::vector<HICON>& images) {
 void RegisterIconResource(UINT id, const std::vector<HICON>& images) {
   const std::vector<BYTE> bytes = EncodeIconFile(images);
   RegisterResource(id, RT_GROUP_ICON, bytes.data(), bytes.size());
+}
+
+void RegisterDrawnIcon(UINT id, const std::function<void(HDC dc, int side)>& draw, std::initializer_list<int> sizes) {
+  std::vector<HICON> images;
+  for (int size : sizes)
+    if (HICON image = RenderIcon(size, draw)) images.push_back(image);
+  RegisterIconResource(id, images);
+  for (HICON image : images) DestroyIcon(image);
 }
 
 }  // namespace platform::ui

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "ui/image_list.h"
@@ -107,10 +108,39 @@ HICON CreateGreyedIcon(HICON icon);
 constexpr COLORREF kArtBackground = RGB(255, 0, 255);
 HICON RenderIcon(int size, const std::function<void(HDC dc, int side)>& draw);
 
+// Paints artwork in coordinates of 128ths of the side: the fill and the outline stay chosen
+// until changed; the DC gets its own pen and brush back, and every one made goes, at the end.
+class ArtPainter {
+ public:
+  ArtPainter(HDC dc, int side);
+  ~ArtPainter();
+  ArtPainter(const ArtPainter&) = delete;
+  ArtPainter& operator=(const ArtPainter&) = delete;
+
+  ArtPainter& Fill(COLORREF colour);
+  ArtPainter& Outline(int width, COLORREF colour);  // width in 128ths
+  ArtPainter& NoOutline();
+  void Polygon(std::initializer_list<POINT> points);
+  void Polyline(std::initializer_list<POINT> points);
+  void Ellipse(int left, int top, int right, int bottom);
+  void Rectangle(int left, int top, int right, int bottom);
+
+ private:
+  int At(int v) const { return v * side_ / 128; }
+  std::vector<POINT> Scaled(std::initializer_list<POINT> points) const;
+  HDC dc_;
+  int side_;
+  HGDIOBJ oldBrush_;
+  HGDIOBJ oldPen_;
+  std::vector<HGDIOBJ> made_;
+};
+
 // The icon file bytes (a directory and one 32-bit image with its mask per icon) of the
 // icons' pixels.
 std::vector<BYTE> EncodeIconFile(const std::vector<HICON>& images);
 // Registers icon group resource `id` holding these images (one per size).
 void RegisterIconResource(UINT id, const std::vector<HICON>& images);
+// Registers icon group resource `id` with `draw`'s artwork rendered at each size.
+void RegisterDrawnIcon(UINT id, const std::function<void(HDC dc, int side)>& draw, std::initializer_list<int> sizes);
 
 }  // namespace platform::ui

@@ -1,5 +1,8 @@
 #include "pocket/app/veltar_app.h"
 
+#include "pocket/app/program_icon.h"
+#include "ui/icons.h"
+
 #include "kernel/sync.h"
 #include "pocket/app/position_bridge.h"
 #include "pocket/app/veltar_view.h"
@@ -57,6 +60,11 @@ CVeltarframe::~CVeltarframe() { DeletePositionSourceRegistry(); }
 int CVeltarframe::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   ModifyStyle(WS_THICKFRAME, 0);
+  // The program's icon stands for the window wherever the system shows one.
+  RegisterProgramIcon();
+  const HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(kProgramIcon));
+  SetIcon(icon, TRUE);
+  SetIcon(icon, FALSE);
   MoveWindow(0, 0, kScreenWidth, kScreenHeight);
   SetForegroundWindow();
   return 0;

@@ -14,8 +14,7 @@
 #include "test_flights.h"
 #include "test_keys.h"
 #include "base/last_error.h"
-#include "gdi/surface.h"
-#include "image/png_writer.h"
+#include "host/icon_sheet.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 
@@ -219,30 +218,6 @@ TEST_F(IgcDllHost, TheReleaseBuildKnowsNoTestKey) {
 
 namespace {
 
-// The library's icon, drawn by the host: normal and greyed, over a light and a dark ground,
-// at its own size and doubled.
-void WriteIconSheet(HICON icon, const fs::path& file) {
-  HICON grey = platform::ui::CreateGreyedIcon(icon);
-  HBITMAP sheet = platform::gdi::CreateDib24(216, 144);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, sheet);
-  RECT light{0, 0, 216, 72}, dark{0, 72, 216, 144};
-  FillRect(dc, &light, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-  FillRect(dc, &dark, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  for (int row = 0; row < 2; ++row) {
-    DrawIcon(dc, 4, 20 + 72 * row, icon);
-    DrawIcon(dc, 40, 20 + 72 * row, grey);
-    DrawIconEx(dc, 76, 4 + 72 * row, icon, 64, 64, 0, nullptr, DI_NORMAL);
-    DrawIconEx(dc, 148, 4 + 72 * row, grey, 64, 64, 0, nullptr, DI_NORMAL);
-  }
-  fs::create_directories(file.parent_path());
-  EXPECT_TRUE(WritePngFile(platform::gdi::PixelsOf(sheet), file.c_str()));
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  DeleteObject(sheet);
-  DestroyIcon(grey);
-}
-
 TEST_F(IgcDllHost, LoadIconDllHandsOutTheLibrarysOwnIconThatTheHostDraws) {
   void* handle = Export<void*()>("LoadIconDLL")();
   auto icon = static_cast<HICON>(handle);
@@ -262,7 +237,7 @@ TEST_F(IgcDllHost, LoadIconDllHandsOutTheLibrarysOwnIconThatTheHostDraws) {
   EXPECT_EQ(pixels.alpha[16 * 32 + 8], 255) << "the seal is opaque";
   EXPECT_TRUE(DestroyIcon(icon) || GetLastError() == ERROR_INVALID_ICON_HANDLE) << "the host cannot free it";
   EXPECT_TRUE(platform::ui::IsIcon(icon));
-  WriteIconSheet(icon, fs::path("icon_shots") / "igc_xjq_icon.png");
+  EXPECT_TRUE(platform::host::WriteIconSheet(icon, fs::path("icon_shots") / "igc_xjq_icon.png"));
 }
 
 }  // namespace

@@ -4,12 +4,18 @@
 // its key table beside itself, so the test loads a copy from a folder that holds our own
 // test key.
 #include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/last_error.h"
 #include "fake_recorder.h"
+#include "Desktop/src/tools/ModuleVersion.h"
+#include "kernel/dynamic_library.h"
 #include "host/icon_sheet.h"
 #include "zqv_test_support.h"
 
@@ -86,6 +92,68 @@ TEST_F(IgcHost, LoadIconDllHandsOutIcon4002ThatTheHostDraws) {
   EXPECT_FALSE(DestroyIcon(icon)) << "the library's icon is not the host's to free";
   EXPECT_TRUE(platform::ui::IsIcon(icon));
   EXPECT_TRUE(platform::host::WriteIconSheet(icon, fs::path("icon_shots") / "igc_zqv_icon.png"));
+}
+
+// What a host's standard error shows when ValidateLog runs in a fresh process that loads the
+// library from `dir`. The library's "Validation Failed" box then waits for a user nobody
+// plays, so the process is ended once the line has come (or after a minute at most).
+std::string StandardErrorOfValidation(const fs::path& dir, const fs::path& igc) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeEnds[1], STDERR_FILENO);
+    close(pipeEnds[0]);
+    void* lib = dlopen((dir / "libIGC-ZQV.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) _exit(3);
+    std::string path = igc.string();
+    reinterpret_cast<int (*)(char*)>(dlsym(lib, "ValidateLog"))(path.data());
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string said;
+  pollfd readable{pipeEnds[0], POLLIN, 0};
+  char buffer[512];
+  while (said.find('\n') == std::string::npos && poll(&readable, 1, 60000) > 0) {
+    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(pipeEnds[0]);
+  return said;
+}
+
+TEST_F(IgcHost, TheLibrarysVersionBlockReadsBackThroughTheHostsCalls) {
+  // The host finds its recorder libraries in its plug-in folder, by their bare names.
+  platform::SetPlugInFolder(libDir_);
+  CModuleVersion version;
+  ASSERT_TRUE(version.Load(L"libIGC-ZQV.so")) << platform::LastLibraryErrorText();
+  EXPECT_EQ(version.FixedInfo().dwFileType, VFT_DLL);
+  EXPECT_EQ(version.FixedInfo().dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(version.Language(), 0x0409);
+  EXPECT_EQ(version.CodePage(), 1252);
+  EXPECT_EQ(version.GetValue("FileVersion"), "1.0.0.0");
+  EXPECT_EQ(version.GetValue("CompanyName"), "Varnesto Tovanto");
+  EXPECT_EQ(version.GetValue("Trademarks"), "");
+}
+
+TEST_F(IgcHost, AMissingOrShortKeyTableIsReportedWithItsPath) {
+  struct Case {
+    const char* name;
+    int keyBytes;  // -1: no key table at all
+    const char* says;
+  } cases[] = {{"igc_host_nokeys", -1, "cannot be read"}, {"igc_host_emptykeys", 0, "holds no key for serial"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = TempDir(c.name);
+    fs::copy_file(IGC_ZQV_LIBRARY, dir / "libIGC-ZQV.so", fs::copy_options::overwrite_existing);
+    if (c.keyBytes >= 0) WriteAll(dir / "zqv_keys.bin", std::string(static_cast<size_t>(c.keyBytes), '\x7f'));
+    const std::string said = StandardErrorOfValidation(dir, FixtureDir() / "signed.igc");
+    EXPECT_NE(said.find((dir / "zqv_keys.bin").string()), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
 }
 
 TEST_F(IgcHost, IdentifyListDownloadValidate) {

@@ -1,14 +1,18 @@
 // The Brenholt serial driver loaded by the host and run against the fake LX logger on a
 // pseudo-terminal pair: identity, the DA4 database up and down, the LO4 flight memory to IGC
 // files and a flight list, and the flight declaration both ways.
+#include <algorithm>
+#include <regex>
 #include <utility>
 
+#include "Desktop/src/tools/DebugLog.h"
 #include "PDA/qv_connect/src/common/driver_progress.h"
 #include "PDA/qv_connect/src/common/testing/null_progress.h"
 #include "Sorvane/src/FileIO/LXFileImage.h"
 #include "Sorvane/src/FileIO/drivers/Brenholt/SioContract.h"
 #include "tests/plugin_host/fake_desktop_lx.h"
 #include "tests/plugin_host/host_fixture.h"
+#include "ui/version_info.h"
 
 namespace {
 
@@ -153,6 +157,21 @@ TEST_F(Brenholt, ConnectsAndReportsTheIdentity) {
   EXPECT_EQ(driver_->KeepAlive(kPort, 4), 2);  // identified anew
 }
 
+TEST_F(Brenholt, PortAndDriverLinesGoToTheDriversLogNamingTheirSource) {
+  OpenDebugLog("C:\\Temp\\host.log", kLogDebug);  // the host's own log
+  ASSERT_EQ(Connect(), 0);
+  EXPECT_EQ(driver_->DisconnectDevice(), 0);
+  CloseDebugLog();
+  const std::string driverLog = ReadAll(c_ / "Temp" / "lx_com5000.log");
+  for (const char* line : {R"(Info - BrenholtExports\.cpp \([0-9]+\) - starting lx serial driver)",
+                           R"(Info - SerFile\.cpp \([0-9]+\) - CSerFile::Open port \\\\\.\\COM7)",
+                           R"(Info - LXSerInterface\.cpp \([0-9]+\) - sending [0-9]+ SYN chars)"})
+    EXPECT_TRUE(std::regex_search(driverLog, std::regex(line))) << line << "\n" << driverLog;
+  EXPECT_EQ(driverLog.find(" (0) - "), std::string::npos) << driverLog;
+  ASSERT_TRUE(fs::exists(c_ / "Temp" / "host.log"));
+  EXPECT_EQ(ReadAll(c_ / "Temp" / "host.log").find("CSerFile"), std::string::npos);
+}
+
 CTpObject Point(const std::string& code, float lat, float lon) {
   CTpObject tp;
   tp.name = tp.code = code;
@@ -207,6 +226,9 @@ TEST_F(Brenholt, ADamagedDatabaseIsShownAndAnswered12) {
 }
 
 TEST_F(Brenholt, FlightMemoryBecomesIgcFilesAndAListKeepingEarlierFiles) {
+  platform::ui::VersionResource hostVersion;
+  hostVersion.strings = {{L"FileVersion", L"5.2.0.0931"}};
+  platform::ui::RegisterVersionResource(hostVersion);
   Lo4Builder lo4;
   const int fixes[] = {20, 35, 8};
   const float lats[] = {47.25f, 46.5f, 45.125f};
@@ -222,7 +244,12 @@ TEST_F(Brenholt, FlightMemoryBecomesIgcFilesAndAListKeepingEarlierFiles) {
   EXPECT_STREQ(list, "C:\\Down\\dir.fd");
   EXPECT_EQ(ReadAll(c_ / "Down" / "lo4_1.igc"), "an earlier download\n");
   const std::string dir = ReadAll(c_ / "Down" / "dir.fd");
-  EXPECT_NE(dir.find("flight 1 {\r\n\tpilot = \"-\"\r\n\tdate = 2021/05/09\r\n\ttakeoff = "), std::string::npos) << dir;
+  // Times in 24-hour form with seconds, whatever the locale: the first flight's 20 fixes run
+  // from 10:00:00 every 4 s.
+  EXPECT_NE(dir.find("flight 1 {\r\n\tpilot = \"-\"\r\n\tdate = 2021/05/09\r\n\ttakeoff = 10:00:00\r\n"
+                     "\tlanding = 10:01:16\r\n}\r\n"),
+            std::string::npos)
+      << dir;
   EXPECT_NE(dir.find("flight 3 {"), std::string::npos) << dir;
   EXPECT_EQ(dir.find("flight 4 {"), std::string::npos) << dir;
 
@@ -239,12 +266,64 @@ TEST_F(Brenholt, FlightMemoryBecomesIgcFilesAndAListKeepingEarlierFiles) {
   for (int i = 0; i < 3; ++i) {
     const fs::path igc = c_ / "Down" / ("lo4_" + std::to_string(i + 2) + ".igc");
     EXPECT_NE(ReadAll(igc).find("\nG"), std::string::npos);  // security lines
+    // The build named is the host program's, from its version block.
+    EXPECT_NE(ReadAll(igc).find("LXJV Sorvane build 0931, stored at "), std::string::npos);
     if (!HaveTool("gpsbabel")) continue;
     const BabelTrack t = ReadWithGpsbabel(igc);
     EXPECT_GE(t.rows, fixes[i]) << t.raw;
     EXPECT_EQ(t.rows % fixes[i], 0) << t.raw;
     EXPECT_NEAR(t.firstLat, lats[i], 1e-4) << t.raw;
   }
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(Brenholt, AFlightThatFailsLeavesNoFileAndItsNumberIsFreeNextTime) {
+  Lo4Builder lo4;
+  lo4.Flight("09.05.21", 20, 47.25f, 8.5f);
+  lo4.Date("xx.05.21");  // a flight with a date the driver cannot read
+  lo4.Fix(46.5f, 7.25f, 1000, 36000, 48);
+  lo4.End();
+  logger_.memory = lo4.Bytes();
+  ASSERT_EQ(Connect(), 0);
+  char list[64] = "";
+  EXPECT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 12);
+  // The good flight arrived whole and is listed; of the failing one nothing is left.
+  EXPECT_EQ(FilesIn(c_ / "Down"), (std::vector<std::string>{"dir.fd", "lo4_1.igc"}));
+  EXPECT_NE(ReadAll(c_ / "Down" / "lo4_1.igc").find("\nG"), std::string::npos);
+  const std::string dir = ReadAll(c_ / "Down" / "dir.fd");
+  EXPECT_NE(dir.find("flight 1 {"), std::string::npos) << dir;
+  EXPECT_EQ(dir.find("flight 2 {"), std::string::npos) << dir;
+  char path[64] = {};
+  ASSERT_EQ(driver_->DownloadFlight(0, path, sizeof path), 0);
+  EXPECT_STREQ(path, "C:\\Down\\lo4_1.igc");
+  EXPECT_EQ(driver_->DownloadFlight(1, path, sizeof path), 12);
+
+  Lo4Builder mended;
+  mended.Flight("10.05.21", 12, 46.5f, 7.25f);
+  logger_.memory = mended.Bytes();
+  ASSERT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 0);
+  ASSERT_EQ(driver_->DownloadFlight(0, path, sizeof path), 0);
+  EXPECT_STREQ(path, "C:\\Down\\lo4_2.igc") << "the number the failed flight had is free";
+  EXPECT_EQ(FilesIn(c_ / "Down"), (std::vector<std::string>{"dir.fd", "lo4_1.igc", "lo4_2.igc"}));
+}
+
+TEST_F(Brenholt, AFirstFlightThatFailsWritesNoFileAtAll) {
+  Lo4Builder lo4;
+  lo4.Date("x1.05.21");
+  lo4.End();
+  logger_.memory = lo4.Bytes();
+  WriteAll(c_ / "Down" / "dir.fd", "the list of an earlier download\n");
+  ASSERT_EQ(Connect(), 0);
+  char list[64] = "";
+  EXPECT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 12);
+  EXPECT_EQ(FilesIn(c_ / "Down"), std::vector<std::string>{"dir.fd"});
+  EXPECT_EQ(ReadAll(c_ / "Down" / "dir.fd"), "the list of an earlier download\n");
 }
 
 void FillDeclaration(CDeclObject& decl, int points) {
@@ -287,6 +366,7 @@ TEST_F(Brenholt, DeclarationGoesUpAndComesBack) {
   EXPECT_EQ(back->gliderId, "HB-3456");
   EXPECT_EQ(back->competitionId, "AM ");
   EXPECT_EQ(back->competitionClass, "Standard");
+  EXPECT_EQ(back->setting, 1) << "the LX family's declarations";
   EXPECT_EQ(back->route.points[2]->name, "TP1     ");
   ASSERT_EQ(back->route.points.size(), 5u);
   EXPECT_EQ(back->route.points[0]->role, kRoleTakeoff);

@@ -284,6 +284,55 @@ TEST_F(FileDrivers, Tr8800FlightMemoryAnswers) {
   EXPECT_EQ(ErrorOf([&] { d.Flight2IGC(&shortFile, &igc); }), "-4:TR8800 (LO4): wrong file size@0");
 }
 
+TEST_F(FileDrivers, Tr8800LeavesItsImageAloneWhenAFlightFileIsShort) {
+  FileDriver d("TR8800.drf");
+  d.InitDriver();
+  Lo4Builder lo4;
+  lo4.Flight("09.05.21", 10, 47.25f, 8.5f);
+  lo4.Flight("10.05.21", 10, 46.5f, 7.25f);
+  WriteAll(c_ / "good.lo4", lo4.Bytes());
+  std::string cut = lo4.Bytes();
+  cut.pop_back();
+  WriteAll(c_ / "short.lo4", cut);
+  CStdioFile igc(L"C:\\out.igc", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+  // A short file throws once; going on with it converts nothing, from no image at all.
+  CFile shortFile(L"C:\\short.lo4", CFile::modeRead);
+  EXPECT_EQ(ErrorOf([&] { d.Flight2IGC(&shortFile, &igc); }), "-4:TR8800 (LO4): wrong file size@0");
+  EXPECT_EQ(d.Flight2IGC(&shortFile, &igc), -1);
+  igc.Flush();
+  EXPECT_EQ(fs::file_size(c_ / "out.igc"), 0u);
+  // Nor from the image of a file read before: half through the good file, a short one comes.
+  CFile good(L"C:\\good.lo4", CFile::modeRead);
+  EXPECT_EQ(d.Flight2IGC(&good, &igc), 1);
+  CFile shortAgain(L"C:\\short.lo4", CFile::modeRead);
+  EXPECT_EQ(ErrorOf([&] { d.Flight2IGC(&shortAgain, &igc); }), "-4:TR8800 (LO4): wrong file size@0");
+  EXPECT_EQ(d.Flight2IGC(&shortAgain, &igc), -1);
+  // The good file read again yields both flights.
+  CFile goodAgain(L"C:\\good.lo4", CFile::modeRead);
+  EXPECT_EQ(d.Flight2IGC(&goodAgain, &igc), 1);
+  EXPECT_EQ(d.Flight2IGC(&goodAgain, &igc), 1);
+  EXPECT_EQ(d.Flight2IGC(&goodAgain, &igc), -1);
+}
+
+TEST_F(FileDrivers, AReadingPassEndsAfterAWrongSizeError) {
+  WriteAll(c_ / "short.da4", std::string(25499, '\0'));
+  WriteAll(c_ / "good.da4", std::string(25500, '\0'));
+  for (const char* driver : {"Feniko.drf", "Larivex.drf", "TR8800.drf"}) {
+    SCOPED_TRACE(driver);
+    FileDriver d(driver);
+    d.InitDriver();
+    CFile in(L"C:\\short.da4", CFile::modeRead);
+    CTpObject tp;
+    CRteObject route;
+    EXPECT_EQ(ErrorOf([&] { d.ReadObject(&in, &tp, &route); }), "-4:wrong file size@0");
+    EXPECT_EQ(d.ReadObject(&in, &tp, &route), -1) << "a host that goes on hears the end";
+    // A new pass reads the next file.
+    d.InitDriver();
+    CFile good(L"C:\\good.da4", CFile::modeRead);
+    EXPECT_EQ(d.ReadObject(&good, &tp, &route), 6);
+  }
+}
+
 #ifdef FAKE_CONVERTER
 TEST_F(FileDrivers, FlightFilesGoThroughTheirConverterOnceInARow) {
   struct Case {

@@ -31,8 +31,12 @@ void LatLongBox::Print(std::ostream& out) const {
 }
 
 void MapBox::Extend(const MapXYpoint& p) {
-  ExtendLower(lowerLeft.x, p.x);
-  ExtendLower(lowerLeft.y, p.y);
-  ExtendUpper(upperRight.x, p.x);
-  ExtendUpper(upperRight.y, p.y);
+  if (!set) {
+    Set(p);
+    return;
+  }
+  lowerLeft.x = std::min(lowerLeft.x, p.x);
+  lowerLeft.y = std::min(lowerLeft.y, p.y);
+  upperRight.x = std::max(upperRight.x, p.x);
+  upperRight.y = std::max(upperRight.y, p.y);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Bounding boxes of airspaces, in coordinates and in map units. A bound of exactly 0 counts
-// as not yet set, so an extreme that really is 0 (the equator, the prime meridian, the
-// home point's own axis) is taken over by the next point; the glide computer's data has
-// always been made this way.
+// Bounding boxes of airspaces, in coordinates and in map units. In the coordinate box a
+// bound of exactly 0 counts as not yet set, so an extreme that really is 0 (the equator,
+// the prime meridian) is taken over by the next point; the glide computer's data has always
+// been made this way. The map box keeps an explicit unset state instead: 0 there is the home
+// point's own axis, which airspaces round home cross all the time.
 #include "lat_long.h"
 #include "map_projection.h"
 
@@ -21,7 +22,12 @@ struct LatLongBox {
 struct MapBox {
   MapXYpoint lowerLeft;
   MapXYpoint upperRight;
+  bool set = false;  // false until the first point is in the box
 
-  void Set(const MapXYpoint& p) { lowerLeft = upperRight = p; }
+  void Set(const MapXYpoint& p) {
+    lowerLeft = upperRight = p;
+    set = true;
+  }
+  // The first point sets the box; later ones widen it where they lie outside.
   void Extend(const MapXYpoint& p);
 };

@@ -70,6 +70,20 @@ class CLogScope {
 #define DLOG_UNIT __FILE__
 #endif
 
+// Sets the source position on the given log and writes one line; nothing without a log.
+#define DLOG_ERROR_TO(log, ...)                                                    \
+  do {                                                                             \
+    if (CDebugLog* to_ = (log)) {                                                  \
+      to_->SetSourceFile(DLOG_UNIT), to_->SetLine(__LINE__), LogError(to_, __VA_ARGS__); \
+    }                                                                              \
+  } while (0)
+#define DLOG_INFO_TO(log, ...)                                                     \
+  do {                                                                             \
+    if (CDebugLog* to_ = (log)) {                                                  \
+      to_->SetSourceFile(DLOG_UNIT), to_->SetLine(__LINE__), LogInfo(to_, __VA_ARGS__); \
+    }                                                                              \
+  } while (0)
+
 // Sets the source position on the process-wide log and writes one line.
 #define DLOG_ERROR(...) \
   (GetDebugLog()->SetSourceFile(DLOG_UNIT), GetDebugLog()->SetLine(__LINE__), LogError(GetDebugLog(), __VA_ARGS__))

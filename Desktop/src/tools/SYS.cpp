@@ -1,12 +1,16 @@
 #include "Desktop/src/tools/SYS.h"
 
+#include <cctype>
 #include <vector>
 
 #include "Desktop/src/tools/DebugLog.h"
 #include "base/codepage.h"
 #include "base/error_text.h"
 #include "base/last_error.h"
+#include "kernel/desktop_folder.h"
 #include "kernel/file_ops.h"
+#include "kernel/registry.h"
+#include "kernel/system_info.h"
 #include "mfc/file.h"
 #include "ui/message_box.h"
 
@@ -63,8 +67,86 @@ void ShowSystemError(DWORD code) {
   MessageBox(nullptr, buf, L"Sorvane", MB_OK | MB_ICONINFORMATION);
 }
 
-int GetMaxCoord() { return 2147483647; }
-int GetMinCoord() { return -2147483647 - 1; }
+namespace {
+
+// The NT product type from the registry: 2, 3 or 4, -1 when it cannot be read.
+int ProductEdition(std::string& text) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return -1;
+  wchar_t value[64] = {};
+  DWORD size = sizeof value - sizeof(wchar_t);
+  const LONG read = RegQueryValueEx(key, L"ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  if (read != ERROR_SUCCESS) return -1;
+  std::string type = platform::WideToAnsi(value);
+  for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (type == "WINNT") return text = "Workstation", 2;
+  if (type == "LANMANNT") return text = "Server", 3;
+  if (type == "SERVERNT") return text = "Advanced Server", 4;
+  return -1;
+}
+
+bool SixteenBitSystem() {
+  OSVersionRecord record;
+  return GetOSVersionInfo(record) && record.id >= 3 && record.id <= 6;
+}
+
+}  // namespace
+
+bool GetOSVersionInfo(OSVersionRecord& record) {
+  OSVERSIONINFO info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionEx(&info)) return false;
+  const std::string service = platform::WideToAnsi(info.szCSDVersion);
+  const unsigned major = info.dwMajorVersion, minor = info.dwMinorVersion;
+  auto name = [&](int id, const char* text) {
+    record.id = id;
+    record.name = text;
+  };
+  switch (info.dwPlatformId) {
+    case VER_PLATFORM_WIN32_NT:
+      if (major <= 4) name(0, "NT");
+      else if (major == 5 && minor == 0) name(1, "Win 2000");
+      else if (major == 5 && minor == 1) name(2, "Win XP");
+      else if (major == 6) name(7, "Win Vista");
+      if (const int edition = ProductEdition(record.editionText); edition >= 0) record.edition = edition;
+      record.major = major;
+      record.minor = minor;
+      record.build = info.dwBuildNumber;
+      record.servicePack = service;
+      break;
+    case VER_PLATFORM_WIN32_WINDOWS:
+      if (major == 4 && minor == 0) {
+        name(3, "Win 95");
+        if (service.size() > 1 && (service[1] == 'C' || service[1] == 'B')) record.edition = 0, record.editionText = "SR2";
+      } else if (major == 4 && minor == 10) {
+        name(4, "Win 98");
+        if (service.size() > 1 && service[1] == 'A') record.edition = 1, record.editionText = "SE";
+      } else if (major == 4 && minor == 90) {
+        name(5, "Win ME");
+      }
+      break;
+    case VER_PLATFORM_WIN32s:
+      name(6, "Win 32");
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+int GetMaxCoord() { return SixteenBitSystem() ? 32767 : 2147483647; }
+int GetMinCoord() { return SixteenBitSystem() ? -32768 : -2147483647 - 1; }
+
+std::string GetVolumeName(const std::string& path) {
+  if (path.empty()) return "";
+  const std::wstring root = std::wstring(1, static_cast<wchar_t>(path[0])) + L":\\";
+  wchar_t label[41] = {};
+  if (!GetVolumeInformation(root.c_str(), label, 41, nullptr, nullptr, nullptr, nullptr, 0)) return "";
+  return platform::WideToAnsi(label);
+}
 
 uint16_t SwapBytes16(uint16_t value) { return static_cast<uint16_t>((value >> 8) | (value << 8)); }
 uint32_t SwapWords32(uint32_t value) { return (value >> 16) | (value << 16); }

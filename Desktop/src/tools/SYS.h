@@ -24,9 +24,30 @@ int CreateDirectories(const std::string& base, const std::string& relative);
 unsigned long GetDiskFreeKB(const std::string& driveOrPath);
 // The system's text for the code in an information box, logged first at error level.
 void ShowSystemError(DWORD code);
-// The coordinate range of the graphics system (the full 32-bit range here).
+// What GetOSVersionInfo tells about the system. Ids: 0 "NT" (4 or lower), 1 "Win 2000",
+// 2 "Win XP", 3 "Win 95", 4 "Win 98", 5 "Win ME", 6 "Win 32", 7 "Win Vista". Editions: 0
+// "SR2" (Win 95), 1 "SE" (Win 98), and on NT systems the product type: 2 "Workstation",
+// 3 "Server", 4 "Advanced Server".
+struct OSVersionRecord {
+  int id = -1;
+  std::string name;
+  int edition = -1;
+  std::string editionText;
+  unsigned major = 0;
+  unsigned minor = 0;
+  unsigned build = 0;
+  std::string servicePack;
+};
+// Fills the record from the system's version; a system the list above does not name keeps
+// the id and name the caller put there. False when the version cannot be read.
+bool GetOSVersionInfo(OSVersionRecord& record);
+// The coordinate range of the graphics system: 32-bit on the NT family (ids 0, 1, 2, 7 and
+// systems of no known id), 16-bit on the others.
 int GetMaxCoord();
 int GetMinCoord();
+// The volume label of the drive the text starts with ("C:\Temp" asks C:\), at most 40
+// characters; empty when the drive has none or cannot be asked.
+std::string GetVolumeName(const std::string& path);
 
 uint16_t SwapBytes16(uint16_t value);
 uint32_t SwapWords32(uint32_t value);

@@ -5,6 +5,7 @@
 
 #include "Sorvane/src/FileIO/DMSCoord.h"
 #include "Sorvane/src/FileIO/GeoMath.h"
+#include "mfc/archive.h"
 #include "mfc/file.h"
 
 namespace {
@@ -56,6 +57,19 @@ void CGeoPos::Read(CFile& file) {
 void CGeoPos::Write(CFile& file) const {
   file.Write(&lon_, 4);
   file.Write(&lat_, 4);
+}
+
+void CGeoPos::Serialize(CArchive& archive) {
+  DWORD latitude = 0, longitude = 0;
+  if (archive.IsLoading()) {
+    archive >> latitude >> longitude;
+    std::memcpy(&lat_, &latitude, 4);
+    std::memcpy(&lon_, &longitude, 4);
+  } else {
+    std::memcpy(&latitude, &lat_, 4);
+    std::memcpy(&longitude, &lon_, 4);
+    archive << latitude << longitude;
+  }
 }
 
 double FlatDistance(const CGeoPos& a, const CGeoPos& b) {

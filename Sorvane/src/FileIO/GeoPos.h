@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CArchive;
 class CFile;
 
 class CGeoPos {
@@ -31,6 +32,9 @@ class CGeoPos {
   // On file: 4 bytes of longitude, then 4 of latitude (little-endian floats).
   void Read(CFile& file);
   void Write(CFile& file) const;
+  // In an archive: latitude, then longitude, each as its 32-bit word (the order opposite to
+  // Read and Write). The archive's and the file's exceptions pass to the caller.
+  void Serialize(CArchive& archive);
 
  private:
   float lat_ = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Sorvane/src/FileIO/FIOError.h"
 #include "Sorvane/src/FileIO/IGCFlight.h"
@@ -166,7 +167,10 @@ int CLXFileImage::FindTpSlot(const std::string& name) const {
 }
 
 void CLXFileImage::ReadLO4(CFile& file) {
-  if (file.Read(lo4_, kLO4Size) != kLO4Size) throw FIO_Error(FIO_ERR_DAMAGED, "TR8800 (LO4): wrong file size");
+  // Read aside first: a short file leaves the memory image as it was.
+  std::vector<uint8_t> buffer(kLO4Size);
+  if (file.Read(buffer.data(), kLO4Size) != kLO4Size) throw FIO_Error(FIO_ERR_DAMAGED, "TR8800 (LO4): wrong file size");
+  std::memcpy(lo4_, buffer.data(), kLO4Size);
 }
 
 bool CLXFileImage::FirstFlight() {

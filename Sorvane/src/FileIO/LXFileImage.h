@@ -66,7 +66,7 @@ class CLXFileImage {
   virtual ~CLXFileImage() = default;
 
   void Clear();
-  // Throws FIO_Error -4 "wrong file size" when fewer bytes come.
+  // Throws FIO_Error -4 "wrong file size" when fewer bytes come; the image is then unchanged.
   void ReadDA4(CFile& file);
   void WriteDA4(CFile& file) const;
   bool DecodeTP(int slot, CTpObject& tp) const;
@@ -77,6 +77,8 @@ class CLXFileImage {
   // padded and cut to 8 characters, upper case), or -1.
   int FindTpSlot(const std::string& name) const;
 
+  // Throws FIO_Error -4 "TR8800 (LO4): wrong file size" when fewer bytes come; the image
+  // is then unchanged.
   void ReadLO4(CFile& file);
   bool FirstFlight();
   // Writes the flight at the cursor; 1, or -1 when the cursor is on an empty record.

@@ -16,6 +16,8 @@ constexpr DWORD kReceiveQueue = 30720;
 constexpr DWORD kSendQueue = 1024;
 }  // namespace
 
+CDebugLog* CSerFile::Log() const { return log_ ? log_ : GetDebugLog(); }
+
 CSerFile::CSerFile(int port, int baudCode) {
   if (port == 0) return;
   Open(port);
@@ -34,7 +36,7 @@ bool CSerFile::Open(int port) {
   if (IsOpen() && port == port_) return false;
   char name[32];
   std::snprintf(name, sizeof name, "\\\\.\\COM%d", port);
-  DLOG_INFO("CSerFile::Open port %s\n", name);
+  DLOG_INFO_TO(Log(), "CSerFile::Open port %s\n", name);
   HANDLE h = CreateFile(platform::AnsiToWide(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                         0, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
@@ -45,7 +47,7 @@ bool CSerFile::Open(int port) {
     } catch (const ECommunicationError&) {
     }
     SetLastError(code);
-    DLOG_ERROR("CSerFile::Open..Error opening %s, error_code:  %d\n", name, static_cast<int>(GetLastError()));
+    DLOG_ERROR_TO(Log(), "CSerFile::Open..Error opening %s, error_code:  %d\n", name, static_cast<int>(GetLastError()));
     throw ECommunicationError(kSerErrOpen);
   }
   if (IsOpen()) {
@@ -57,7 +59,7 @@ bool CSerFile::Open(int port) {
   }
   handle_ = h;
   port_ = port;
-  if (!GetCommTimeouts(handle_, &saved_)) DLOG_ERROR("CSerFile::Open.Error reading timeout values at %s \n", name);
+  if (!GetCommTimeouts(handle_, &saved_)) DLOG_ERROR_TO(Log(), "CSerFile::Open.Error reading timeout values at %s \n", name);
   COMMTIMEOUTS t{};
   t.ReadIntervalTimeout = 200;
   t.ReadTotalTimeoutConstant = 200;
@@ -65,7 +67,7 @@ bool CSerFile::Open(int port) {
   t.WriteTotalTimeoutMultiplier = 10;
   t.WriteTotalTimeoutConstant = 500;
   if (!SetCommTimeouts(handle_, &t)) {
-    DLOG_ERROR("CSerFile::Open.Error setting timeout values at %s \n", name);
+    DLOG_ERROR_TO(Log(), "CSerFile::Open.Error setting timeout values at %s \n", name);
     throw ECommunicationError(kSerErrOpen);
   }
   return true;
@@ -92,22 +94,22 @@ void CSerFile::Baudrate(int baudCode) {
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
   if (!GetCommState(handle_, &dcb)) {
-    DLOG_ERROR("CSerFile::Baudrate.Error reading port-status\n");
+    DLOG_ERROR_TO(Log(), "CSerFile::Baudrate.Error reading port-status\n");
     throw ECommunicationError(kSerErrOpen);
   }
-  DLOG_INFO("CSerFile::Baudrate.old Baudrate %d \n", static_cast<int>(dcb.BaudRate));
+  DLOG_INFO_TO(Log(), "CSerFile::Baudrate.old Baudrate %d \n", static_cast<int>(dcb.BaudRate));
   dcb.ByteSize = 8;
   dcb.Parity = NOPARITY;
   dcb.StopBits = ONESTOPBIT;
   dcb.BaudRate = SpeedOf(baudCode);
   if (!SetCommState(handle_, &dcb)) {
-    DLOG_ERROR("CSerFile::Baudrate.Error setting comport\n");
+    DLOG_ERROR_TO(Log(), "CSerFile::Baudrate.Error setting comport\n");
     throw ECommunicationError(kSerErrOpen);
   }
-  DLOG_INFO("CSerFile::Baudrate.New Settings %d\n", static_cast<int>(dcb.BaudRate));
+  DLOG_INFO_TO(Log(), "CSerFile::Baudrate.New Settings %d\n", static_cast<int>(dcb.BaudRate));
   baud_ = baudCode;
   if (!SetupComm(handle_, kReceiveQueue, kSendQueue)) {
-    DLOG_ERROR("CSerFile::error setting new buffer %d\n", static_cast<int>(GetLastError()));
+    DLOG_ERROR_TO(Log(), "CSerFile::error setting new buffer %d\n", static_cast<int>(GetLastError()));
     throw ECommunicationError(kSerErrOpen);
   }
 }
@@ -121,7 +123,7 @@ BOOL CSerFile::Close() {
   BOOL closed = CloseHandle(handle_);
   handle_ = INVALID_HANDLE_VALUE;
   if (!restored) {
-    DLOG_ERROR("CSerFile::Open.Error setting timeout values\n");
+    DLOG_ERROR_TO(Log(), "CSerFile::Open.Error setting timeout values\n");
     throw ECommunicationError(kSerErrOpen);
   }
   return closed;
@@ -132,11 +134,11 @@ bool CSerFile::RestoreTimeouts() { return SetCommTimeouts(handle_, &saved_) != F
 size_t CSerFile::Read(void* buffer, size_t count, bool exact) {
   DWORD got = 0;
   if (!ReadFile(handle_, buffer, static_cast<DWORD>(count), &got, nullptr)) {
-    DLOG_ERROR("CSerFile::Read - ec=%d", static_cast<int>(GetLastError()));
+    DLOG_ERROR_TO(Log(), "CSerFile::Read - ec=%d", static_cast<int>(GetLastError()));
     throw ECommunicationError(kSerErrRead);
   }
   if (exact && got != count) {
-    DLOG_ERROR("CSerFile::Read - nNumberOfBytesToRead != nBytesRead");
+    DLOG_ERROR_TO(Log(), "CSerFile::Read - nNumberOfBytesToRead != nBytesRead");
     throw ECommunicationError(kSerErrRead);
   }
   return got;
@@ -145,7 +147,7 @@ size_t CSerFile::Read(void* buffer, size_t count, bool exact) {
 void CSerFile::Write(const void* data, size_t count) {
   DWORD done = 0;
   if (!WriteFile(handle_, data, static_cast<DWORD>(count), &done, nullptr)) {
-    DLOG_ERROR("writing data to com port (ec=%d)", static_cast<int>(GetLastError()));
+    DLOG_ERROR_TO(Log(), "writing data to com port (ec=%d)", static_cast<int>(GetLastError()));
     throw ECommunicationError(kSerErrWrite);
   }
   if (done != count) throw ECommunicationError(kSerErrWrite);

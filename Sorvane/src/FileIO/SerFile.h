@@ -12,6 +12,8 @@
 #include "base/wintypes.h"
 #include "kernel/comm_timeouts.h"
 
+class CDebugLog;
+
 // SerErrorCode values raised by the port.
 constexpr int kSerErrOpen = 2;
 constexpr int kSerErrRead = 3;
@@ -56,6 +58,9 @@ class CSerFile {
   bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
 
   static DWORD SpeedOf(int baudCode);
+  // The log the port's lines go to (the caller keeps it alive); the process-wide log when
+  // none is set.
+  void SetLog(CDebugLog* log) { log_ = log; }
 
  protected:
   // Puts back the time-outs found at open; false when the port refuses them.
@@ -66,6 +71,8 @@ class CSerFile {
   COMMTIMEOUTS saved_{};
   int port_ = 0;
   int baud_ = kNoBaud;
+  CDebugLog* log_ = nullptr;
+  CDebugLog* Log() const;
 };
 
 // Milliseconds since Start, from the monotonic high-resolution clock.

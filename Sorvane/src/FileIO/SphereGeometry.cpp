@@ -94,6 +94,7 @@ CVector3 DestinationOnSphere2(const CVector3& p, double distance, double course)
 }
 
 double ArcDistance(const CVector3& p, const CVector3& q) { return SafeAcos(p.Dot(q)) * kRadius; }
+double ArcDistance(const VectorRecord& p, const VectorRecord& q) { return ArcDistance(p.vector, q.vector); }
 
 double ChordArcDistance(const CVector3& p, const CVector3& q) {
   double s = p.Cross(q).Length();

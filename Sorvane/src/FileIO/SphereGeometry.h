@@ -12,6 +12,11 @@ CVector3 TangentAt(const CVector3& p, double angle);
 CVector3 DestinationOnSphere(const CVector3& p, double distance, double course);
 CVector3 DestinationOnSphere2(const CVector3& p, double distance, double course);
 double ArcDistance(const CVector3& p, const CVector3& q);
+// A record holding one position vector.
+struct VectorRecord {
+  CVector3 vector;
+};
+double ArcDistance(const VectorRecord& p, const VectorRecord& q);
 double ChordArcDistance(const CVector3& p, const CVector3& q);
 bool FartherThan10km(const CVector3& p, const CVector3& q);
 bool FartherThan1km(const CVector3& p, const CVector3& q);

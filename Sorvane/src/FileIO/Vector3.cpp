@@ -29,6 +29,14 @@ void CVector3::SetFromPosition(const CGeoPos& pos) {
   *this = VectorFromLatLon(RoundToMilliMinute(pos.Latitude()), RoundToMilliMinute(pos.Longitude()));
 }
 
+void CVector3::SetFromPosition(const LonLatPosition& pos) {
+  *this = VectorFromLatLon(RoundToMilliMinute(pos.latitude), RoundToMilliMinute(pos.longitude));
+}
+
+void CVector3::SetFromPosition(const TaggedPosition& pos) {
+  *this = VectorFromLatLon(RoundToMilliMinute(pos.latitude), RoundToMilliMinute(pos.longitude));
+}
+
 double LatitudeOf(const CVector3& v) { return SafeAsin(v.z) / kDegToRad; }
 
 double LongitudeOf(const CVector3& v) {
@@ -56,3 +64,5 @@ double Wgs84E2() { return 0.00669438131684415; }
 double MeridianCircumference() { return 40007.862903925; }
 double Cos10km() { return 0.9999987681588577; }
 double Cos1km() { return 0.999999987681586; }
+double DegToRadV() { return kDegToRad; }
+double PiV() { return 3.141592653589793; }

@@ -4,7 +4,21 @@
 
 #include <cmath>
 
+#include <cstdint>
+
 class CGeoPos;
+
+// A position stored longitude first, as some records keep it.
+struct LonLatPosition {
+  float longitude = 0;
+  float latitude = 0;
+};
+// A position record whose two floats (latitude, longitude) follow a leading 32-bit field.
+struct TaggedPosition {
+  int32_t tag = 0;
+  float latitude = 0;
+  float longitude = 0;
+};
 
 class CVector3 {
  public:
@@ -29,6 +43,9 @@ class CVector3 {
   CVector3 Cross(const CVector3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
   // The position vector after rounding each coordinate to a thousandth of an arc minute.
   void SetFromPosition(const CGeoPos& pos);
+  // The same for the other stored forms.
+  void SetFromPosition(const LonLatPosition& pos);
+  void SetFromPosition(const TaggedPosition& pos);
 
   double x = 0, y = 0, z = 0;
 };
@@ -49,3 +66,5 @@ double Wgs84E2();
 double MeridianCircumference();  // km
 double Cos10km();
 double Cos1km();
+double DegToRadV();  // degrees to radians, 0.017453292519943
+double PiV();        // 3.141592653589793

@@ -7,6 +7,7 @@
 #include "kernel/file_ops.h"
 #include "kernel/free_space.h"
 #include "kernel/registry.h"
+#include "kernel/system_info.h"
 #include "kernel/wide_text.h"
 
 using namespace kfiles;
@@ -178,6 +179,51 @@ TEST_F(DesktopPaths, DriveKindsAndFreeSpaceFollowDrivesConf) {
   EXPECT_FALSE(platform::FreeSpaceOverride(PathNamespace::Desktop, L"D:\\").has_value());
   platform::SetProcessNamespace(PathNamespace::Pocket);
   EXPECT_EQ(GetDriveType(L"C:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+}
+
+TEST_F(DesktopPaths, VolumeLabelsFollowDrivesConf) {
+  WriteText(scratch_ / "desk" / "drives.conf",
+            "C=drive_c\nlabel.C=SYSTEM\nD=" + usb_.string() + "\nlabel.d=FLIGHTS 2026\ntype.F=removable\n");
+  ASSERT_TRUE(platform::SetDesktopRoot(scratch_ / "desk"));
+  struct Case {
+    const wchar_t* root;
+    BOOL ok;
+    const wchar_t* label;
+    DWORD error;
+  } cases[] = {
+      {L"C:\\", TRUE, L"SYSTEM", 0},       {L"d:", TRUE, L"FLIGHTS 2026", 0},
+      {L"F:\\", FALSE, L"", ERROR_NOT_READY}, {L"Q:\\", FALSE, L"", ERROR_PATH_NOT_FOUND},
+      {L"C:\\Windows\\", FALSE, L"", ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    wchar_t label[40] = L"unchanged";
+    wchar_t system[16] = {};
+    SetLastError(0);
+    EXPECT_EQ(GetVolumeInformation(c.root, label, 40, nullptr, nullptr, nullptr, system, 16), c.ok)
+        << platform::WideToUtf8(c.root);
+    if (c.ok) {
+      EXPECT_STREQ(label, c.label);
+      EXPECT_STREQ(system, L"NTFS");
+    } else {
+      EXPECT_EQ(GetLastError(), c.error) << platform::WideToUtf8(c.root);
+    }
+  }
+  wchar_t tiny[4];
+  EXPECT_FALSE(GetVolumeInformation(L"C:\\", tiny, 4, nullptr, nullptr, nullptr, nullptr, 0));
+  platform::SetDriveLabel(L'C', L"");
+  wchar_t none[8] = L"x";
+  ASSERT_TRUE(GetVolumeInformation(L"C:\\", none, 8, nullptr, nullptr, nullptr, nullptr, 0));
+  EXPECT_STREQ(none, L"");
+}
+
+TEST_F(DesktopPaths, TheDesktopIsAnNtSystem) {
+  OSVERSIONINFO info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  ASSERT_TRUE(GetVersionEx(&info));
+  EXPECT_EQ(info.dwPlatformId, DWORD(VER_PLATFORM_WIN32_NT));
+  EXPECT_EQ(info.dwMajorVersion, 5u);
+  EXPECT_EQ(info.dwMinorVersion, 1u);
+  EXPECT_STREQ(info.szCSDVersion, L"Service Pack 3");
 }
 
 }  // namespace

@@ -95,6 +95,39 @@ TEST(WriteMapData, WorkedExampleReproducesByteForByte) {
             "from 600 to 594 (site 1) or from 900 to 894 (site 2).\n");
 }
 
+TEST(WriteMapData, TheMapBoxHoldsEveryPointEvenOnTheHomeAxes) {
+  struct Case {
+    const char* name;
+    std::vector<NavLatLongPoint> points;
+    MapXYpoint lowerLeft, upperRight;
+  } cases[] = {
+      // TITLE=TRI round home "49:59.067 N 011:38.317 E": its first vertex lies on home's
+      // own x and y (0, 0), the others east, north-east and south-east of it.
+      {"TRI",
+       {{17994400, 4189900}, {18000000, 4200000}, {17988000, 4200000}, {17994400, 4189900}},
+       {0, -48},
+       {49, 42}},
+      {"a vertex on the x axis only", {Offset(0, 3600), Offset(3600, 7200)}, {17, 0}, {35, 27}},
+      {"a vertex on the y axis only", {Offset(-3600, 0), Offset(-7200, -3600)}, {-17, -54}, {0, -27}},
+      // Nothing on an axis: the box is what it always was.
+      {"away from the axes", {Offset(3600, 3600), Offset(7200, 10800), Offset(5400, 7200)}, {17, 27}, {52, 54}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AirSpaceSite site;
+    AirSpaceDef& a = AddAirspace(site, c.name);
+    AddPoints(a, c.points);
+    SetMapHome(kHome);
+    std::vector<uint8_t> area(1024);
+    uint8_t* at = area.data();
+    size_t left = area.size();
+    AirSpaceSummary summary{};
+    TranslateAirspace(a, summary, at, left);
+    EXPECT_EQ(summary.lowerLeft, c.lowerLeft);
+    EXPECT_EQ(summary.upperRight, c.upperRight);
+  }
+}
+
 TEST(WriteMapData, EmptySiteIsTheHeaderAlone) {
   AirSpaceSite site;
   Output out(site);
@@ -150,8 +183,8 @@ TEST(WriteMapData, ShapesFollowAirspaceAfterAirspace) {
   DumpAirspace(dump, out.block.data() + 90, out.block.data() + 154);
   EXPECT_EQ(dump.str(),
             "Airspace[EXACTLY12CHR]\n"
-            // x = 0 of the first point counts as an unset bound: the second point's x replaces it.
-            "BoundingBox[lowerLeft=<Mxy=1,1>, upperRight=<Mxy=1,2>]\n"
+            // x = 0 of the first point is a bound like any other.
+            "BoundingBox[lowerLeft=<Mxy=0,1>, upperRight=<Mxy=1,2>]\n"
             "contains 1 shapes, starting at offset 0:\n"
             "Poly[<Mxy=0,1>,<Mxy=1,2>]\n");
 }

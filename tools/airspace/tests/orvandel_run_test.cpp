@@ -120,6 +120,36 @@ TEST_F(OrvandelRun, WorkedExample) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"airspace.txt", "t.tnp"}));
 }
 
+// The bytes of the map block that the "A " lines of an output file carry.
+std::vector<uint8_t> MapBlock(const std::string& output) {
+  std::vector<uint8_t> block;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("A ", 0) != 0) continue;
+    std::istringstream values(line.substr(2));
+    unsigned v = 0;
+    char comma = 0;
+    while (values >> v >> comma) block.push_back(static_cast<uint8_t>(v));
+  }
+  return block;
+}
+
+TEST_F(OrvandelRun, APolygonWithAVertexOnHomesAxesKeepsItInItsMapBox) {
+  Write("tri.tnp", "TYPE=DANGER\nTITLE=TRI\nPOINT=N495904 E0113819\nPOINT=N500000 E0114000\n"
+                   "POINT=N495800 E0114000\nPOINT=N495904 E0113819\n");
+  ASSERT_EQ(Run({"tri.tnp", kHome}).status, 0);
+  const std::vector<uint8_t> block = MapBlock(Read("airspace.txt"));
+  ASSERT_GE(block.size(), 90u + 32u);
+  auto at = [&](size_t offset) { return static_cast<int16_t>(block[offset] | (block[offset + 1] << 8)); };
+  // The airspace's summary follows the 90-byte header; its box at bytes 20 to 27.
+  EXPECT_EQ(std::string(block.begin() + 90, block.begin() + 93), "TRI");
+  EXPECT_EQ(at(90 + 20), 0) << "lower-left x: the vertex at home's own x";
+  EXPECT_EQ(at(90 + 22), -48);
+  EXPECT_EQ(at(90 + 24), 49);
+  EXPECT_EQ(at(90 + 26), 42);
+}
+
 TEST_F(OrvandelRun, CommandLineMistakesShowTheUsage) {
   Write("t.tnp", kWorkedInput);
   const struct {

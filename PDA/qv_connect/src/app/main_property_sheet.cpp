@@ -1,5 +1,8 @@
 #include "PDA/qv_connect/src/app/main_property_sheet.h"
 
+#include "PDA/qv_connect/src/app/program_icon.h"
+#include "ui/icons.h"
+
 #include "PDA/qv_connect/src/app/declaration_sheet.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
 #include "PDA/qv_connect/src/app/flight_sheet.h"
@@ -62,6 +65,10 @@ INT_PTR CMainPropertySheet::DoModal() {
 
 BOOL CMainPropertySheet::OnInitDialog() {
   CPropertySheet::OnInitDialog();
+  // The program's icon stands for the window wherever the system shows one.
+  const HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(kQvProgramIcon));
+  SetIcon(icon, TRUE);
+  SetIcon(icon, FALSE);
   m_commandBar = CommandBar_Create(nullptr, m_hWnd, 0xE800);
   if (m_commandBar == nullptr || !CommandBar_InsertMenubar(m_commandBar, nullptr, IDR_MAINMENU, 0)) {
     QV_LOG_ERROR(L"failed to create command bar");

@@ -8,6 +8,7 @@
 #include "PDA/qv_connect/src/app/file_browser_dlg.h"
 #include "PDA/qv_connect/src/app/options_dlg.h"
 #include "PDA/qv_connect/src/app/fdr_interface.h"
+#include "PDA/qv_connect/src/app/program_icon.h"
 #include "PDA/qv_connect/src/app/progress_dlg.h"
 #include "PDA/qv_connect/src/common/ser_error.h"
 #include "ui/controls.h"
@@ -53,6 +54,7 @@ void RegisterQvResources() {
   RegisterDeclarationResources();
   RegisterRouteDialogResources();
   RegisterFileBrowserResources();
+  RegisterQvProgramIcon();
   platform::ui::RegisterStrings({
       {IDS_APP_TITLE, L"pocketSorvane-Connect"},
       {IDS_APP_VERSION, L"1.80"},

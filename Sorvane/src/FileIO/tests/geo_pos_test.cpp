@@ -4,6 +4,7 @@
 
 #include "Desktop/src/tools/tests/desktop_fixture.h"
 #include "Sorvane/src/FileIO/GeoPos.h"
+#include "mfc/archive.h"
 #include "mfc/file.h"
 
 namespace {
@@ -38,6 +39,35 @@ TEST_F(GeoPosFiles, WriteStoresLongitudeFirstAndReadRestoresThePosition) {
   CGeoPos back;
   back.Read(f);
   EXPECT_EQ(back, p);
+}
+
+TEST_F(GeoPosFiles, SerializeStoresLatitudeFirstAndLoadsItBack) {
+  const CGeoPos positions[] = {CGeoPos(47.5f, 8.25f), CGeoPos(-33.875f, -70.5f), CGeoPos()};
+  {
+    CFile f(L"C:\\pos.arc", CFile::modeCreate | CFile::modeWrite);
+    CArchive out(&f, CArchive::store);
+    for (CGeoPos p : positions) p.Serialize(out);
+    out.Close();
+  }
+  const std::string bytes = ReadAll(c_ / "pos.arc");
+  ASSERT_EQ(bytes.size(), 24u);
+  float first;
+  std::memcpy(&first, bytes.data(), 4);
+  EXPECT_EQ(first, 47.5f) << "the archive's order: latitude first";
+  CFile f(L"C:\\pos.arc", CFile::modeRead);
+  CArchive in(&f, CArchive::load);
+  for (const CGeoPos& p : positions) {
+    CGeoPos back(1, 1);
+    back.Serialize(in);
+    EXPECT_EQ(back, p);
+  }
+  CGeoPos past;
+  try {
+    past.Serialize(in);
+    ADD_FAILURE() << "no fourth position";
+  } catch (const CArchiveException& e) {
+    EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+  }
 }
 
 TEST(GeoPosFunctions, CourseArrivesAtTheSecondPoint) {

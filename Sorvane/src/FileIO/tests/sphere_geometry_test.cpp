@@ -3,11 +3,30 @@
 
 #include <cmath>
 
+#include "Sorvane/src/FileIO/GeoPos.h"
 #include "Sorvane/src/FileIO/SphereGeometry.h"
+#include "Sorvane/src/FileIO/Vector3.h"
 
 namespace {
 
 const CVector3 kNorthPole(0, 0, 1);
+
+TEST(SphereVectors, EveryStoredFormOfAPositionGivesTheSameVector) {
+  // 47 deg 30.0004' N, 8 deg 15.0006' E: both round to the thousandth of a minute.
+  const float lat = 47.500006f, lon = 8.250010f;
+  CVector3 fromGeo, fromLonLat, fromTagged;
+  fromGeo.SetFromPosition(CGeoPos(lat, lon));
+  fromLonLat.SetFromPosition(LonLatPosition{lon, lat});
+  fromTagged.SetFromPosition(TaggedPosition{-1, lat, lon});
+  EXPECT_EQ(fromLonLat, fromGeo);
+  EXPECT_EQ(fromTagged, fromGeo);
+  // The record form of the arc distance: one arc minute of latitude.
+  const VectorRecord p{VectorFromLatLon(47, 8)}, q{VectorFromLatLon(47 + 1.0 / 60, 8)};
+  EXPECT_DOUBLE_EQ(ArcDistance(p, q), ArcDistance(p.vector, q.vector));
+  EXPECT_NEAR(ArcDistance(p, q), 1853.2, 0.1);
+  EXPECT_DOUBLE_EQ(DegToRadV(), 0.017453292519943);
+  EXPECT_DOUBLE_EQ(PiV(), 3.141592653589793);
+}
 
 TEST(SphereCourses, CourseToExamplesAndPoles) {
   struct Case {

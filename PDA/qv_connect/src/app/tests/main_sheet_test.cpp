@@ -11,7 +11,10 @@
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/ini_store.h"
+#include "PDA/qv_connect/src/app/program_icon.h"
 #include "host/headless.h"
+#include "host/icon_sheet.h"
+#include "ui/icons.h"
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "ui/message_box.h"
 
@@ -110,6 +113,27 @@ TEST_F(SheetRunTest, OptionsStopTheMonitorAndAnOkTellsThePage) {
   ASSERT_NE(options, std::wstring::npos);
   EXPECT_NE(log.find(L"CFDRInterface::StartFDRMonitor", options), std::wstring::npos);  // started again
   EXPECT_NE(log.find(L"CMainPropertySheet::OnOptChanged", options), std::wstring::npos);
+}
+
+TEST_F(SheetRunTest, TheSheetCarriesTheProgramsIcon) {
+  HICON shown = nullptr;
+  CMainPropertySheet::sRunOptions = nullptr;
+  platform::host::HeadlessHost host;
+  CMainPropertySheet::sRunOptions = [&](CFDRDocument*, CWnd* sheet) {
+    shown = sheet ? sheet->GetIcon(TRUE) : nullptr;
+    return static_cast<INT_PTR>(IDCANCEL);
+  };
+  host.Script(kOpenOptions);
+  CMainPropertySheet sheet(document_.get(), L"pocketSorvane-Connect");
+  sheet.DoModal();
+  host.ResetQuit();
+  ASSERT_TRUE(platform::ui::IsIcon(shown));
+  EXPECT_EQ(shown, LoadIcon(nullptr, MAKEINTRESOURCE(kQvProgramIcon)));
+  platform::ui::IconPixels pixels;
+  ASSERT_TRUE(platform::ui::GetIconPixels(shown, pixels));
+  EXPECT_EQ(pixels.width, 32);
+  EXPECT_EQ(pixels.alpha[0], 0) << "the corner beside the handheld";
+  EXPECT_TRUE(platform::host::WriteIconSheet(shown, "icon_shots/qv_conn_icon.png"));
 }
 
 TEST_F(SheetRunTest, CancelledOptionsStillRestartTheMonitorButChangeNothing) {

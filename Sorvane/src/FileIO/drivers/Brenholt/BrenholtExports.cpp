@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Desktop/src/tools/DebugLog.h"
 #include "PDA/qv_connect/src/common/ser_error.h"
@@ -25,18 +26,23 @@ namespace {
 constexpr const char* kVersion = "Version 2.17";
 
 struct CSerialDriverState {
+  std::unique_ptr<CDebugLog> log;  // first: the port and the protocol log into it until they go
   CSioConnectParams params;
   std::map<int, std::string> flights;  // flight number -> IGC file of the last flight list
   CSerFile port;
   CLXSerInterface lx{20000};
-  std::unique_ptr<CDebugLog> log;
 };
 
 CSerialDriverState* gState = nullptr;
 
-void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Log(const char* format, ...) {
+#define DRIVER_LOG(...) LogAt(__FILE__, __LINE__, __VA_ARGS__)
+
+// One line of the driver's own log, naming the source file and line (DRIVER_LOG).
+void LogAt(const char* file, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void LogAt(const char* file, int line, const char* format, ...) {
   if (!gState || !gState->log) return;
+  gState->log->SetSourceFile(file);
+  gState->log->SetLine(line);
   va_list args;
   va_start(args, format);
   gState->log->Write(kLogInfo, format, args);
@@ -58,10 +64,10 @@ int Guarded(const char* faultFormat, F&& body) {
   try {
     return body();
   } catch (const ECommunicationError& e) {
-    Log(faultFormat, e.code);
+    DRIVER_LOG(faultFormat, e.code);
     return e.code;
   } catch (...) {
-    Log("%.*s: SER_ERR_Other", static_cast<int>(std::strcspn(faultFormat, ": %")), faultFormat);
+    DRIVER_LOG("%.*s: SER_ERR_Other", static_cast<int>(std::strcspn(faultFormat, ": %")), faultFormat);
     return SER_ERR_Other;
   }
 }
@@ -102,7 +108,8 @@ CTpRteSet& DownloadSet() {
   return set;
 }
 CDeclObject& DownloadDeclarationObject() {
-  static CDeclObject decl;
+  // The LX family's declarations carry setting 1 (other makers' drivers keep the default).
+  static CDeclObject decl(0, "", CDateObject{1965, 1, 21}, "", CDateObject{1965, 1, 21}, "", "", "", 1);
   return decl;
 }
 
@@ -114,8 +121,33 @@ std::string FlightListBlock(int n, const LXFlightSummary& s) {
          FormatTimeOfDay(s.latest, true, true) + "\n}\n";
 }
 
+// A file written under a temporary name beside its final one and renamed only once it is
+// complete: a failure half-way leaves nothing under the final name, and the temporary goes.
+class PendingFile {
+ public:
+  explicit PendingFile(std::string finalPath) : final_(std::move(finalPath)), temp_(final_ + ".part") {
+    DeleteFile(Wide(temp_).c_str());
+  }
+  ~PendingFile() {
+    if (!committed_) DeleteFile(Wide(temp_).c_str());
+  }
+  const std::string& TempPath() const { return temp_; }
+  // Renames the finished file into place (replacing a file of that name); throws when it
+  // cannot be done.
+  void Commit() {
+    DeleteFile(Wide(final_).c_str());
+    if (!MoveFile(Wide(temp_).c_str(), Wide(final_).c_str()))
+      throw FIO_Error(FIO_ERR_DAMAGED, "cannot rename " + temp_ + " to " + final_);
+    committed_ = true;
+  }
+
+ private:
+  std::string final_, temp_;
+  bool committed_ = false;
+};
+
 int DownloadFlightList(char* listName, int capacity, IDriverProgress* progress) {
-  Log("SIO_DownloadFlightList (LO4) START");
+  DRIVER_LOG("SIO_DownloadFlightList (LO4) START");
   gState->flights.clear();
   const std::string folder = gState->params.downloadFolder;
   std::string listPath = listName && listName[0] ? std::string(listName) : folder + "dir.fd";
@@ -123,58 +155,80 @@ int DownloadFlightList(char* listName, int capacity, IDriverProgress* progress) 
   OpenPort();
   auto image = std::make_unique<CLXFileImage>();
   const int rv = gState->lx.readLO4Data(gState->port, progress, image->LO4());
-  Log("SIO_DownloadFlightList readLO4Data rv=%d", rv);
+  DRIVER_LOG("SIO_DownloadFlightList readLO4Data rv=%d", rv);
   if (rv != 0 || !image->FirstFlight()) return rv;
-  CStdioFile list(Wide(listPath).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeText);
-  int fileNumber = 0;
-  for (int n = 1;; ++n) {
-    // Files of earlier downloads stay: each flight takes the next free number.
-    std::string path;
-    do {
-      path = folder + "lo4_" + std::to_string(++fileNumber) + ".igc";
-    } while (FileExists(path));
-    LXFlightSummary summary;
-    int written;
+  // The host reads the list's take-off and landing times back in 24-hour form with seconds,
+  // whatever the user's locale.
+  SetTimeFormat("%H:%M:%S");
+  // Each flight file appears whole or not at all. The list names the flights written; it is
+  // written, complete, even when a later flight of the memory fails, so that the files that
+  // did arrive are found.
+  std::string blocks;
+  std::map<int, std::string> written;
+  auto writeList = [&] {
+    PendingFile pending(listPath);
     {
-      CStdioFile igc(Wide(path).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
-      written = image->FlightToIGC(igc, summary, true);
+      CStdioFile list(Wide(pending.TempPath()).c_str(),
+                      CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeText);
+      list.WriteString(blocks);
     }
-    if (written != 1) {
-      DeleteFile(Wide(path).c_str());
-      break;
+    pending.Commit();
+    gState->flights = written;
+  };
+  int fileNumber = 0;
+  try {
+    for (int n = 1;; ++n) {
+      // Files of earlier downloads stay: each flight takes the next free number.
+      std::string path;
+      do {
+        path = folder + "lo4_" + std::to_string(++fileNumber) + ".igc";
+      } while (FileExists(path));
+      PendingFile pending(path);
+      LXFlightSummary summary;
+      int result;
+      {
+        CStdioFile igc(Wide(pending.TempPath()).c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        result = image->FlightToIGC(igc, summary, true);
+      }
+      if (result != 1) break;
+      pending.Commit();
+      blocks += FlightListBlock(n, summary);
+      written[n] = path;
     }
-    list.WriteString(FlightListBlock(n, summary));
-    gState->flights[n] = path;
+  } catch (...) {
+    if (!written.empty()) writeList();
+    throw;
   }
+  writeList();
   return rv;
 }
 
 int UploadData(CTpRteSet* set, IDriverProgress* progress) {
-  Log("SIO_UploadData START");
+  DRIVER_LOG("SIO_UploadData START");
   auto image = std::make_unique<CLXFileImage>();
   const int tps = std::min<int>(static_cast<int>(set->turnpoints.size()), CLXFileImage::kTpSlots);
   const int routes = std::min<int>(static_cast<int>(set->routes.size()), CLXFileImage::kRouteSlots);
   for (int i = 0; i < tps; ++i) image->EncodeTP(i, *set->turnpoints[static_cast<size_t>(i)]);
-  Log("SIO_UploadData write %d tp's", tps);
+  DRIVER_LOG("SIO_UploadData write %d tp's", tps);
   for (int r = 0; r < routes; ++r) image->EncodeRoute(r, *set->routes[static_cast<size_t>(r)]);
-  Log("SIO_UploadData write %d rt's", routes);
+  DRIVER_LOG("SIO_UploadData write %d rt's", routes);
   if (static_cast<int>(set->turnpoints.size()) > tps || static_cast<int>(set->routes.size()) > routes)
-    Log("SIO_UploadData: %d tp's and %d rt's past the device's limits not sent",
+    DRIVER_LOG("SIO_UploadData: %d tp's and %d rt's past the device's limits not sent",
         static_cast<int>(set->turnpoints.size()) - tps, static_cast<int>(set->routes.size()) - routes);
-  Log("SIO_UploadData writeDA4Data");
+  DRIVER_LOG("SIO_UploadData writeDA4Data");
   OpenPort();
   return gState->lx.writeDA4Data(gState->port, progress, image->DA4());
 }
 
 int DownloadData(CTpRteSet** out, IDriverProgress* progress) {
-  Log("SIO_DownloadData START");
+  DRIVER_LOG("SIO_DownloadData START");
   CTpRteSet& set = DownloadSet();
   set.Clear();
   if (out) *out = &set;
   OpenPort();
   auto image = std::make_unique<CLXFileImage>();
   const int rv = gState->lx.readDA4Data(gState->port, progress, image->DA4());
-  Log("SIO_UploadData readDA4Data rv=%d", rv);
+  DRIVER_LOG("SIO_UploadData readDA4Data rv=%d", rv);
   if (rv != 0) return rv;
   try {
     for (int slot = 0; slot < CLXFileImage::kTpSlots; ++slot) {
@@ -186,7 +240,7 @@ int DownloadData(CTpRteSet** out, IDriverProgress* progress) {
       if (image->DecodeRoute(r, *route)) set.routes.push_back(route.release());
     }
   } catch (const FIO_Error& e) {
-    Log("SIO_UploadData: %s", e.GetMessage().c_str());
+    DRIVER_LOG("SIO_UploadData: %s", e.GetMessage().c_str());
     e.ShowMessage("converting waypoints from logger");
     return SER_ERR_Other;
   }
@@ -194,14 +248,14 @@ int DownloadData(CTpRteSet** out, IDriverProgress* progress) {
 }
 
 int UploadDeclaration(const CDeclObject* decl, IDriverProgress* progress) {
-  Log("SIO_UploadDeclaration START");
+  DRIVER_LOG("SIO_UploadDeclaration START");
   BYTE block[kLXDeclarationSize];
   BYTE classBlock[kLXClassSize];
   const std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
   if (!BuildDeclarationBlock(*decl, today, block, classBlock)) {
-    Log("SIO_UploadDeclaration: more than %d points", kLXDeclarationPoints);
+    DRIVER_LOG("SIO_UploadDeclaration: more than %d points", kLXDeclarationPoints);
     return SER_ERR_Other;
   }
   OpenPort();
@@ -218,7 +272,7 @@ int DownloadDeclaration(CDeclObject** out, IDriverProgress* progress) {
   const int rv = gState->lx.readDeclaration(gState->port, progress, block, classBlock);
   if (rv != 0) return rv;
   if (!ParseDeclarationBlock(block, classBlock, decl)) {
-    Log("SIO_DownloadDeclaration: count byte %d past the block", block[LXD_COUNT]);
+    DRIVER_LOG("SIO_DownloadDeclaration: count byte %d past the block", block[LXD_COUNT]);
     return SER_ERR_Read;
   }
   return SER_ERR_Ok;
@@ -318,14 +372,15 @@ __attribute__((constructor)) static void SerialDriverAttach() {
   const CProfileString logPath("settings", "log_path", "");
   gState->log = std::make_unique<CDebugLog>(logPath.Value() + "lx_com5000.log", kLogInfo);
   gState->lx.SetLog(gState->log.get());
+  gState->port.SetLog(gState->log.get());
   CSioVersionInfo info;
   FillVersion(&info);
-  Log("starting lx serial driver --- (%s) \n", info.version);
+  DRIVER_LOG("starting lx serial driver --- (%s) \n", info.version);
 }
 
 __attribute__((destructor)) static void SerialDriverDetach() {
   SIO_DisconnectDevice();
-  Log("ending lx serial driver \n");
+  DRIVER_LOG("ending lx serial driver \n");
   delete gState;
   gState = nullptr;
 }

@@ -22,10 +22,14 @@ void CopyText(uint8_t* field, size_t size, const CString& text) {
 
 }  // namespace
 
+#define LX_LOG(...) LogAt(__FILE__, __LINE__, __VA_ARGS__)
+
 CLXSerInterface::CLXSerInterface(int connectMs, CDebugLog* log) : connectMs_(connectMs), log_(log) {}
 
-void CLXSerInterface::Log(const char* format, ...) {
+void CLXSerInterface::LogAt(const char* file, int line, const char* format, ...) {
   if (!log_) return;
+  log_->SetSourceFile(file);
+  log_->SetLine(line);
   va_list args;
   va_start(args, format);
   log_->Write(kLogInfo, format, args);
@@ -38,7 +42,7 @@ BYTE CLXSerInterface::WaitByte(CSerFile& port, int ms) {
   do {
     uint8_t byte = 0;
     if (port.ReadByte(byte)) {
-      Log("receiving %02X", byte);
+      LX_LOG("receiving %02X", byte);
       if (byte != 0) return byte;
     }
   } while (watch.ElapsedMs() < ms);
@@ -51,7 +55,7 @@ bool CLXSerInterface::sendSyn(CSerFile& port) {
   port.Write(syn, 2);
   WaitByte(port, 200);
   if (WaitByte(port, 200) == LX_ACK) return true;
-  Log("sendSyn error");
+  LX_LOG("sendSyn error");
   return false;
 }
 
@@ -62,7 +66,7 @@ bool CLXSerInterface::startSyn(CSerFile& port) {
   WaitByte(port, 200);
   WaitByte(port, 200);
   if (WaitByte(port, 200) == LX_ACK) return true;
-  Log("error while syn");
+  LX_LOG("error while syn");
   return false;
 }
 
@@ -72,15 +76,15 @@ void CLXSerInterface::SendRequest(CSerFile& port, BYTE command) {
 }
 
 int CLXSerInterface::Identify(CSerFile& port, int synCount, int waitMs) {
-  Log("sending %d SYN chars", synCount);
+  LX_LOG("sending %d SYN chars", synCount);
   port.PurgeReceive();
   for (int i = 0; i < synCount; ++i) port.Write(LX_SYN);
   if (WaitByte(port, waitMs) != LX_ACK) {
-    Log("no device found");
+    LX_LOG("no device found");
     identified_ = false;
     return 0;
   }
-  Log("ACK recieved");
+  LX_LOG("ACK recieved");
   if (identified_) return 1;
   BYTE buffer[kLXIdentitySize] = {};
   identified_ = true;
@@ -116,7 +120,7 @@ bool CLXSerInterface::Connect(CSerFile& port, IDriverProgress* progress, bool se
   for (int t = 0; t < tries; ++t) {
     const int found = Identify(port, 1, 200);
     if (found == 1 || found == 2) {
-      Log("CONNECT: serialNumber=%s, versionFirmware=%s", reinterpret_cast<const char*>(identity_),
+      LX_LOG("CONNECT: serialNumber=%s, versionFirmware=%s", reinterpret_cast<const char*>(identity_),
           reinterpret_cast<const char*>(identity_ + 100));
       connected = true;
       break;
@@ -139,21 +143,21 @@ int CLXSerInterface::read_dev_block(CSerFile& port, BYTE* buffer, int size) {
   silence.Start();
   while (got < size) {
     const size_t n = port.Read(buffer + got, static_cast<size_t>(std::min(kPiece, size - got)), false);
-    Log("\tread buffer %d\n", static_cast<int>(n));
+    LX_LOG("\tread buffer %d\n", static_cast<int>(n));
     if (n > 0) {
       for (size_t i = 0; i < n; ++i) {
         if (buffer[got + static_cast<int>(i)] == LX_ACK) {
           const int at = got + static_cast<int>(i);
-          Log("\terminate request after %d bytes\n", at);
+          LX_LOG("\terminate request after %d bytes\n", at);
           buffer[at] = 0;
           return at >= kLXIdentityMinimum ? 0 : 10;
         }
       }
       got += static_cast<int>(n);
-      Log("\tdata requested %d - read %d\n", size, got);
+      LX_LOG("\tdata requested %d - read %d\n", size, got);
       silence.Start();
     } else if (silence.ElapsedMs() > kIdentitySilenceMs) {
-      Log("\ttimeout data requested %d - read %d\n", size, got);
+      LX_LOG("\ttimeout data requested %d - read %d\n", size, got);
       return got >= kLXIdentityMinimum ? 0 : 10;
     }
   }
@@ -180,7 +184,7 @@ int CLXSerInterface::read_block(CSerFile& port, IDriverProgress* progress, BYTE 
           if (progress->IsCancelled()) return 5;
         }
       } else if (watch.ElapsedMs() > blockLimitMs_) {
-        Log("\ttimeout data requested %d - read %d\n", size, got);
+        LX_LOG("\ttimeout data requested %d - read %d\n", size, got);
         return 10;
       }
     }
@@ -188,13 +192,13 @@ int CLXSerInterface::read_block(CSerFile& port, IDriverProgress* progress, BYTE 
     BYTE received = 0;
     port.Read(&received, 1, true);
     if (LXCrcByte(crc, received) == 0) {
-      Log("\tread_block (OK)");
+      LX_LOG("\tread_block (OK)");
       return 0;
     }
-    Log("\tread_block checksum error - %c (try=%d)\n", command ? command : '-', attempt);
+    LX_LOG("\tread_block checksum error - %c (try=%d)\n", command ? command : '-', attempt);
     sendSyn(port);
   }
-  Log("\tread_block (***BAD_CHECKSUM***)\n");
+  LX_LOG("\tread_block (***BAD_CHECKSUM***)\n");
   return 9;
 }
 
@@ -209,14 +213,14 @@ int CLXSerInterface::write_block(CSerFile& port, IDriverProgress* progress, cons
     }
   }
   const BYTE crc = LXCrc(data, static_cast<size_t>(size));
-  Log("\tchecksum (%d)\n", crc);
+  LX_LOG("\tchecksum (%d)\n", crc);
   port.Write(crc);
   const BYTE answer = WaitByte(port, kAckWaitMs);
   if (answer == LX_ACK) {
-    Log("\twrite_block (ACK)\n");
+    LX_LOG("\twrite_block (ACK)\n");
     return 0;
   }
-  Log("\twrite_block (***ERROR***) c=%d\n", answer);
+  LX_LOG("\twrite_block (***ERROR***) c=%d\n", answer);
   return 4;
 }
 
@@ -250,8 +254,8 @@ int CLXSerInterface::readDeclaration(CSerFile& port, IDriverProgress* progress, 
 int CLXSerInterface::writeDeclaration(CSerFile& port, IDriverProgress* progress, const BYTE block[kLXDeclarationSize],
                                       const BYTE classBlock[kLXClassSize]) {
   if (!Begin(port, progress, 367)) return 1;
-  Log("writeDeclaration pilot: %.18s", reinterpret_cast<const char*>(block + LXD_PILOT));
-  Log("writeDeclaration glider: %.11s", reinterpret_cast<const char*>(block + LXD_GLIDER_TYPE));
+  LX_LOG("writeDeclaration pilot: %.18s", reinterpret_cast<const char*>(block + LXD_PILOT));
+  LX_LOG("writeDeclaration glider: %.11s", reinterpret_cast<const char*>(block + LXD_GLIDER_TYPE));
   if (!startSyn(port)) return 4;
   BYTE data[kLXDeclarationSize + 1] = {};
   std::memcpy(data + 1, block, kLXDeclarationSize);
@@ -264,13 +268,13 @@ int CLXSerInterface::writeDeclaration(CSerFile& port, IDriverProgress* progress,
 }
 
 int CLXSerInterface::writeDA4Data(CSerFile& port, IDriverProgress* progress, const BYTE* data) {
-  Log("CLXSerInterface::writeDA4Data START");
+  LX_LOG("CLXSerInterface::writeDA4Data START");
   if (!Begin(port, progress, 25500)) return 1;
-  Log("CLXSerInterface::writeDA4Data startSyn");
+  LX_LOG("CLXSerInterface::writeDA4Data startSyn");
   if (!startSyn(port)) return 1;
-  Log("CLXSerInterface::writeDA4Data sendCommand");
+  LX_LOG("CLXSerInterface::writeDA4Data sendCommand");
   SendRequest(port, 'W');
-  Log("CLXSerInterface::writeDA4Data writeData");
+  LX_LOG("CLXSerInterface::writeDA4Data writeData");
   return write_block(port, progress, data, kLXDA4TransferSize);
 }
 

@@ -56,7 +56,8 @@ class CLXSerInterface {
   BYTE WaitByte(CSerFile& port, int ms);
 
  private:
-  void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // One line at information level naming the source file and line (LX_LOG).
+  void LogAt(const char* file, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
   void SendRequest(CSerFile& port, BYTE command);
   // Show, EnableCancel, Connect and the progress range of one transfer; false: no device.
   bool Begin(CSerFile& port, IDriverProgress* progress, int range);

@@ -80,7 +80,17 @@ void LXExitDriver() {
 int LXReadObject(CFile* file, CTpObject* tp, CRteObject* route) {
   CFileDriverState* s = FileDriverState();
   if (!s) return kFioNo;
-  if (s->tpCounter == 0) s->image.ReadDA4(*file);
+  if (s->tpCounter == 0) {
+    try {
+      s->image.ReadDA4(*file);
+    } catch (const FIO_Error&) {
+      // A file of the wrong size has no slots to go on with: the pass ends here, so a host
+      // that carries on after the error hears -1 next.
+      s->tpCounter = CLXFileImage::kTpSlots;
+      s->routeCounter = CLXFileImage::kRouteSlots;
+      throw;
+    }
+  }
   if (s->tpCounter < CLXFileImage::kTpSlots) {
     const int slot = s->tpCounter++;
     return s->image.DecodeTP(slot, *tp) ? kFioOk : kFioEmptySlot;
@@ -147,9 +157,13 @@ int LXFlightToIgc(CFile* flight, CStdioFile* igc) {
   CFileDriverState* s = FileDriverState();
   if (!s) return kFioNo;
   if (flight->GetPosition() == 0) {
+    s->flightPassOver = true;
     s->image.ReadLO4(*flight);
+    s->flightPassOver = false;
     if (!s->image.FirstFlight()) return kFioNo;
   }
+  // The file's memory could not be read: nothing of it is left to convert.
+  if (s->flightPassOver) return kFioNo;
   LXFlightSummary summary;
   return s->image.FlightToIGC(*igc, summary, false);
 }

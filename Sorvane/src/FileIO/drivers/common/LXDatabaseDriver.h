@@ -17,6 +17,7 @@ class CFileDriverState {
   int routeCounter = 0;  // the same for the route slots
   int droppedTps = 0;    // turnpoints past the file's 600 slots in this writing pass
   int droppedRoutes = 0;
+  bool flightPassOver = false;  // the last LO4 file could not be read: its pass yields no flight
 };
 
 // The module's state; null before FIO_InitDriver and after FIO_ExitDriver.
@@ -40,7 +41,8 @@ int LXWriteHeader(CFile* file, CFioHeader* header);
 int LXWriteTP(CFile* file, CTpObject* tp);
 int LXWriteRoute(CFile* file, CRteObject* route);
 // The next flight of an LO4 flight file as IGC text without security lines: the memory is read
-// when the file still stands at its start; 1 for a flight written, -1 when none is left.
+// when the file still stands at its start; 1 for a flight written, -1 when none is left. A
+// file whose memory cannot be read throws once and then yields -1, the image unchanged.
 int LXFlightToIgc(CFile* flight, CStdioFile* igc);
 
 // The warning shown when a written file could not take every turnpoint or route.

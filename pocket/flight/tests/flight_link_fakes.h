@@ -10,6 +10,7 @@
 #include "navdata_fake_links.h"
 #include "pocket/core/tests/polar_settings_link_fake.h"
 #include "pocket/flight/final_glide_links.h"
+#include "pocket/flight/opti_fix_source.h"
 #include "pocket/flight/opti_links.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_links.h"
@@ -54,13 +55,16 @@ class CFinalGlideLinksFake : public CFinalGlideLinks {
   float m_bandHeight = 400;
 };
 
-// The fakes above, the navigation-data fake and the settings file's polar link, installed.
+// The fakes above, the navigation-data fake, an empty fix store and the settings file's
+// polar link, installed.
 inline void InstallFlightLinkFakes() {
   static CPolarSettingsLinkFake polar;
   static CNavDataLinksFake navData;
   static COptiLinksFake opti;
   static CFinalGlideLinksFake finalGlide;
+  static CNullOptiFixSource noFixes;
   SetPolarSettingsLink(&polar);
+  SetOptiFixSource(&noFixes);
   SetNavDataLinks(&navData);
   SetOptiLinks(&opti);
   SetFinalGlideLinks(&finalGlide);

@@ -1,11 +1,12 @@
 // What the flight optimisations, the optimisation thread and the task checker read (and the
 // few things they write) of the fix store. The fix store (gFixes) lives above the flight
-// model and implements this view of itself; start-up installs it with SetOptiFixSource.
-// Until then, and in tests that install nothing, the source is an empty store.
+// model and implements this view of itself; start-up installs it with SetOptiFixSource. A
+// use before that is reported (link_report.h) and sees an empty store.
 //
 // Every call is made under gOptiLock (the fix store takes that lock while it thins), so
 // indices never change under a caller. Fix indices passed in are 0..LastFix().
 #pragma once
+#include <cfloat>
 #include <cstdint>
 
 #include "base/wintypes.h"
@@ -60,7 +61,41 @@ class IOptiFixSource {
   virtual void SetOldIndex(int fix, int oldIndex) = 0;
 };
 
-// The installed source (an empty store until something is installed).
+// An empty store: no fixes, the four marks at fix 0 as after a reset of the fix store. The
+// marks are kept so that writes read back. What the accessor hands out when nothing is
+// installed, and the tests' empty store.
+class CNullOptiFixSource : public IOptiFixSource {
+ public:
+  int LastFix() const override { return -1; }
+  int SoaringStart() const override { return iSoaringStart; }
+  int SoaringEnd() const override { return iSoaringEnd; }
+  int SprintStart() const override { return iSprintStart; }
+  int SprintEnd() const override { return iSprintEnd; }
+  void SetSoaringStart(int fix) override { iSoaringStart = fix; }
+  void SetSoaringEnd(int fix) override { iSoaringEnd = fix; }
+  void SetSprintStart(int fix) override { iSprintStart = fix; }
+  void SetSprintEnd(int fix) override { iSprintEnd = fix; }
+  double Lat(int) const override { return 0.0; }
+  double Lon(int) const override { return 0.0; }
+  const double* UnitVec(int) const override { return kNorth; }
+  int32_t Time(int) const override { return 0; }
+  int32_t TimeFirst() const override { return 0; }
+  float MapX(int, int) const override { return 0.0f; }
+  float MapY(int, int) const override { return 0.0f; }
+  float GetAltitude(int, int, BOOL) const override { return -FLT_MAX; }
+  bool DeliversPressureAltitude() const override { return false; }
+  bool DeliversGpsAltitude() const override { return false; }
+  uint8_t TaskMark(int) const override { return 0xff; }
+  void SetTaskMark(int, uint8_t) override {}
+  int OldIndex(int) const override { return -1; }
+  void SetOldIndex(int, int) override {}
+
+ private:
+  static constexpr double kNorth[3] = {0.0, 0.0, 1.0};
+  int iSoaringStart = 0, iSoaringEnd = 0, iSprintStart = 0, iSprintEnd = 0;
+};
+
+// The installed source (a reported empty store until something is installed).
 IOptiFixSource& OptiFixSource();
-// Installs a source; nullptr restores the empty store. The object must outlive its use.
+// Installs a source; nullptr uninstalls it. The object must outlive its use.
 void SetOptiFixSource(IOptiFixSource* source);

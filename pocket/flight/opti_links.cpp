@@ -1,10 +1,15 @@
 #include "opti_links.h"
 
+#include "pocket/core/link_report.h"
+
 namespace {
-COptiLinks gDefaultLinks;
-COptiLinks* gLinks = &gDefaultLinks;
+
+
+CNullOptiLinks gUnwired;
+COptiLinks* gLinks = nullptr;
+
 }  // namespace
 
-COptiLinks& OptiLinks() { return *gLinks; }
+COptiLinks& OptiLinks() { return InstalledLink(gLinks, gUnwired, "COptiLinks"); }
 
-void SetOptiLinks(COptiLinks* links) { gLinks = links ? links : &gDefaultLinks; }
+void SetOptiLinks(COptiLinks* links) { gLinks = links; }

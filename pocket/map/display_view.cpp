@@ -56,6 +56,12 @@ void CDisplay::UpdateProfileAxes() {
   }
 }
 
+void CDisplay::ProjectCurrentPosition() {
+  double lat = 0, lon = 0;
+  if (!gFixes.NewestPosition(lat, lon)) return;
+  for (int p = 0; p < 4; ++p) gProjections.LatLonToPixel(p, lat, lon, aTrackLineStart[p].x, aTrackLineStart[p].y);
+}
+
 void CDisplay::PanMap(double dx, double dy) {
   const int s = ScreenIndex();
   if (s < 0 || s >= kScreens) return;

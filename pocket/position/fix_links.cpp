@@ -1,18 +1,19 @@
 #include "fix_index_users.h"
 #include "fix_store_links.h"
-#include "pocket/core/settings_vars.h"
-
-int CFixStoreLinks::SelectedChecklist() { return igChecklistAuto; }
-int CFixStoreLinks::GearDownChecklist() { return igChecklistGearDown; }
+#include "pocket/core/link_report.h"
 
 namespace {
-CFixStoreLinks gDefaultStoreLinks;
-CFixStoreLinks* gStoreLinks = &gDefaultStoreLinks;
-IFixIndexUsers gDefaultIndexUsers;
-IFixIndexUsers* gIndexUsers = &gDefaultIndexUsers;
+
+
+
+CNullFixStoreLinks gUnwiredStoreLinks;
+CFixStoreLinks* gStoreLinks = nullptr;
+CNullFixIndexUsers gUnwiredIndexUsers;
+IFixIndexUsers* gIndexUsers = nullptr;
+
 }  // namespace
 
-CFixStoreLinks& FixStoreLinks() { return *gStoreLinks; }
-void SetFixStoreLinks(CFixStoreLinks* links) { gStoreLinks = links ? links : &gDefaultStoreLinks; }
-IFixIndexUsers& FixIndexUsers() { return *gIndexUsers; }
-void SetFixIndexUsers(IFixIndexUsers* users) { gIndexUsers = users ? users : &gDefaultIndexUsers; }
+CFixStoreLinks& FixStoreLinks() { return InstalledLink(gStoreLinks, gUnwiredStoreLinks, "CFixStoreLinks"); }
+void SetFixStoreLinks(CFixStoreLinks* links) { gStoreLinks = links; }
+IFixIndexUsers& FixIndexUsers() { return InstalledLink(gIndexUsers, gUnwiredIndexUsers, "IFixIndexUsers"); }
+void SetFixIndexUsers(IFixIndexUsers* users) { gIndexUsers = users; }

@@ -1,5 +1,6 @@
 #include "pocket/app/position_links.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -185,6 +186,9 @@ class CAppFixStoreLinks : public CFixStoreLinks {
   void LatLonToPixel(int projection, double lat, double lon, float& x, float& y) override {
     gProjections.LatLonToPixel(projection, lat, lon, x, y);
   }
+  // A fix is drawn at a level when it lands on another pixel than its predecessor on
+  // either map screen: the larger zoom factor of the two decides.
+  double ZoomScale(int level) override { return std::max(GetZoomFactor(0, level), GetZoomFactor(1, level)); }
   int TerrainElevation(float lat, float lon) override {
     return pgAltRadar != nullptr ? pgAltRadar->GetElevation(lat, lon) : kNoElevation;
   }
@@ -194,6 +198,16 @@ class CAppFixStoreLinks : public CFixStoreLinks {
     if (pgTiles == nullptr) return;
     pgTiles->InvalidateLayer(1, 0, -1);
     pgTiles->InvalidateLayer(1, 1, -1);
+  }
+  // The tiles keep no fix they need across a thinning: their track layers are drawn anew
+  // after it (InvalidateTrackLayers), from the renumbered fixes.
+  void MarkReferencedFixes(CFixes& /*fixes*/) override {}
+  void RemapFixIndices(const CFixes& /*fixes*/) override {}
+  void ProjectCurrentPosition() override {
+    if (pgDisplay != nullptr) pgDisplay->ProjectCurrentPosition();
+  }
+  void UpdateProfileAxes() override {
+    if (pgDisplay != nullptr) pgDisplay->UpdateProfileAxes();
   }
   bool TaskEditing() override { return pgDisplay != nullptr && pgDisplay->cTaskEditMode != 0; }
   bool GoalBoxesPlaced() override { return CurrentLayout().iGoalPlaced != 0; }
@@ -226,8 +240,13 @@ class CAppFixStoreLinks : public CFixStoreLinks {
   void SetPendingChecklist(int checklist) override {
     if (pgChecklist != nullptr) pgChecklist->iPending = checklist;
   }
+  int SelectedChecklist() override { return igChecklistAuto; }
+  int GearDownChecklist() override { return igChecklistGearDown; }
   bool ChecklistOpen() override { return bogChecklistOpen; }
   bool ReplayActive() override { return bogReplayActive; }
+  // The program has no setting for the altitude in use: the barometric altitude, the GPS
+  // altitude where no barometric one comes.
+  int AltitudeSource() override { return 0; }
 
  private:
   static CThumbs& CurrentLayout() {

@@ -42,7 +42,9 @@ int CFinalGlideLinks::ActiveTaskIndex() {
   return TaskLinks().TaskEditMode() != 0 ? 0 : pgTasks->iCurrent;
 }
 
-bool CFinalGlideLinks::GetRoute(int task, SGlideRoute& route) {
+bool CFinalGlideLinks::GetRoute(int task, SGlideRoute& route) { return RouteOfTask(task, route); }
+
+bool RouteOfTask(int task, SGlideRoute& route) {
   if (!pgTasks || !CTasks::Valid(task)) return false;
   const STask& t = pgTasks->tasks[task];
   route.count = t.count < 0 ? 0 : (t.count > SGlideRoute::kMaxPoints ? SGlideRoute::kMaxPoints : t.count);

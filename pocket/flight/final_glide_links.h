@@ -54,6 +54,9 @@ class CFinalGlideLinks {
   float m_bandHeight = 400;
 };
 
+// The route of task n from the task store pgTasks; false when there is no such task.
+bool RouteOfTask(int task, SGlideRoute& route);
+
 CFinalGlideLinks& FinalGlideLinks();
 // Installs links; nullptr restores the defaults. The object must outlive its use.
 void SetFinalGlideLinks(CFinalGlideLinks* links);

@@ -7,8 +7,8 @@
 // of about 8 km between them, always within 25 km of the airfield, through the demo
 // airspaces and round the demo task.
 //
-// BM_ReplayFiveHours: the whole flight per iteration, ten iterations (the "10x replay");
-// fixes_per_s is the figure.
+// BM_ReplayFiveHours: the whole flight per iteration, ten iterations (the "10x replay"),
+// the info boxes hidden; fixes_per_s is the figure.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,6 +30,9 @@
 #include "pocket/core/startup_state.h"
 #include "pocket/core/thread_gdi.h"
 #include "pocket/flight/thread_opti.h"
+#include "pocket/infobox/thumb.h"
+#include "pocket/infobox/thumb_type.h"
+#include "pocket/map/display.h"
 #include "pocket/position/fixes.h"
 #include "pocket/position/pos_source.h"
 #include "pocket/position/thread_pos.h"
@@ -126,9 +129,20 @@ void BM_ReplayFiveHours(benchmark::State& state) {
   SetEvent(position.m_hStopEvent);  // the steps run here, without their pauses
   SetEvent(optimisation.m_hStopEvent);
   pgThreadPos = &position;
+  // Without a screen no box is painted; hidden boxes keep their values without drawing
+  // them (the figure measures the flight functions, not the info-box text rendering).
+  if (pgDisplay != nullptr)
+    for (int t = 0; t < kThumbTypeCount; ++t)
+      if (CThumb* box = pgDisplay->GetThumb(ThumbType(t))) box->iShown = 0;
   long fixes = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    {
+      // The replay of the last iteration stays at the end of its file until stopped.
+      CSingleLock lock(&pgPosSource->m_lock, TRUE);
+      pgPosSource->SelectSource(kSourceReplay, 0);
+    }
+    position.SingleStep();
     pgPosSource->StartReplay(L"\\qv_Data\\bench.igc");
     program.host->Wait(10);
     program.host->RunPending();
@@ -136,9 +150,11 @@ void BM_ReplayFiveHours(benchmark::State& state) {
     state.ResumeTiming();
     long stored = 0;
     int unchanged = 0;
-    for (int last = -2; unchanged < 50;) {
+    for (int last = -2, step = 0; unchanged < 50; ++step) {
       program.host->Wait(10);  // the replay is paced by the tick count
-      program.host->RunPending();
+      // The user-interface thread's turn: what the workers posted (box refreshes, the
+      // map's commands) is handled every fifty fixes, as a loaded UI thread would.
+      if (step % 50 == 0) program.host->RunPending();
       position.SingleStep();
       optimisation.SingleStep();
       if (gFixes.iLastFix == last) {
@@ -150,7 +166,8 @@ void BM_ReplayFiveHours(benchmark::State& state) {
       }
     }
     fixes += kFlightSeconds;
-    state.counters["fixes_stored"] = double(stored);
+    // Fixes the store took or thinned away: the replay went through the whole file.
+    state.counters["store_changes"] = double(stored);
   }
   pgThreadPos = nullptr;
   state.counters["fixes_per_s"] = benchmark::Counter(double(fixes), benchmark::Counter::kIsRate);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pocket/app/flight_links.h"
+#include "pocket/app/polar_settings_link.h"
 #include "pocket/app/position_links.h"
 #include "pocket/app/startup_links.h"
 #include "pocket/app/target_point.h"
@@ -12,6 +13,7 @@
 #include "pocket/flight/navdata_links.h"
 #include "pocket/flight/opti_links.h"
 #include "pocket/flight/task.h"
+#include "pocket/infobox/info_box_links.h"
 #include "pocket/infobox/thumb.h"
 #include "pocket/infobox/thumb_type.h"
 #include "pocket/map/alt_radar.h"
@@ -137,10 +139,16 @@ CAppOptiLinks gAppOptiLinks;
 }  // namespace
 
 void InstallApplicationLinks() {
+  InstallPolarSettingsLink();
+  InstallInfoBoxLinks();
   SetNavDataLinks(&gAppNavDataLinks);
   SetOptiLinks(&gAppOptiLinks);
   InstallFlightLinks();
   InstallPositionLinks();
+}
+
+void ConnectFlightObjects() {
+  ConnectWindStores();
 }
 
 void SetStartupCountWindow(void* window) { gAppNavDataLinks.m_startupWindow = window; }

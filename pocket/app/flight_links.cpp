@@ -7,7 +7,7 @@
 #include "pocket/flight/final_glide_links.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_completion.h"
-#include "pocket/flight/task_links.h"
+#include "pocket/flight/thermal_store.h"
 #include "pocket/flight/wind_display_link.h"
 #include "pocket/flight/wind_store.h"
 #include "pocket/infobox/thumb.h"
@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kWindModeField = 2;
+constexpr float kCalmBandHeight = 400;
 
 CThumb* Box(ThumbType type) { return pgDisplay != nullptr ? pgDisplay->GetThumb(type) : nullptr; }
 
@@ -39,8 +40,9 @@ class CAppFinalGlideLinks final : public CFinalGlideLinks {
     direction = speed = 0;
     return 0;
   }
-  float WindBandHeight() override { return pgWind != nullptr ? pgWind->fBandHeight : m_bandHeight; }
-  float WindTopAltitude() override { return pgWind != nullptr ? pgWind->fTopAltitude : m_top; }
+  // Without the wind store (before start-up made it): calm air in five bands up to 2000 m.
+  float WindBandHeight() override { return pgWind != nullptr ? pgWind->fBandHeight : kCalmBandHeight; }
+  float WindTopAltitude() override { return pgWind != nullptr ? pgWind->fTopAltitude : 5 * kCalmBandHeight; }
   void SetWindAltitudeRange(int altitude) override {
     if (pgWind != nullptr) pgWind->SetAltitudeRange(altitude);
   }
@@ -97,6 +99,13 @@ bool ChecklistAltitude(double& altitude) {
 
 void InstallFlightLinks() {
   SetFinalGlideLinks(&gAppFinalGlideLinks);
-  if (pgWind != nullptr) pgWind->SetDisplayLink(&gAppWindDisplayLink);
   SetChecklistSources({&ChecklistAltitude, [] { return gFixes.fQnh; }});
+}
+
+void ConnectWindStores() {
+  if (pgWind != nullptr) {
+    pgWind->SetFixSource(&gFixes);
+    pgWind->SetDisplayLink(&gAppWindDisplayLink);
+  }
+  if (pgThermal != nullptr) pgThermal->SetFixSource(&gFixes);
 }

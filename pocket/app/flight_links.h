@@ -4,3 +4,5 @@
 #pragma once
 
 void InstallFlightLinks();
+// The wind store's fix source and display link, the thermal store's fix source.
+void ConnectWindStores();

@@ -15,6 +15,8 @@
 #include "pocket/dialogs/dlg_checklist.h"
 #include "pocket/dialogs/dlg_progress.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/main_window.h"
+#include "ui/message_box.h"
 #include "pocket/flight/opti_fix_source.h"
 #include "pocket/flight/opti_lock.h"
 #include "pocket/flight/optimizations.h"
@@ -71,7 +73,7 @@ void ResetAllFlightData() {
   if (pgTaskCompletion != nullptr) pgTaskCompletion->Reset();
 }
 
-class CAppPositionPeers : public IPositionPeers {
+class CAppPositionPeers final : public IPositionPeers {
  public:
   int FixCount() override { return gFixes.iLastFix + 1; }
   int CurrentTime() override { return (gFixes.lTimeFirst + gFixes.lTimeLast) % 86400; }
@@ -181,7 +183,7 @@ ThumbType ThumbOf(FixThumb thumb) {
   return ThumbGS;
 }
 
-class CAppFixStoreLinks : public CFixStoreLinks {
+class CAppFixStoreLinks final : public CFixStoreLinks {
  public:
   void LatLonToPixel(int projection, double lat, double lon, float& x, float& y) override {
     gProjections.LatLonToPixel(projection, lat, lon, x, y);
@@ -256,7 +258,7 @@ class CAppFixStoreLinks : public CFixStoreLinks {
 };
 
 // The optimisation rows and the task checker hold fix indices.
-class CAppFixIndexUsers : public IFixIndexUsers {
+class CAppFixIndexUsers final : public IFixIndexUsers {
  public:
   void ClearRoutes() override {
     if (pgOptimizations != nullptr) pgOptimizations->ClearRoutes();
@@ -275,8 +277,12 @@ class CAppFixIndexUsers : public IFixIndexUsers {
   float FreeDistance() override { return pgOptimizations != nullptr ? pgOptimizations->aRoute[0].fDistance : 0; }
 };
 
-class CAppRecorderLinks : public CRecorderLinks {
+class CAppRecorderLinks final : public CRecorderLinks {
  public:
+  int AskYesNo(const CString& text) override {
+    return MessageBox(pgMainWnd, text.GetString(), nullptr, MB_YESNO | MB_ICONQUESTION);
+  }
+  void ShowError(const CString& text) override { MessageBox(pgMainWnd, text.GetString(), nullptr, MB_OK | MB_ICONERROR); }
   void StopWorkerThreads() override { ::StopWorkerThreads(); }
   void ResetFlightData() override { ResetAllFlightData(); }
   void SelectSerialSource(bool keepRecovered) override {
@@ -337,6 +343,4 @@ void InstallPositionLinks() {
   SetFixIndexUsers(&gAppFixIndexUsers);
   SetRecorderLinks(&gAppRecorderLinks);
   SetOptiFixSource(&gFixes);
-  if (pgWind != nullptr) pgWind->SetFixSource(&gFixes);
-  if (pgThermal != nullptr) pgThermal->SetFixSource(&gFixes);
 }

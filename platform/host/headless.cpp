@@ -70,11 +70,18 @@ void HeadlessHost::Wait(DWORD ms) { events_.push_back({ScriptEvent::Wait, 0, 0, 
 
 DWORD HeadlessHost::Now() const { return GetTickCount(); }
 
+namespace {
+std::atomic<ScreenshotListener> gScreenshotListener{nullptr};
+}  // namespace
+
+void SetScreenshotListener(ScreenshotListener listener) { gScreenshotListener = listener; }
+
 bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
   std::filesystem::path path = file.is_absolute() ? file : options_.screenshotFolder / file;
   auto pixels = platform::gdi::PixelsOf(platform::gdi::ScreenSurface());
   if (!WritePngFile(pixels, path.string().c_str())) return false;
   shots_.push_back(path);
+  if (const ScreenshotListener listener = gScreenshotListener.load()) listener(path);
   return true;
 }
 

@@ -28,6 +28,11 @@ struct HeadlessOptions {
   std::filesystem::path screenshotFolder = ".";
 };
 
+// Called on the UI thread after every screenshot a script asks for, with the picture's
+// path (a program writes its own companions beside it). Null: none.
+using ScreenshotListener = void (*)(const std::filesystem::path& picture);
+void SetScreenshotListener(ScreenshotListener listener);
+
 class HeadlessHost {
  public:
   explicit HeadlessHost(HeadlessOptions options = {});

@@ -19,6 +19,7 @@ struct SoundState {
   std::mutex lock;
   std::deque<PlayedSound> played;  // at most kPlayedSoundsKept, oldest first
   SoundSink* sink = nullptr;
+  SoundListener listener = nullptr;
   // An asynchronous sound counts as playing until this tick (looping: until stopped).
   bool playing = false;
   bool looping = false;
@@ -76,6 +77,11 @@ void ClearPlayedSounds() {
   State().playing = false;
 }
 
+void SetSoundListener(SoundListener listener) {
+  std::lock_guard<std::mutex> lock(State().lock);
+  State().listener = listener;
+}
+
 void SetSoundSink(SoundSink* sink) {
   std::lock_guard<std::mutex> lock(State().lock);
   State().sink = sink;
@@ -102,10 +108,12 @@ BOOL PlaySound(LPCTSTR name, HMODULE, DWORD flags) {
   bool async = (flags & SND_ASYNC) != 0;
   bool loop = async && (flags & SND_LOOP);
   SoundSink* sink;
+  SoundListener listener;
   {
     std::lock_guard<std::mutex> lock(s.lock);
     Record(s, PlayedSound{name, flags, info.has_value()});
     sink = s.sink;
+    listener = s.listener;
     if (info && async) {
       s.playing = true;
       s.looping = loop;
@@ -117,6 +125,7 @@ BOOL PlaySound(LPCTSTR name, HMODULE, DWORD flags) {
     SetLastError(file ? ERROR_NOT_SUPPORTED : ERROR_FILE_NOT_FOUND);
     return FALSE;
   }
+  if (listener) listener(PlayedSound{name, flags, true});
   if (sink) sink->Play(*file, !async, loop);
   return TRUE;
 }

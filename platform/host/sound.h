@@ -48,6 +48,12 @@ inline constexpr std::size_t kPlayedSoundsKept = 256;
 std::vector<PlayedSound> PlayedSounds();
 void ClearPlayedSounds();
 
+// Called for every request that found its wave file and played it, after it was recorded,
+// on the thread that asked for it (a program keeps its own list of what was heard). Null:
+// none.
+using SoundListener = void (*)(const PlayedSound& sound);
+void SetSoundListener(SoundListener listener);
+
 // Where sounds go: the headless backend records only; the audio backend also plays through
 // the host's audio device. Installed by the host at start-up.
 class SoundSink {

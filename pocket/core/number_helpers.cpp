@@ -36,13 +36,19 @@ void SnapToNextMultiple(float& value, float step) {
   value = float(RoundDecimals(k * s, 3));
 }
 
-double AddAngles(double a, double b) {
+double WrapAngle(double a) {
   constexpr double kTwoPi = 2 * std::numbers::pi;
-  double r = a + b;
-  while (r >= kTwoPi) r -= kTwoPi;
-  while (r < 0) r += kTwoPi;
-  return r;
+  // An infinite or NaN angle has no place on the circle; far-away angles would make the
+  // stepping below take for ever (1e30 - 2 pi is 1e30 again).
+  if (!std::isfinite(a)) return 0;
+  if (std::fabs(a) > 8 * kTwoPi) a = std::fmod(a, kTwoPi);
+  while (a >= kTwoPi) a -= kTwoPi;
+  while (a < 0) a += kTwoPi;
+  // Adding 2 pi to a tiny negative angle can round up to 2 pi itself.
+  return a < kTwoPi ? a : 0;
 }
+
+double AddAngles(double a, double b) { return WrapAngle(a + b); }
 
 double ModPositive(double x, double m) {
   if (x >= 0) return x - std::trunc(x / m) * m;

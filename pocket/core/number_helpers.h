@@ -19,7 +19,10 @@ void RoundDecimalsInPlaceF(float& x, short decimals);
 // when it already lies on one (the + and - buttons of the settings pages). Step 0: no change.
 void SnapToNextMultiple(float& value, float step);
 
-double AddAngles(double a, double b);     // into [0, 2 pi)
+// Into [0, 2 pi) for any input: an infinite or NaN angle gives 0, so that the loops of
+// the callers that step a bearing towards this one always end.
+double WrapAngle(double a);
+double AddAngles(double a, double b);     // a + b into [0, 2 pi), as WrapAngle
 double ModPositive(double x, double m);   // an exact negative multiple of m gives m
 float AngleDiff(float a, float b);        // b - a into [-pi, pi]
 

@@ -66,6 +66,20 @@ float CAirspace::ParseAltitude(const CString& text, int32_t& ground) {
   return float(value) * unit;
 }
 
+BOOL CAirspace::LimitInRange(const CString& text) {
+  CString upper = text;
+  upper.MakeUpper();
+  upper.TrimLeft();
+  if (upper.Find(L"UNL") >= 0) return TRUE;
+  const bool level = upper.Left(2) == L"FL";
+  const wchar_t* p = upper.GetString() + (level ? 2 : 0);
+  wchar_t* end = nullptr;
+  const double value = std::wcstod(p, &end);
+  if (end == p) return TRUE;  // no number at all: "GND", "SFC"
+  const double limit = level ? 999 : 99999;
+  return std::isfinite(value) && std::fabs(value) <= limit && !(level && value < 0) ? TRUE : FALSE;
+}
+
 CString CAirspace::FormatAltitude(float value, int32_t ground, BOOL withMetres) {
   CString text;
   if (ground) {

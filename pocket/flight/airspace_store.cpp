@@ -155,6 +155,10 @@ BOOL CAirspace::ParseLine(const CString& input) {
   SAirspace& r = m_records[m_lastAirspace];
   if (keyword == L"AN ") {
     SetName(line, rest);
+  } else if ((keyword == L"AL " || keyword == L"AH ") && !LimitInRange(rest)) {
+    // Logged with the airspace's name once it is finished (the name may follow).
+    m_badLimit = TRUE;
+    m_badLimitLine = line;
   } else if (keyword == L"AL ") {
     r.floor = r.floorAsRead = ParseAltitude(rest, r.floorGround);
   } else if (keyword == L"AH ") {
@@ -202,6 +206,7 @@ void CAirspace::StartAirspace(const CString& classText) {
   r.vertexCount = 0;
   m_vertexCount = 0;
   m_counterClockwise = FALSE;
+  m_badLimit = FALSE;
   // Each airspace adds its own copy of the centre before its first arc or circle, so
   // that no arc can refer to a centre stored with another airspace.
   m_centreAdded = FALSE;
@@ -342,6 +347,14 @@ void CAirspace::DropCurrent() {
 void CAirspace::FinishAirspace() {
   SAirspace& r = m_records[m_lastAirspace];
   r.vertexCount = int16_t(m_vertexCount);
+  if (m_badLimit) {
+    WriteLogLine(L"W: Airspace '%s' skipped: limit out of range: %s\r\n", r.name.GetString(),
+                 m_badLimitLine.GetString());
+    m_badLimit = FALSE;
+    m_centreAdded = FALSE;
+    DropCurrent();
+    return;
+  }
   if (m_vertexCount > 1) {
     ComputeBounds(m_lastAirspace);
     m_centreAdded = FALSE;

@@ -106,6 +106,9 @@ class CAirspace {
   void SetMaxAltitude(int index, float altitude);
 
   static float ParseAltitude(const CString& text, int32_t& ground);
+  // FALSE when the limit's number is not finite or beyond any altitude (feet or metres
+  // above 99999, a flight level above 999).
+  static BOOL LimitInRange(const CString& text);
   static CString FormatAltitude(float value, int32_t ground, BOOL withMetres);
   void FormatLimits(int index);
 
@@ -170,6 +173,8 @@ class CAirspace {
   COLORREF m_penColour = 0;
   COLORREF m_brushColour = 0xffffffff;
   int m_badCoordinates = 0;
+  BOOL m_badLimit = FALSE;  // the airspace being read is dropped when it is finished
+  CString m_badLimitLine;
   CString m_fileName;
   void* m_ownerView = nullptr;
   CFieldSplitter m_splitter;

@@ -21,6 +21,10 @@ CPolar* pgPolar = nullptr;
 
 namespace {
 constexpr int kMaxFilePoints = 29;
+// What a polar file's numbers can sensibly be; beyond them a number is damage.
+constexpr double kMaxPolarMass = 2000;   // kg, also for the ballast
+constexpr double kMaxPolarSpeed = 400;   // km/h
+constexpr double kMaxPolarSink = 20;     // m/s
 
 // The file-reading texts of the polar (string table 57347, 57348, 57349, 57660).
 constexpr const wchar_t* kPolarTitle = L"Polar";
@@ -149,6 +153,7 @@ void CPolar::LoadFile(const CString& name) {
   int position = 0;
   double speed = 0;
   bool error = false;
+  bool badMass = false;
   while (!error) {
     CString line = file.ReadLine();
     const bool last = file.GetState() >= kLineEof;
@@ -159,17 +164,28 @@ void CPolar::LoadFile(const CString& name) {
         if (token.IsEmpty()) continue;
         const double value = std::wcstod(token.GetString(), nullptr);
         if (position == 0) {
+          badMass = !(value > 0 && value <= kMaxPolarMass);
           fTakeOffMass = float(value);
           sDesc.mass = float(value);
           iPointCount = 0;
         } else if (position == 1) {
-          sDesc.ballast = float(value);
+          if (!(value >= 0 && value <= kMaxPolarMass)) {
+            WriteLogLine(L"W: Polar file '%s': ballast %s out of range, none taken\r\n", name.GetString(),
+                         token.GetString());
+            sDesc.ballast = 0;
+          } else {
+            sDesc.ballast = float(value);
+          }
         } else if (position % 2 == 0) {
           speed = value;
           if (speed < 10) {
             error = true;
             break;
           }
+        } else if (!(speed <= kMaxPolarSpeed) || !(std::fabs(value) <= kMaxPolarSink)) {
+          // One damaged point would bend the whole fitted polar: it is left out.
+          WriteLogLine(L"W: Polar file '%s': point %g km/h, %s m/s out of range, skipped\r\n", name.GetString(),
+                       speed, token.GetString());
         } else {
           const int slot = iPointCount < kMaxFilePoints ? iPointCount : kMaxFilePoints;
           adSpeed[slot] = speed;
@@ -182,6 +198,12 @@ void CPolar::LoadFile(const CString& name) {
     if (last) break;
   }
   file.Close();
+  if (badMass) {
+    WriteLogLine(L"W: Polar file '%s': mass %g kg out of range\r\n", name.GetString(), double(sDesc.mass));
+    fTakeOffMass = 0;  // FileError takes the default mass
+    FileError(typeName);
+    return;
+  }
   if (error || iPointCount < 3) {
     if (!error)
       WriteLogLine(L"W: Polar file '%s' has %d points, at least 3 are needed\r\n",

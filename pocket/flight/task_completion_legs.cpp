@@ -8,6 +8,7 @@
 #include "pocket/core/geodesy.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/main_window.h"
+#include "pocket/core/number_helpers.h"
 #include "sector_geometry.h"
 #include "task.h"
 #include "task_completion.h"
@@ -126,9 +127,8 @@ void CTaskCompletion::BuildChains() {
 void CTaskCompletion::RouteThroughArea(int j, const double previous[2], const double next[2], bool longest,
                                        double position[2]) {
   const SPointCompletion& zone = aPoints[j];
-  double from = zone.dFrom, to = zone.dTo;
-  while (from < 0) from += kTwoPi;
-  while (from > kTwoPi) from -= kTwoPi;
+  const double from = WrapAngle(zone.dFrom);
+  double to = WrapAngle(zone.dTo);
   while (to <= from) to += kTwoPi;  // equal bearings: a full circle
   const double inner = std::fabs(zone.dInner), outer = zone.dOuter;
 

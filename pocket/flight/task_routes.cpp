@@ -7,6 +7,7 @@
 //
 // Angle A is stored as the sector angle and the AAT start bearing, angle B as the AAT end
 // bearing.
+#include <cmath>
 #include <cwchar>
 #include <vector>
 
@@ -36,6 +37,25 @@ std::vector<CString> SplitFields(const CString& line) {
 CString Field(const std::vector<CString>& f, size_t i) { return i < f.size() ? f[i] : CString(); }
 long ToInt(const CString& s) { return std::wcstol(s.GetString(), nullptr, 10); }
 double ToDouble(const CString& s) { return std::wcstod(s.GetString(), nullptr); }
+
+// Limits of a zone line's numbers: radii in km (a negative inner radius marks a keyhole),
+// angles in degrees. Anything beyond them is damage, not a zone: it would put the zone
+// anywhere or make the bearing arithmetic step for ever.
+constexpr double kMaxZoneRadiusKm = 1000;
+constexpr double kMaxZoneAngleDeg = 360;
+
+bool Within(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
+
+// The zone line's numbers when every one of them is usable; a damaged one is logged.
+bool ZoneNumbersUsable(const std::vector<CString>& f, const CString& line) {
+  const double inner = ToDouble(Field(f, 3)), outer = ToDouble(Field(f, 4));
+  const double a = ToDouble(Field(f, 6)), b = ToDouble(Field(f, 7));
+  if (Within(inner, kMaxZoneRadiusKm) && Within(outer, kMaxZoneRadiusKm) && Within(a, kMaxZoneAngleDeg) &&
+      Within(b, kMaxZoneAngleDeg))
+    return true;
+  WriteLogLine(L"W: turnpoint.txt: zone line with a bad radius or angle skipped: %s\r\n", line.GetString());
+  return false;
+}
 }  // namespace
 
 BOOL CTasks::ReadRoutes(const CString& fileName) {
@@ -95,7 +115,7 @@ BOOL CTasks::ReadRoutes(const CString& fileName) {
             const SWaypoint& a = t.points[0].waypoint;
             const SWaypoint& z = t.points[t.count > 0 ? t.count - 1 : 0].waypoint;
             t.closed = t.count >= 3 && a.latitude == z.latitude && a.longitude == z.longitude;
-          } else if (n >= 0 && zone) {
+          } else if (n >= 0 && zone && ZoneNumbersUsable(f, line)) {
             int j = int(ToInt(Field(f, 2)));
             if (j >= 0 && j < STask::kMaxPoints) {
               const std::vector<int>& map = pointMap[size_t(n)];

@@ -3,6 +3,7 @@
 #include "pocket/flight/polar.h"
 #include "pocket/flight/task.h"
 #include "pocket/map/display.h"
+#include "pocket/map/paint_lock.h"
 #include "pocket/position/fixes.h"
 #include "thumb_kinds.h"
 #include "thumb_texts.h"
@@ -27,6 +28,9 @@ class CInfoBoxLinks final : public CDisplayLinks {
   }
 
   void DeleteThumbs(CThumb* boxes[kDisplayThumbs]) override {
+    // A screenshot's text twin reads the painted boxes under the paint lock.
+    CSingleLock paint(&gPaintLock, TRUE);
+    ForgetPaintedThumbs();
     for (int t = 0; t < kThumbTypeCount; ++t) {
       delete boxes[t];
       boxes[t] = nullptr;

@@ -66,7 +66,7 @@ CThumb::CThumb(HDC screen, const int widths[kThumbSegments], int height) : iHeig
   if (!Drawable()) return;
   if (gPenBlack1.m_hObject) dcMem.SelectObject(&gPenBlack1);
   if (gBrushBlack.m_hObject) dcMem.SelectObject(&gBrushBlack);
-  dcMem.FillSolidRect(0, 0, iWidth, iHeight, kThumbBackground);
+  Fill(0, 0, iWidth, iHeight, kThumbBackground);
   UseThumbFont(dcMem, gThumbTitleFont);
   iTitleBandHeight = Measure(L"XXX").cy + 1;
   UseThumbFont(dcMem, gThumbUnitFont);
@@ -86,7 +86,78 @@ SIZE CThumb::Measure(const CString& text) {
 }
 
 void CThumb::Text(int x, int y, const CString& text) {
-  if (!text.IsEmpty()) dcMem.TextOut(x, y, text.GetString(), text.GetLength());
+  if (text.IsEmpty()) return;
+  dcMem.TextOut(x, y, text.GetString(), text.GetLength());
+  const SIZE size = Measure(text);
+  NoteText(RECT{x, y, x + int(size.cx), y + int(size.cy)}, text);
+}
+
+void CThumb::ClippedText(int x, int y, const RECT& clip, const CString& text) {
+  if (text.IsEmpty()) return;
+  dcMem.ExtTextOut(x, y, ETO_CLIPPED, &clip, text.GetString());
+  const SIZE size = Measure(text);
+  const RECT whole{x, y, x + int(size.cx), y + int(size.cy)};
+  const RECT shown{std::max(whole.left, clip.left), std::max(whole.top, clip.top), std::min(whole.right, clip.right),
+                   std::min(whole.bottom, clip.bottom)};
+  if (shown.left < shown.right && shown.top < shown.bottom) NoteText(shown, text);
+}
+
+void CThumb::Fill(int x, int y, int cx, int cy, COLORREF colour) {
+  dcMem.FillSolidRect(x, y, cx, cy, colour);
+  ForgetTextsIn(RECT{x, y, x + cx, y + cy});
+}
+
+void CThumb::Fill(const RECT& rect, COLORREF colour) {
+  dcMem.FillSolidRect(&rect, colour);
+  ForgetTextsIn(rect);
+}
+
+// A text counts as painted over once most of it is covered; a fill that only touches its
+// edge (the next cell's background) leaves it.
+void CThumb::ForgetTextsIn(const RECT& r) {
+  std::erase_if(aDrawn, [&r](const DrawnText& t) {
+    const int w = std::min(t.rc.right, r.right) - std::max(t.rc.left, r.left);
+    const int h = std::min(t.rc.bottom, r.bottom) - std::max(t.rc.top, r.top);
+    if (w <= 0 || h <= 0) return false;
+    const long covered = long(w) * h;
+    const long area = long(std::max(1L, long(t.rc.right - t.rc.left))) * std::max(1L, long(t.rc.bottom - t.rc.top));
+    return covered * 2 >= area;
+  });
+}
+
+void CThumb::NoteText(const RECT& where, const CString& text) {
+  Guard guard(Lock());
+  ForgetTextsIn(where);
+  aDrawn.push_back(DrawnText{where, text});
+}
+
+std::vector<CString> CThumb::DrawnLines() const {
+  Guard guard(Lock());
+  std::vector<DrawnText> texts = aDrawn;
+  // Rows from the top, a row's texts from the left; texts whose vertical middles lie
+  // within a few pixels of each other share a row.
+  std::stable_sort(texts.begin(), texts.end(), [](const DrawnText& a, const DrawnText& b) {
+    return a.rc.top + a.rc.bottom < b.rc.top + b.rc.bottom;
+  });
+  constexpr int kSameRow = 8;  // twice the pixels between two middles of one row
+  std::vector<std::vector<const DrawnText*>> rows;
+  int rowMiddle = 0;
+  for (const DrawnText& t : texts) {
+    const int middle = t.rc.top + t.rc.bottom;
+    if (rows.empty() || middle - rowMiddle > kSameRow) {
+      rows.emplace_back();
+      rowMiddle = middle;
+    }
+    rows.back().push_back(&t);
+  }
+  std::vector<CString> lines{sTitle};
+  for (auto& row : rows) {
+    std::stable_sort(row.begin(), row.end(), [](const DrawnText* a, const DrawnText* b) { return a->rc.left < b->rc.left; });
+    CString line;
+    for (const DrawnText* t : row) line += (line.IsEmpty() ? CString() : CString(L" ")) + t->text;
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 void CThumb::DrawFrame() {
@@ -146,7 +217,7 @@ void CThumb::SetTitle(LPCTSTR title) {
     dcMem.SetTextColor(kWhite);
     UseThumbFont(dcMem, gThumbTitleFont);
     SIZE size = Measure(sTitle);
-    dcMem.FillSolidRect(0, 0, iWidth, size.cy + 2, kThumbTitleBand);
+    Fill(0, 0, iWidth, size.cy + 2, kThumbTitleBand);
     int x = (iWidth - size.cx) / 2;
     if (x < 1) {
       // Too wide for the box: the thin font, and from the left edge when still too wide.
@@ -155,7 +226,7 @@ void CThumb::SetTitle(LPCTSTR title) {
       x = std::max(1, (iWidth - int(size.cx)) / 2);
     }
     dcMem.SetBkMode(TRANSPARENT);
-    Text(x, 1, sTitle);
+    dcMem.TextOut(x, 1, sTitle.GetString(), sTitle.GetLength());
   } else if (iTitleMode == ThumbTitleLeft) {
     CFont vertical;
     LOGFONT lf{};
@@ -167,11 +238,12 @@ void CThumb::SetTitle(LPCTSTR title) {
     CFont* old = vertical.m_hObject ? dcMem.SelectObject(&vertical) : nullptr;
     // The extent of rotated text is measured along the text: cx its length, cy its height.
     const SIZE size = Measure(sTitle);
-    dcMem.FillSolidRect(0, 0, size.cy + 2, iHeight, kThumbTitleBand);
+    Fill(0, 0, size.cy + 2, iHeight, kThumbTitleBand);
     iTitleBandWidth = size.cy + 3;
     dcMem.SetBkMode(TRANSPARENT);
     dcMem.SetTextColor(kWhite);
-    Text(1, iHeight - std::max(1, (iHeight - int(size.cx)) / 2), sTitle);
+    const int y = iHeight - std::max(1, (iHeight - int(size.cx)) / 2);
+    dcMem.TextOut(1, y, sTitle.GetString(), sTitle.GetLength());
     if (old) dcMem.SelectObject(old);
   }
   DrawFrame();
@@ -188,7 +260,7 @@ void CThumb::DrawValue(const CString& value) {
   UseThumbFont(dcMem, gThumbValueFont);
   const SIZE size = Measure(text);
   const int y = (iTitleBandHeight + iUnitLineTop - int(size.cy)) / 2 + 1;
-  dcMem.FillSolidRect(1, y, iWidth - 2, size.cy, highlight ? kThumbHighlight : kThumbBackground);
+  Fill(1, y, iWidth - 2, size.cy, highlight ? kThumbHighlight : kThumbBackground);
   dcMem.SetTextColor(highlight ? kWhite : kBlack);
   Text((iWidth - size.cx) / 2, y, text);
   DrawFrame();
@@ -202,7 +274,7 @@ void CThumb::DrawSegments(const CString texts[kThumbSegments]) {
   }
   const int rowHeight = Drawable() ? int(Measure(L"XXX").cy) : 0;
   const int y = (iTitleBandHeight + iUnitLineTop - rowHeight) / 2 + 1;
-  if (Drawable()) dcMem.FillSolidRect(1, y, iWidth - 2, rowHeight, kThumbBackground);
+  if (Drawable()) Fill(1, y, iWidth - 2, rowHeight, kThumbBackground);
   int x = 0;
   for (int i = 0; i < kThumbSegments; ++i) {
     CString text = texts[i];
@@ -210,7 +282,7 @@ void CThumb::DrawSegments(const CString texts[kThumbSegments]) {
     asSegment[i] = text;
     abSegmentHighlighted[i] = highlight;
     if (Drawable() && !text.IsEmpty()) {
-      if (highlight) dcMem.FillSolidRect(x, y, aiWidths[i], rowHeight, kThumbHighlight);
+      if (highlight) Fill(x, y, aiWidths[i], rowHeight, kThumbHighlight);
       const COLORREF previous = dcMem.SetTextColor(highlight ? kWhite : kBlack);
       Text(x + (aiWidths[i] - int(Measure(text).cx)) / 2, y, text);
       if (highlight) dcMem.SetTextColor(previous);
@@ -227,7 +299,7 @@ void CThumb::DrawUnit(const CString& text) {
   dcMem.SetBkColor(kThumbBackground);
   dcMem.SetTextColor(kBlack);
   UseThumbFont(dcMem, gThumbUnitFont);
-  dcMem.FillSolidRect(0, iUnitLineTop, iWidth, iHeight - iUnitLineTop, kThumbBackground);
+  Fill(0, iUnitLineTop, iWidth, iHeight - iUnitLineTop, kThumbBackground);
   dcMem.SetBkMode(TRANSPARENT);
   Text((iWidth - Measure(text).cx) / 2, iUnitLineTop, text);
   DrawFrame();
@@ -243,7 +315,7 @@ void CThumb::DrawSegmentText(const CString& text, int segment) {
   UseThumbFont(dcMem, gThumbUnitFont);
   dcMem.SetTextColor(kBlack);
   dcMem.SetBkMode(TRANSPARENT);
-  dcMem.FillSolidRect(x, iUnitLineTop, aiWidths[segment], iHeight - iUnitLineTop, kThumbBackground);
+  Fill(x, iUnitLineTop, aiWidths[segment], iHeight - iUnitLineTop, kThumbBackground);
   Text(x + (aiWidths[segment] - int(Measure(text).cx)) / 2, iUnitLineTop, text);
   DrawFrame();
 }

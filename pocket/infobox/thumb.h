@@ -16,6 +16,7 @@
 #pragma once
 
 #include <mutex>
+#include <vector>
 
 #include "base/cstring.h"
 #include "base/wintypes.h"
@@ -89,6 +90,11 @@ class CThumb {
   bool ValueHighlighted() const { return bValueHighlighted; }
   bool SegmentHighlighted(int i) const { return abSegmentHighlighted[i & 3]; }
 
+  // The texts the bitmap shows now, as drawn: the title first, then one line per text row
+  // from the top, the texts of a row from the left separated by a blank. State texts,
+  // segment captions and table cells all count; a text painted over is gone.
+  std::vector<CString> DrawnLines() const;
+
   CDC& MemoryDC() { return dcMem; }
   // Copies rows [sourceY, sourceY + rows) of the bitmap to (x, y) of dc, under the guard.
   void CopyTo(CDC& dc, int x, int y, int rows, int sourceY);
@@ -106,9 +112,15 @@ class CThumb {
   // The first steps of every Update: false when the box is hidden or shows a state text
   // (then that state text is redrawn with stateRedraw).
   bool BeginUpdate(int stateRedraw = ThumbStateRedraw);
-  // Text helpers on the memory DC.
+  // Text helpers on the memory DC. Every text drawn through Text or ClippedText is
+  // remembered for DrawnLines until Fill paints over it or a text is drawn on top.
   SIZE Measure(const CString& text);
   void Text(int x, int y, const CString& text);
+  void ClippedText(int x, int y, const RECT& clip, const CString& text);
+  void Fill(int x, int y, int cx, int cy, COLORREF colour);
+  void Fill(const RECT& rect, COLORREF colour);
+  // Remembers a text drawn into the bitmap some other way.
+  void NoteText(const RECT& where, const CString& text);
 
   int aiWidths[kThumbSegments] = {};
   int iWidth = 0;
@@ -129,6 +141,12 @@ class CThumb {
   CDC dcMem;
 
  private:
+  struct DrawnText {
+    RECT rc;
+    CString text;
+  };
+  void ForgetTextsIn(const RECT& rect);
+  std::vector<DrawnText> aDrawn;
   CBitmap bmp;
   CBitmap* pOldBitmap = nullptr;
   mutable std::recursive_mutex mtxDraw;

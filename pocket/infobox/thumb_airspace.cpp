@@ -93,7 +93,7 @@ void CThumbNearestAS::Update() {
     if (aiAirspace[i] < 0 || afDistance[i] == FLT_MAX) {
       asRow[i] = asUnit[i] = CString();
       acrRow[i] = kThumbBackground;
-      if (Drawable()) dcMem.FillSolidRect(&rcClear[i], kThumbBackground);
+      if (Drawable()) Fill(rcClear[i], kThumbBackground);
       continue;
     }
     // c. The distance text.
@@ -112,13 +112,13 @@ void CThumbNearestAS::Update() {
     asUnit[i] = asUnitName[i];
     if (!Drawable()) continue;
     // e. The value cell, then the unit cell, clipped to their cells.
-    dcMem.FillSolidRect(&rcValue[i], kLevelBackground[colours]);
+    Fill(rcValue[i], kLevelBackground[colours]);
     dcMem.SetTextColor(kLevelText[colours]);
     UseThumbFont(dcMem, gThumbRowFont);
-    dcMem.ExtTextOut(iValueRight - int(Measure(text).cx) - 3, aiRowTop[i], ETO_CLIPPED, &rcValue[i], text.GetString());
-    dcMem.FillSolidRect(&rcUnit[i], kLevelBackground[colours]);
+    ClippedText(iValueRight - int(Measure(text).cx) - 3, aiRowTop[i], rcValue[i], text);
+    Fill(rcUnit[i], kLevelBackground[colours]);
     UseThumbFont(dcMem, gThumbUnitFont);
-    dcMem.ExtTextOut(iValueRight + 1, aiRowTop[i] + 2, ETO_CLIPPED, &rcUnit[i], asUnitName[i].GetString());
+    ClippedText(iValueRight + 1, aiRowTop[i] + 2, rcUnit[i], asUnitName[i]);
   }
   aiUnitCache[0] = altUnit;
   aiUnitCache[1] = distUnit;
@@ -141,10 +141,10 @@ void CThumbNearestAS::Update() {
     }
     asName[i] = text;
     if (!Drawable()) continue;
-    dcMem.FillSolidRect(&rcName[i], kLevelBackground[byLowest]);
+    Fill(rcName[i], kLevelBackground[byLowest]);
     dcMem.SetTextColor(kLevelText[byLowest]);
     UseThumbFont(dcMem, gThumbRowFont);
-    if (!text.IsEmpty()) dcMem.ExtTextOut(iUnitRight + 1, aiRowTop[i], ETO_CLIPPED, &rcName[i], text.GetString());
+    ClippedText(iUnitRight + 1, aiRowTop[i], rcName[i], text);
   }
 
   // 5. Blink.

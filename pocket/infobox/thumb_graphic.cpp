@@ -33,8 +33,8 @@ struct PenInUse {
 
 }  // namespace
 
-void DrawWindArrow(CDC& dc, int x, int y, float speedKmh, float direction, int /*style*/, bool active, CPen* pen,
-                   float scale) {
+WindArrowLabel DrawWindArrow(CDC& dc, int x, int y, float speedKmh, float direction, int /*style*/, bool active,
+                             CPen* pen, float scale) {
   PenInUse black(gPenBlack2, 2, kBlack);
   CPen* old = dc.SelectObject(pen ? pen : black.pen);
   const int size = int(14 * scale);
@@ -66,6 +66,7 @@ void DrawWindArrow(CDC& dc, int x, int y, float speedKmh, float direction, int /
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(kBlack);
   dc.TextOut(lx, ly, label.GetString(), label.GetLength());
+  return {RECT{lx, ly, lx + int(extent.cx), ly + int(extent.cy)}, label};
 }
 
 // --- wind arrow ------------------------------------------------------------------------------------
@@ -117,7 +118,7 @@ void CThumbWindGraphic::DrawValue(const CString&) {
   Guard guard(Lock());
   fDrawnRelative = AngleDiff(ThumbSources().GliderDirection(), fDirection);
   if (!Drawable()) return;
-  dcMem.FillSolidRect(1, 1, iWidth - 2, iHeight - 2, kThumbBackground);
+  Fill(1, 1, iWidth - 2, iHeight - 2, kThumbBackground);
   {
     PenInUse silver(gPenSilver5, 5, RGB(192, 192, 192));
     CPen* old = dcMem.SelectObject(silver.pen);
@@ -126,7 +127,9 @@ void CThumbWindGraphic::DrawValue(const CString&) {
     Line(dcMem, iTailLeft, iFuselageBottom, iTailRight, iFuselageBottom);
     dcMem.SelectObject(old);
   }
-  DrawWindArrow(dcMem, iCentreX, iCentreY, IsNone(fSpeed) ? 0.0f : fSpeed, fDrawnRelative, 1, true, nullptr, 1.0f);
+  const WindArrowLabel label =
+      DrawWindArrow(dcMem, iCentreX, iCentreY, IsNone(fSpeed) ? 0.0f : fSpeed, fDrawnRelative, 1, true, nullptr, 1.0f);
+  NoteText(label.rc, label.text);
   UseThumbFont(dcMem, gThumbLetterFont);
   dcMem.SetBkMode(TRANSPARENT);
   dcMem.SetTextColor(kBlack);
@@ -196,7 +199,7 @@ void CThumbFlarm::DrawValue(const CString&) {
     iBarY = std::clamp(cy - int(vertical / fMetresPerPixel), 4, iHeight - 4);
   }
   if (!Drawable()) return;
-  dcMem.FillSolidRect(1, 1, iWidth - 2, iHeight - 2, target ? kWhite : kNoTargetGreen);
+  Fill(1, 1, iWidth - 2, iHeight - 2, target ? kWhite : kNoTargetGreen);
   {
     PenInUse thick(gPenBlack3, 3, kBlack);
     CPen* old = dcMem.SelectObject(thick.pen);

@@ -64,5 +64,10 @@ class CThumbFlarm : public CThumb {
 // Draws the wind arrow centred at (x, y): the arrow points where the wind blows to (a wind
 // from straight ahead points down), or a cross for a calm; the speed label in the
 // horizontal-speed unit on a light background (lighter when active).
-void DrawWindArrow(CDC& dc, int x, int y, float speedKmh, float direction, int style, bool active, CPen* pen,
-                   float scale);
+// Returns where the speed label went and its text.
+struct WindArrowLabel {
+  RECT rc;
+  CString text;
+};
+WindArrowLabel DrawWindArrow(CDC& dc, int x, int y, float speedKmh, float direction, int style, bool active, CPen* pen,
+                             float scale);

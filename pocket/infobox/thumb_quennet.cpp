@@ -65,7 +65,7 @@ void CThumbQuennet::DrawUnit(const CString&) {
     aiUnitCache[cache] = unit;
     if (!Drawable()) continue;
     UseThumbFont(dcMem, fontUnit);
-    dcMem.FillSolidRect(&rcStrip[i], kThumbBackground);
+    Fill(rcStrip[i], kThumbBackground);
     dcMem.SetBkMode(TRANSPARENT);
     dcMem.SetTextColor(kBlack);
     const int w = Measure(asStrip[i]).cx;
@@ -78,7 +78,7 @@ void CThumbQuennet::DrawCell(int cell, const CString& text, bool highlight, bool
   abCellHighlight[cell] = highlight;
   if (!Drawable()) return;
   const RECT& r = rcValue[cell];
-  dcMem.FillSolidRect(&r, highlight ? kThumbHighlight : kThumbBackground);
+  Fill(r, highlight ? kThumbHighlight : kThumbBackground);
   UseThumbFont(dcMem, gThumbValueFont);
   dcMem.SetBkMode(TRANSPARENT);
   dcMem.SetTextColor(highlight ? kWhite : kBlack);
@@ -131,7 +131,7 @@ void CThumbQuennet::SetState(int state) {
     asCell[i] = text;
     abCellHighlight[i] = false;
     if (!Drawable()) continue;
-    dcMem.FillSolidRect(&rcValue[i], kThumbBackground);
+    Fill(rcValue[i], kThumbBackground);
     UseThumbFont(dcMem, gThumbValueFont);
     dcMem.SetBkMode(TRANSPARENT);
     dcMem.SetTextColor(kBlack);

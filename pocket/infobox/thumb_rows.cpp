@@ -50,7 +50,7 @@ void CThumbRows::DrawRow(int row, const CString& text, bool highlight) {
   abRowHighlight[row] = highlight;
   if (!Drawable()) return;
   const RECT& cell = rcValue[row];
-  dcMem.FillSolidRect(&cell, highlight ? kThumbHighlight : kThumbBackground);
+  Fill(cell, highlight ? kThumbHighlight : kThumbBackground);
   UseThumbFont(dcMem, gThumbRowFont);
   dcMem.SetBkMode(TRANSPARENT);
   const COLORREF previous = dcMem.SetTextColor(highlight ? kWhite : kBlack);
@@ -63,7 +63,7 @@ void CThumbRows::DrawRowLeft(int row, const CString& text) {
   abRowHighlight[row] = false;
   if (!Drawable()) return;
   const RECT& cell = rcValue[row];
-  dcMem.FillSolidRect(&cell, kThumbBackground);
+  Fill(cell, kThumbBackground);
   UseThumbFont(dcMem, gThumbRowFont);
   // A word too long for the cell in the row font ("Automatic" in the narrow wind box) is
   // shown whole in the small font rather than cut.
@@ -77,7 +77,7 @@ void CThumbRows::DrawCaption(int row, const CString& text) {
   asCaption[row] = text;
   if (!Drawable()) return;
   const RECT& cell = rcCaption[row];
-  dcMem.FillSolidRect(&cell, kThumbBackground);
+  Fill(cell, kThumbBackground);
   UseThumbFont(dcMem, gThumbUnitFont);
   dcMem.SetBkMode(TRANSPARENT);
   dcMem.SetTextColor(kBlack);
@@ -110,7 +110,7 @@ void CThumbRows::SetStateCleared(int state) {
   if (state == iState) return;
   if (state != ThumbStateRedraw) iState = state;
   const RECT area{iTitleBandWidth, 2, iWidth - 2, iHeight - 2};
-  if (Drawable()) dcMem.FillSolidRect(&area, kThumbBackground);
+  if (Drawable()) Fill(area, kThumbBackground);
   for (int i = 0; i < kRows; ++i) asRow[i] = asCaption[i] = CString();
   if (iState == ThumbStateInvalidate) {
     iState = ThumbStateValue;

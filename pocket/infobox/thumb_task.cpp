@@ -71,7 +71,7 @@ void CThumbPlanTask::DrawSegments(const CString texts[kThumbSegments]) {
   UseThumbFont(dcMem, gThumbValueFont);
   const int rowHeight = Measure(L"XXX").cy;
   const int y = (iTitleBandHeight + iUnitLineTop - rowHeight) / 2 + 1;
-  dcMem.FillSolidRect(1, y, iWidth - 2, rowHeight, kThumbBackground);
+  Fill(1, y, iWidth - 2, rowHeight, kThumbBackground);
   int x = 0;
   for (int i = 0; i < kThumbSegments; ++i) {
     dcMem.SetTextColor(i == 1 && iTriangle != 0 ? kTriangleGreen : RGB(0, 0, 0));

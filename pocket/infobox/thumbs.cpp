@@ -1,5 +1,7 @@
 #include "thumbs.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -116,11 +118,32 @@ int CThumbs::Layout() {
   return n;
 }
 
+namespace {
+std::mutex gPaintedLock;
+std::vector<PaintedThumb> gPainted;
+
+void SetPainted(std::vector<PaintedThumb> painted) {
+  std::lock_guard<std::mutex> hold(gPaintedLock);
+  gPainted = std::move(painted);
+}
+}  // namespace
+
+void ForgetPaintedThumbs() { SetPainted({}); }
+
+std::vector<PaintedThumb> PaintedThumbs() {
+  std::lock_guard<std::mutex> hold(gPaintedLock);
+  return gPainted;
+}
+
 void CThumbs::Paint(CDC* dc, BOOL middleShown, int dragged) {
   const int n = std::clamp<int>(iCount, 0, kThumbPlacements);
   for (int i = 0; i < n; ++i)
     if (aPlacement[i].pThumb) aPlacement[i].pThumb->iShown = 0;
-  if (!dc || !dc->m_hDC) return;
+  std::vector<PaintedThumb> painted;
+  if (!dc || !dc->m_hDC) {
+    SetPainted({});
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     ThumbPlacement& p = aPlacement[i];
     if (i == dragged || !IsPlaced(p)) continue;
@@ -140,12 +163,15 @@ void CThumbs::Paint(CDC* dc, BOOL middleShown, int dragged) {
     if (rows <= 2) continue;
     box.iShown = 1;
     box.CopyTo(*dc, p.rc.left, top, rows, sourceY);
+    painted.push_back({&box, RECT{p.rc.left, top, p.rc.left + box.Width(), top + rows}});
   }
   if (dragged >= 0 && dragged < n && aPlacement[dragged].pThumb) {
     ThumbPlacement& p = aPlacement[dragged];
     p.pThumb->iShown = 1;
     p.pThumb->CopyTo(*dc, p.rc.left, p.rc.top, p.pThumb->Height(), 0);
+    painted.push_back({p.pThumb, RECT{p.rc.left, p.rc.top, p.rc.left + p.pThumb->Width(), p.rc.top + p.pThumb->Height()}});
   }
+  SetPainted(std::move(painted));
 }
 
 void CThumbs::DrawSeparators(CDC* dc) {

@@ -6,6 +6,8 @@
 // more keeps the box off the screen.
 #pragma once
 
+#include <vector>
+
 #include "base/wintypes.h"
 #include "gdi/cdc.h"
 #include "thumb.h"
@@ -58,6 +60,17 @@ class CThumbs {
  private:
   void PlaceOne(ThumbPlacement& p, int cursorX[3], int cursorY[3]);
 };
+
+// A box as the last CThumbs::Paint put it on the screen (the rows shown of it).
+struct PaintedThumb {
+  CThumb* pThumb;
+  RECT rc;
+};
+// The boxes of the last painted layout, in painting order (the dragged one last). The
+// boxes live as long as the program.
+std::vector<PaintedThumb> PaintedThumbs();
+// Empties that list (before the boxes are deleted).
+void ForgetPaintedThumbs();
 
 // The five layouts: 0..2 chosen per screen, 3 never selected, 4 while a task is edited.
 extern CThumbs gThumbs[kThumbLayoutCount];

@@ -5,6 +5,7 @@
 #include "gdi/gdi_api.h"
 #include "pocket/core/data_folders.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/number_helpers.h"
 
 CDisplay* pgDisplay = nullptr;
 
@@ -90,6 +91,7 @@ void CDisplay::SetRotation(int screen, float angle) {
 void CDisplay::ApplyRotation(int screen, float angle) {
   if (!RotatedScreen(screen)) return;
   // Whole degrees only: the map is turned by one table per degree.
+  if (!(std::fabs(angle) <= 8 * kTwoPi)) angle = float(WrapAngle(angle));
   int index = static_cast<int>((angle + fHalfDegree) / fOneDegree);
   aiRotationIndex[screen] = index;
   afRotation[screen] = static_cast<float>(index) * fOneDegree;
@@ -102,9 +104,8 @@ void CDisplay::ApplyRotation(int screen, float angle) {
 
 void CDisplay::RotateMap(int screen, float delta) {
   if (!RotatedScreen(screen)) return;
-  float angle = afRequestedRotation[screen] + delta;
-  while (angle < 0) angle += kTwoPi;
-  while (angle >= kTwoPi) angle -= kTwoPi;
+  float angle = float(WrapAngle(double(afRequestedRotation[screen]) + delta));
+  if (angle >= kTwoPi) angle = 0;  // the float nearest a double just below 2 pi
   afRequestedRotation[screen] = angle;
   ApplyRotation(screen, angle);
 }

@@ -74,6 +74,9 @@ int ZoneShape(const CTasks& tasks, const STask& task, int i, int n, const Placem
     default:
       return 0;
   }
+  // On the circle whatever the zone says, so that the bearing steps below end.
+  from = float(WrapAngle(from));
+  to = float(WrapAngle(to));
   const double cLat = p.zoneLat, cLon = p.zoneLon;
   auto d = [&](double r, double b) {
     const auto [lat, lon] = DestinationPoint(cLat, cLon, r, b);

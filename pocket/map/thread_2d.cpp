@@ -39,7 +39,10 @@ void CThread2D::SingleStep() {
 // the windows above the view: while a dialog or message box is in front, drawing would
 // paint over it, so the frame waits until the program's own window is in front again.
 bool CThread2D::CoveredByAnotherWindow() const {
-  HWND view = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  return ViewCoveredByAnotherWindow(m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr);
+}
+
+bool ViewCoveredByAnotherWindow(HWND view) {
   HWND front = GetForegroundWindow();
   // A window in front that is gone or hidden covers nothing.
   if (view == nullptr || front == nullptr || !IsWindow(front) || !IsWindowVisible(front)) return false;

@@ -38,6 +38,10 @@ class CThread2D : public CThreadGDI {
 
 extern CThread2D* pgThread2D;
 
+// TRUE while a window other than the program's own (whose part `view` is) is in front: a
+// dialog or message box that the map frame must not paint over.
+bool ViewCoveredByAnotherWindow(HWND view);
+
 inline constexpr int kTileRetrySteps = 15;
 
 // The tile thread's side of the recovery record (no-ops without a paint thread). Callers

@@ -75,9 +75,7 @@ void CFixes::UpdateNavigation() {
   links.SetField(FixThumb::NextWP, 2, fBearingNext);
   links.Refresh(FixThumb::Quennet);
 
-  float radial = fBearingNext + float(kPi) - fgMagVariation;
-  while (radial < 0) radial += kTwoPi;
-  while (radial >= kTwoPi) radial -= kTwoPi;
+  const float radial = float(WrapAngle(double(fBearingNext) + kPi - fgMagVariation));
   links.SetField(FixThumb::VOR, 0, radial);
   links.SetField(FixThumb::VOR, 1, dP);
   links.SetField(FixThumb::VOR, 2, GetAltitude(igVorAltUnit == kFlightLevelUnit ? 3 : 0, -1, TRUE));

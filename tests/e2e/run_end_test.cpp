@@ -1,7 +1,8 @@
 // The ends of a run that nobody ends by hand, end to end on the demo device: SIGINT and
 // SIGTERM close the program as any close of its window does (threads stopped, settings
 // saved, the recovery file of the flight in progress kept, the log closed), and a bounded
-// run photographs its screen at every interval, the start-up window included. A replay
+// run photographs its screen at every interval, the start-up window included, each picture
+// with its text twin (screen_twin_test.cpp). A replay
 // file that cannot be read is reported on standard error as well as in the log.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -139,8 +140,10 @@ TEST_F(RunEnd, ABoundedRunTakesOnePictureAtEveryInterval) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-002.png", "screen-003.png"}));
-  for (const std::string& name : names) EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name;
+  EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-001.txt", "screen-002.png", "screen-002.txt",
+                                             "screen-003.png", "screen-003.txt", "sounds.txt"}));
+  for (const std::string& name : names)
+    if (name.rfind(".png") == name.size() - 4) EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name;
   EXPECT_EQ(ReadFile(Log()).find("E: Replay file"), std::string::npos);
   // Every link the flight, position and map layers used is the program's own.
   EXPECT_EQ(ReadFile(Log()).find("E: The link"), std::string::npos) << ReadFile(Log());

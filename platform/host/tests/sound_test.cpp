@@ -79,6 +79,26 @@ TEST_F(Sound, PlaysFilesFromTheDeviceAndRecordsEveryRequestInOrder) {
   EXPECT_TRUE(played[5].name.empty());  // the stop
 }
 
+// The listener hears what was played, not the requests that played nothing.
+std::vector<std::wstring>& Heard() {
+  static std::vector<std::wstring> heard;
+  return heard;
+}
+
+TEST_F(Sound, TheListenerHearsOnlySoundsThatPlayed) {
+  Heard().clear();
+  platform::host::SetSoundListener([](const platform::host::PlayedSound& s) { Heard().push_back(s.name); });
+  sndPlaySound(L"\\Sounds\\gong.wav", SND_ASYNC);
+  sndPlaySound(L"\\Sounds\\missing.wav", SND_ASYNC);
+  sndPlaySound(L"\\Sounds\\broken.wav", SND_ASYNC);
+  sndPlaySound(L"\\Sounds\\gong.wav", SND_ASYNC | SND_NOSTOP);  // refused: still playing
+  sndPlaySound(nullptr, 0);
+  PlaySound(L"\\Sounds\\gong.wav", nullptr, SND_FILENAME | SND_SYNC);
+  platform::host::SetSoundListener(nullptr);
+  sndPlaySound(L"\\Sounds\\gong.wav", SND_ASYNC);
+  EXPECT_EQ(Heard(), (std::vector<std::wstring>{L"\\Sounds\\gong.wav", L"\\Sounds\\gong.wav"}));
+}
+
 TEST_F(Sound, NoStopRefusesWhileAnAsynchronousSoundStillPlays) {
   ASSERT_TRUE(sndPlaySound(L"\\Sounds\\gong.wav", SND_ASYNC));
   EXPECT_FALSE(sndPlaySound(L"\\Sounds\\gong.wav", SND_ASYNC | SND_NOSTOP));

@@ -3,13 +3,16 @@
 // prints them. A bad option or value prints the usage on standard error and exits with 2.
 // SIGINT and SIGTERM end the program cleanly (see run_end.h); it then exits with 128 plus
 // the signal's number, as a shell reports a program ended by a signal.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "host/headless.h"
 #include "host/host.h"
+#include "host/sound.h"
 #include "host/program_options.h"
 #include "host/stop_signals.h"
 #include "kernel/device_folder.h"
@@ -21,6 +24,7 @@
 #include "pocket/core/global_tools.h"
 #include "pocket/core/main_window.h"
 #include "run_end.h"
+#include "screen_twin.h"
 #include "screenshot_clock.h"
 #include "ui/message_box.h"
 
@@ -86,6 +90,7 @@ void AddProgramOptions(platform::host::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // messages of a headless run appear as they come
   platform::host::ProgramOptions commandLine("pSorvane");
   AddProgramOptions(commandLine);
@@ -117,6 +122,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // What the pilot would hear goes beside the screenshots of a headless run.
+  const bool twins = host->IsHeadless() && !commandLine.Text("--screenshots").empty();
+  if (twins) {
+    std::error_code failed;
+    std::filesystem::create_directories(options.screenshots, failed);
+    StartSoundLog(options.screenshots, start);
+    platform::host::SetScreenshotListener(&WriteScreenTwinNow);
+  }
   const bool unattended = host->IsHeadless() && runSeconds > 0;
   SetCoreMessageHandler(unattended ? &PrintCoreMessage : &ShowCoreMessage);
   if (unattended) platform::ui::SetMessageBoxFallback(&AnswerMessageBox);
@@ -131,6 +144,10 @@ int main(int argc, char** argv) {
   WatchForRunEnd(runSeconds, shots.get());
   const int result = theApp.Run();
   shots.reset();
+  if (twins) {
+    platform::host::SetScreenshotListener(nullptr);
+    StopSoundLog();
+  }
   if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;
   return result;
 }

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gdi/surface.h"
 #include "image/png_writer.h"
 #include "pocket/map/paint_lock.h"
+#include "screen_twin.h"
 
 CScreenshotClock::CScreenshotClock(std::filesystem::path folder, int everySeconds, int runSeconds)
     : screen_(platform::gdi::PixelsOf(platform::gdi::ScreenSurface())),
@@ -41,9 +43,11 @@ void CScreenshotClock::Run() {
 void CScreenshotClock::TakeScreenshot(int number) {
   // The screen is copied between two frames of the paint thread, never half drawn.
   std::vector<BYTE> copy(static_cast<size_t>(screen_.stride) * static_cast<size_t>(screen_.height));
+  std::string twin;
   {
     CSingleLock paint(&gPaintLock, TRUE);
     if (screen_.bits != nullptr) std::memcpy(copy.data(), screen_.bits, copy.size());
+    twin = ScreenTwinText();
   }
   platform::DibPixels picture = screen_;
   picture.bits = copy.data();
@@ -52,4 +56,6 @@ void CScreenshotClock::TakeScreenshot(int number) {
   const std::string path = (folder_ / name).string();
   if (screen_.bits == nullptr || !WritePngFile(picture, path.c_str()))
     std::fprintf(stderr, "pSorvane: cannot write %s\n", path.c_str());
+  else if (!WriteScreenTwin(folder_ / name, twin))
+    std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", path.c_str());
 }

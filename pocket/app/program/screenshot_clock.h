@@ -1,7 +1,8 @@
 // The screenshots of a run at fixed times: one every S seconds counted from the start,
 // written by a thread of their own, so that a busy user-interface thread (the loading
 // behind the start-up window) delays none of them. With a run limit of N seconds the last
-// one is due at the limit itself: the run gives N/S pictures, screen-001.png onwards.
+// one is due at the limit itself: the run gives N/S pictures, screen-001.png onwards, each
+// with its text twin screen-NNN.txt (screen_twin.h).
 #pragma once
 
 #include <atomic>

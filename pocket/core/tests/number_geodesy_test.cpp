@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "pocket/core/geodesy.h"
@@ -37,6 +39,26 @@ TEST(Rounding, SnapMovesToTheNextMultipleEvenFromAMultiple) {
     SnapToNextMultiple(v, c.step);
     EXPECT_FLOAT_EQ(v, c.expected) << c.value << " step " << c.step;
   }
+}
+
+// Angles read from damaged files or computed from them: every result lies on the circle
+// and the call returns (the stepping loop once spun for ever on 1e30).
+TEST(Angles, AnyInputEndsOnTheCircle) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double a, b;
+  } cases[] = {{1e30, 0},   {-1e30, 0}, {kInf, 0},   {-kInf, 1}, {nan, 0},     {0, nan},
+               {kInf, -kInf}, {1e300, 1e300}, {-1e-300, 0}, {-1e-17, 0}, {1e15, 0.5}, {DBL_MAX, 0}};
+  for (const Case& c : cases) {
+    const double r = AddAngles(c.a, c.b);
+    EXPECT_TRUE(r >= 0 && r < 2 * kPiD) << c.a << " + " << c.b << " gave " << r;
+  }
+  EXPECT_EQ(AddAngles(kInf, 0), 0);
+  EXPECT_EQ(WrapAngle(nan), 0);
+  // Far-away but finite angles keep their place on the circle.
+  EXPECT_NEAR(AddAngles(1000 * 2 * kPiD + 1, 0), 1, 1e-9);
+  EXPECT_NEAR(AddAngles(-1000 * 2 * kPiD - 1, 0), 2 * kPiD - 1, 1e-9);
 }
 
 TEST(Angles, WrapIntoTheirRanges) {

@@ -173,7 +173,8 @@ TEST_F(PolarChoicesTest, UserFilesEndInPlrAndBuiltInTypesFollowSorted) {
   EXPECT_TRUE(has(L"Alpha.plr"));
   EXPECT_FALSE(has(L"notes"));
   EXPECT_TRUE(has(L"ASH 26E"));
-  EXPECT_FALSE(has(L"ASK 21"));  // a type without figures cannot be flown
+  EXPECT_TRUE(has(L"ASK 21"));
+  EXPECT_FALSE(has(L"Zuni II"));  // a type without figures cannot be flown
   for (size_t i = 1; i < choices.size(); ++i) EXPECT_LE(choices[i - 1].CompareNoCase(choices[i]), 0);
   EXPECT_FALSE(PolarChoices(L"").empty());
 }

@@ -243,12 +243,32 @@ TEST_F(AirspaceReaderTest, TooManyVerticesInTheFile) {
 TEST_F(AirspaceReaderTest, DamagedFileLoadsWhatIsValid) {
   std::string text = "DP 48:00:00 N 011:00:00 E\r\n";  // before any AC
   text += std::string("\x00\x01\xff\xfe AC\x00", 8) + "\r\n";
-  text += "AC D\r\nAN Good\r\nAL 1e30\r\nAH FL99999999999\r\nDP 48:00:00 N 011:00:00 E\r\nDP 48:10:00 N 011:00:00 E\r\n";
+  text += "AC D\r\nAN Good\r\nAL GND\r\nAH FL95\r\nDP 48:00:00 N 011:00:00 E\r\nDP 48:10:00 N 011:00:00 E\r\n";
   text += "DC 1e300\r\nDB 48:00:00 N\r\nV X=\r\nSP ,,,\r\nSB\r\nAC";
   Load(text);
   ASSERT_EQ(store->GetLastIndex(), 0);
   EXPECT_EQ((*store)[0].name, CString(L"D:Good"));
   EXPECT_NE(LogText().find("W: Airspace line before the first AC line ignored"), std::string::npos);
+}
+
+// A limit no altitude can have is damage: the airspace is left out and logged, its
+// neighbours load.
+TEST_F(AirspaceReaderTest, AirspacesWithBadLimitsAreSkipped) {
+  const char* bad[] = {"AL 1e30",   "AH FL99999999999", "AH nan ft", "AL -inf",
+                       "AH 123456ft", "AH FL1000",        "AL FL-5",   "AH 1e308 M"};
+  const std::string good = "AC R\r\nAN Kept\r\nAL GND\r\nAH FL95\r\nV X=48:00:00 N 011:00:00 E\r\nDC 3\r\n";
+  for (const char* limit : bad) {
+    Load(good + "AC D\r\nAN Broken\r\nAL GND\r\nAH 3500ft\r\n" + limit +
+         "\r\nDP 48:00:00 N 011:00:00 E\r\nDP 48:10:00 N 011:00:00 E\r\nDP 48:10:00 N 011:10:00 E\r\n" + good);
+    ASSERT_EQ(store->GetLastIndex(), 1) << limit;
+    EXPECT_EQ((*store)[0].name, CString(L"R:Kept")) << limit;
+    EXPECT_EQ((*store)[1].name, CString(L"R:Kept")) << limit;
+    EXPECT_NE(LogText().find(std::string("W: Airspace 'D:Broken' skipped: limit out of range: ") + limit),
+              std::string::npos)
+        << limit;
+  }
+  for (const char* sound : {"AH UNL", "AH FL999", "AL SFC", "AH 99999ft", "AL -100 ft"})
+    EXPECT_TRUE(CAirspace::LimitInRange(CString(sound + 3))) << sound;
 }
 
 TEST_F(AirspaceReaderTest, BoundingBoxesHoldTheOutlineAndItsCircles) {

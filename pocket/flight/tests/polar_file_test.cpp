@@ -97,6 +97,13 @@ TEST_F(PolarFileTest, RefusedFilesFlyTheDefaultRow) {
       {"Up.plr.txt", "300,0\n80,-2\n120,-1.9\n160,-1\n", L"Up.plr", L"Polar file'Up.plr'contains errors!", 300},
       // A mass of 0 would scale the polar into nothing.
       {"Zero.plr.txt", "0,0\n80,-0.6\n120,-1\n160,-2\n", L"Zero.plr", L"Polar file'Zero.plr'contains errors!", 315},
+      // Masses no glider has.
+      {"Nan.plr.txt", "nan,0\n80,-0.6\n120,-1\n160,-2\n", L"Nan.plr", L"Polar file'Nan.plr'contains errors!", 315},
+      {"Huge.plr.txt", "1e30,0\n80,-0.6\n120,-1\n160,-2\n", L"Huge.plr", L"Polar file'Huge.plr'contains errors!", 315},
+      {"Inf.plr.txt", "-inf,0\n80,-0.6\n120,-1\n160,-2\n", L"Inf.plr", L"Polar file'Inf.plr'contains errors!", 315},
+      // Damaged points are skipped; too few remain.
+      {"Holes.plr.txt", "300,0\n80,-0.6\n1e30,-1\n160,nan\n", L"Holes.plr", L"Polar file'Holes.plr'contains errors!",
+       300},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -110,6 +117,24 @@ TEST_F(PolarFileTest, RefusedFilesFlyTheDefaultRow) {
     EXPECT_EQ(polar->iPointCount, 3);
     EXPECT_TRUE(AllFinite());
   }
+}
+
+// A point with a non-finite or impossible number is left out with a log line; the others
+// make the polar.
+TEST_F(PolarFileTest, PointsWithBadNumbersAreSkipped) {
+  const char* bad[] = {"inf,-1", "nan,-1", "1e30,-1", "100,nan", "100,-inf", "100,-1e30", "100,25"};
+  for (const char* point : bad) {
+    SCOPED_TRACE(point);
+    WritePolar("Bad.plr.txt", std::string("350,1e300\n80,-0.6\n") + point + "\n120,-1.0\n160,-2.0\n");
+    polar->Load(L"Bad.plr");
+    EXPECT_FALSE(polar->HadFileError());
+    EXPECT_EQ(polar->iPointCount, 3);
+    EXPECT_NEAR(polar->SinkAt(120), 3.6, 1e-3);
+    EXPECT_FLOAT_EQ(polar->sDesc.ballast, 0);
+    EXPECT_TRUE(AllFinite());
+    EXPECT_NE(LogText().find("out of range, skipped"), std::string::npos);
+  }
+  EXPECT_NE(LogText().find("ballast 1e300 out of range"), std::string::npos);
 }
 
 TEST_F(PolarFileTest, MissingAndUnsafeNamesAreNotOpened) {

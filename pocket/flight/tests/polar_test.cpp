@@ -80,8 +80,10 @@ TEST_F(PolarTest, BuiltinNamesMatchExactlyAndRowsWithoutFiguresCannotBeChosen) {
   } cases[] = {
       {L"Nimbus 4", L"Nimbus 4"},
       {L"nimbus 4", L"1-26E"},  // case counts
-      {L"LS 4", L"1-26E"},      // listed, but no published figures
+      {L"LS 4", L"LS 4"},
       {L"No such glider", L"1-26E"},
+      {L"Pirat (SZD-30)", L"Pirat (SZD-30)"},
+      {L"Zuni II", L"1-26E"},  // listed, but no published figures
       {L"Pirat (SZD-30)", L"Pirat (SZD-30)"},
   };
   for (const auto& c : cases) {
@@ -91,10 +93,102 @@ TEST_F(PolarTest, BuiltinNamesMatchExactlyAndRowsWithoutFiguresCannotBeChosen) {
   // The table keeps every type in its place, with or without figures.
   EXPECT_STREQ(gPolarTypes[69].name, L"LS 4");
   EXPECT_STREQ(gPolarTypes[114].name, L"Zuni II");
-  EXPECT_FALSE(polar->SetBuiltin(69));
+  EXPECT_TRUE(PolarRowHasFigures(69));
+  EXPECT_FALSE(polar->SetBuiltin(114));  // Zuni II: no published figures
   EXPECT_FALSE(polar->SetBuiltin(115));
   EXPECT_FALSE(polar->SetBuiltin(-1));
   EXPECT_STREQ(polar->sDesc.name, L"Pirat (SZD-30)");
+}
+
+// Every row with figures flies close to its type's published best glide ratio (the
+// figures and their sources: POLAR_SOURCES.md); a row whose figures were mistyped would
+// put final glide and speed to fly far off.
+TEST_F(PolarTest, EachRowFliesItsPublishedBestGlide) {
+  const struct {
+    int row;
+    double published;
+  } rows[] = {
+      {0, 23},
+      {8, 50},
+      {9, 34},
+      {10, 34},
+      {11, 34},
+      {12, 38},
+      {14, 38},
+      {15, 48.5},
+      {16, 38.5},
+      {17, 43},
+      {18, 44},
+      {23, 43},
+      {24, 48},
+      {25, 45},
+      {30, 44},
+      {31, 39},
+      {32, 41},
+      {34, 45},
+      {37, 47},
+      {38, 47},
+      {39, 45},
+      {40, 50},
+      {42, 42.5},
+      {43, 42.5},
+      {44, 45},
+      {45, 45},
+      {46, 45},
+      {47, 45},
+      {48, 38},
+      {49, 38},
+      {50, 42},
+      {54, 43},
+      {57, 47.5},
+      {58, 40},
+      {59, 39.5},
+      {60, 39.5},
+      {61, 35},
+      {62, 30},
+      {63, 27},
+      {64, 27},
+      {65, 47},
+      {66, 50},
+      {68, 40},
+      {69, 40.2},
+      {70, 40.2},
+      {71, 42},
+      {72, 42},
+      {73, 42},
+      {74, 42},
+      {77, 43},
+      {79, 42},
+      {80, 49},
+      {81, 58},
+      {84, 55},
+      {86, 60},
+      {89, 60},
+      {90, 60},
+      {91, 42},
+      {93, 40},
+      {97, 33},
+      {98, 30},
+      {99, 32.5},
+      {104, 36.5},
+      {105, 36.5},
+      {107, 44},
+      {111, 44},
+      {112, 46},
+      {113, 46},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.row);
+    ASSERT_TRUE(PolarRowHasFigures(r.row));
+    polar->LoadBuiltin(gPolarTypes[r.row].name);
+    ASSERT_STREQ(polar->sDesc.name, gPolarTypes[r.row].name);
+    const float best = polar->afGlideRatio[polar->MacCreadyIndex(0)];
+    EXPECT_NEAR(best, r.published, 0.1 * r.published) << polar->sDesc.name;
+  }
+  // The rows listed above are all the rows with figures.
+  int withFigures = 0;
+  for (int n = 0; n < kPolarTypeCount; ++n) withFigures += PolarRowHasFigures(n) ? 1 : 0;
+  EXPECT_EQ(size_t(withFigures), std::size(rows));
 }
 
 TEST_F(PolarTest, IniTextNamesTheType) {

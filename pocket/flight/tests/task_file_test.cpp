@@ -2,6 +2,7 @@
 // goal commands around them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "kernel/atomic_file.h"
@@ -122,6 +123,40 @@ TEST_F(TaskFileTest, UnknownNumbersAreDroppedAndTooManyTasksReported) {
             L"Too many tasks in the turnpoint file turnpoint.txt!\n\nTasks no. 100 up to 105 have been assigned "
             L"to the goals dialog - all other tasks have been ignored.");
   EXPECT_EQ(tasks->iNextFree, 8);
+}
+
+// A damaged zone line leaves the point with the zone it had and says so in the log; the
+// drawing and the task arithmetic never see the number (a zone angle of 1e30 once spun
+// the map thread for ever).
+TEST_F(TaskFileTest, ZoneLinesWithBadNumbersAreSkipped) {
+  const char* bad[] = {
+      "3;00004;1;0.0000;5.0000;0;1e30;0;F;F;F",     // sector angle
+      "3;00004;1;0.0000;5.0000;2;45;inf;F;F;F",     // AAT end bearing
+      "3;00004;1;0.0000;5.0000;2;nan;135;F;F;F",    // AAT start bearing
+      "3;00004;1;0.0000;5.0000;2;-400;135;F;F;F",   // beyond a full turn
+      "3;00004;1;1e300;5.0000;0;90;0;F;F;F",        // inner radius
+      "3;00004;1;0.0000;-inf;0;90;0;F;F;F",         // outer radius
+      "3;00004;1;0.0000;40000;0;90;0;F;F;F",        // outer radius round the earth
+  };
+  const std::string route = std::string(kWaypoints) + "2;00004;Out;0.0;00001;00001;00002;00001;00001\r\n";
+  StartUp(route);
+  const STaskPoint plain = tasks->tasks[4].points[1];
+  for (const char* zone : bad) {
+    gWaypoint.BeginFile(TRUE);
+    StartUp(route + zone + "\r\n");
+    const STaskPoint& p = tasks->tasks[4].points[1];
+    EXPECT_EQ(p.outerRadius, plain.outerRadius) << zone;
+    EXPECT_EQ(p.innerRadius, plain.innerRadius) << zone;
+    EXPECT_EQ(p.angle, plain.angle) << zone;
+    EXPECT_EQ(p.to, plain.to) << zone;
+    EXPECT_TRUE(std::isfinite(tasks->tasks[4].distanceToFinish[0])) << zone;
+    EXPECT_NE(LogText().find(std::string("zone line with a bad radius or angle skipped: ") + zone), std::string::npos)
+        << zone;
+  }
+  // The same line with sound numbers is read.
+  gWaypoint.BeginFile(TRUE);
+  StartUp(route + "3;00004;1;0.0000;5.0000;0;90;0;F;F;F\r\n");
+  EXPECT_FLOAT_EQ(tasks->tasks[4].points[1].outerRadius, 5);
 }
 
 TEST_F(TaskFileTest, NextFreeIndexWithoutRoutes) {

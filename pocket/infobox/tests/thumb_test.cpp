@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "gdi/gdi_api.h"
 #include "thumb_fixture.h"
@@ -194,6 +195,39 @@ TEST_F(ThumbBase, EveryKindHasItsWidths) {
   }
   EXPECT_EQ(CreateThumb(30, nullptr), nullptr);
   EXPECT_EQ(CreateThumb(-1, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::wstring> Lines(const CThumb& box) {
+  std::vector<std::wstring> lines;
+  for (const CString& line : box.DrawnLines()) lines.push_back(line.Str());
+  return lines;
+}
+
+// The texts a box shows, as the text twin of a screenshot lists them: a text painted over
+// (a state text over a value, a new value over the old) is gone, rows run from the top and
+// a row's texts from the left.
+TEST_F(ThumbBase, DrawnLinesAreWhatTheBitmapShows) {
+  auto box = Make(ThumbQNH);
+  const std::wstring title = box->Title().Str();
+  box->SetValue(1013.4f);
+  EXPECT_EQ(Lines(*box), (std::vector<std::wstring>{title, L"1013", L"hPa"}));
+  box->SetValue(998.0f);
+  EXPECT_EQ(Lines(*box), (std::vector<std::wstring>{title, L"998", L"hPa"}));
+  box->SetState(ThumbStateNotAvailable);
+  EXPECT_EQ(Lines(*box), (std::vector<std::wstring>{title, L"XXX", L"N/A"}));
+  box->SetState(ThumbStateOff);
+  EXPECT_EQ(Lines(*box), (std::vector<std::wstring>{title, L"OFF"}));
+
+  auto goal = Make(ThumbGoal);
+  const CString segments[kThumbSegments] = {L"1234", L"#-56", L"", L""};
+  const CString labels[kThumbSegments] = {L"m", L"min", L"", L""};
+  goal->DrawSegments(segments);
+  goal->DrawSegmentLabels(labels);
+  EXPECT_EQ(Lines(*goal), (std::vector<std::wstring>{goal->Title().Str(), L"1234 -56", L"m min"}));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "scenario_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace scenario {
+
+using namespace e2e;
+
+ScenarioRun::ScenarioRun(const std::string& name) {
+  scratch_ = MakeScratchFolder("Scenario" + name);
+  device_ = scratch_ / "device";
+  shotFolder_ = scratch_ / "shots";
+  LayOutDemoDevice(scratch_, device_);
+  // The sounds the program plays, as the run command puts them on the demo device.
+  for (const auto& entry : fs::directory_iterator(fs::path(SORVANE_SOURCE_DIR) / "samples" / "sounds"))
+    fs::copy_file(entry.path(), device_ / "qv_Prog" / entry.path().filename(), fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(SORVANE_SOURCE_DIR) / "samples" / "demo-flight.igc", Data() / "demo-flight.igc",
+                fs::copy_options::overwrite_existing);
+}
+
+ScenarioRun::~ScenarioRun() {
+  std::error_code ec;
+  if (!::testing::Test::HasFailure()) fs::remove_all(scratch_, ec);
+}
+
+bool ScenarioRun::Run(int seconds, int shotEvery) {
+  Child program({SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes", "--run-seconds",
+                 std::to_string(seconds), "--shot-every", std::to_string(shotEvery), "--screenshots",
+                 shotFolder_.string(), "--replay", "\\qv_Data\\demo-flight.igc"},
+                scratch_ / "run.txt", scratch_ / "errors.txt");
+  if (!program.Started()) {
+    ADD_FAILURE() << "pSorvane did not start";
+    return false;
+  }
+  if (!program.WaitForEnd(kExitWait)) {
+    ADD_FAILURE() << "pSorvane did not end:\n" << program.Output();
+    return false;
+  }
+  if (program.ExitCode() != 0) {
+    ADD_FAILURE() << "pSorvane ended with " << program.ExitCode() << ":\n" << program.Output() << program.Errors();
+    return false;
+  }
+  shots_ = seconds / shotEvery;
+  return true;
+}
+
+std::vector<std::string> ScenarioRun::Boxes(int shot) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "screen-%03d.txt", shot);
+  std::istringstream in(ReadFile(shotFolder_ / name));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ScenarioRun::Box(int shot, const std::string& title) const {
+  for (const std::string& line : Boxes(shot))
+    if (line.rfind(title + " | ", 0) == 0) return line;
+  return {};
+}
+
+std::vector<HeardSound> ScenarioRun::Sounds() const {
+  std::istringstream in(ReadFile(shotFolder_ / "sounds.txt"));
+  std::vector<HeardSound> sounds;
+  double seconds = 0;
+  std::string name;
+  while (in >> seconds >> name) sounds.push_back({seconds, name});
+  return sounds;
+}
+
+}  // namespace scenario

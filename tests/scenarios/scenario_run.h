@@ -1,0 +1,46 @@
+// One headless run of the glide computer for a scenario: the demo device with the sounds
+// of samples/, the demo flight replayed, a screenshot every few seconds with its text twin,
+// and what the pilot saw and heard afterwards.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace scenario {
+
+namespace fs = e2e::fs;
+
+struct HeardSound {
+  double seconds;  // since the start of the run
+  std::string name;
+};
+
+class ScenarioRun {
+ public:
+  // Lays out the device in a scratch folder of the test's own.
+  explicit ScenarioRun(const std::string& name);
+  ~ScenarioRun();
+
+  fs::path Device() const { return device_; }
+  fs::path Data() const { return device_ / "qv_Data"; }
+  // Runs pSorvane for `seconds` with the demo flight replayed and a picture every
+  // `shotEvery` seconds; false (with the reason in the test output) when it failed.
+  bool Run(int seconds, int shotEvery);
+
+  // The info-box lines of screenshot n (1 onwards).
+  std::vector<std::string> Boxes(int shot) const;
+  // The line of the box with that title in screenshot n; empty when it is not shown.
+  std::string Box(int shot, const std::string& title) const;
+  int Shots() const { return shots_; }
+  std::vector<HeardSound> Sounds() const;
+
+ private:
+  fs::path scratch_;
+  fs::path device_;
+  fs::path shotFolder_;
+  int shots_ = 0;
+};
+
+}  // namespace scenario

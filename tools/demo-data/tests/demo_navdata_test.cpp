@@ -13,6 +13,7 @@
 
 #include "pocket/core/tests/core_fixture.h"
 #include "pocket/flight/airspace_store.h"
+#include "pocket/flight/navdata_links.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/waypoint_store.h"
 #include "tools/demo-data/demo_flight.h"
@@ -57,12 +58,17 @@ class DemoNavDataTest : public coretest::RecordingDeviceTest {
  protected:
   void SetUp() override {
     RecordingDeviceTest::SetUp();
+    SetNavDataLinks(&noMap_);  // the stores read their files without a map above them
     ASSERT_TRUE(demo::WriteDemoNavData(root_));
   }
   void TearDown() override {
     gWaypoint.BeginFile(TRUE);  // an empty store for the next test
+    SetNavDataLinks(nullptr);
     RecordingDeviceTest::TearDown();
   }
+
+ private:
+  CNullNavDataLinks noMap_;
 };
 
 TEST_F(DemoNavDataTest, FilesAreEightBitTextWithCrLf) {

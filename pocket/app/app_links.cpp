@@ -2,6 +2,7 @@
 
 #include "pocket/app/position_links.h"
 #include "pocket/app/startup_links.h"
+#include "pocket/app/task_links_app.h"
 #include "pocket/flight/navdata_links.h"
 #include "pocket/flight/opti_links.h"
 #include "pocket/flight/task.h"
@@ -77,6 +78,7 @@ void InstallApplicationLinks() {
   SetNavDataLinks(&gAppNavDataLinks);
   InstallPositionLinks();
   SetOptiLinks(&gAppOptiLinks);
+  InstallTaskLinks();
 }
 
 void SetStartupCountWindow(void* window) { gAppNavDataLinks.m_startupWindow = window; }

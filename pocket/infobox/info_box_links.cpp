@@ -75,8 +75,8 @@ class CInfoBoxLinks : public CDisplayLinks {
   }
 
   void SetTargetCaptions(int task) override {
-    // Task 0 holds the active task.
-    const int n = task < 0 ? 0 : task;
+    // -1: the active task (the current one, of which task 0 holds the working copy).
+    const int n = task >= 0 ? task : pgTasks != nullptr ? pgTasks->iCurrent : 0;
     CString taskName, pointName;
     if (pgTasks && CTasks::Valid(n)) {
       const STask& t = pgTasks->tasks[n];

@@ -197,7 +197,10 @@ class CDisplay {
   POINT ptLabelGrab{};
   int iGrabbedLabel = -1;
   int iSelectedTaskPoint = 0;
-  int iTapCycle = 0;
+  // Repeated taps on one task label cycle the FAI-assistance leg (1, 0, 2, ...).
+  int iLastTappedLabel = -1;
+  int iTapCycle = 1;
+  BOOL boTapPending = FALSE;
 
   // Circling screen geometry and state.
   int iCirclingCentreX;
@@ -209,7 +212,7 @@ class CDisplay {
   CString sGongPath;
 
   // Goal memory: 0..5 a goal slot, -2 a task from the task list, -3 the planned task.
-  int iGoalSlot = -1;
+  int iGoalSlot = 0;
   int iPrevGoalSlot = -1;
 
  private:

@@ -24,6 +24,7 @@
 #include "pocket/map/tiles.h"
 #include "pocket/map/thread_2d.h"
 #include "pocket/map/tiles_lock.h"
+#include "pocket/position/fixes.h"
 #include "tools/demo-data/demo_device.h"
 #include "tools/demo-data/demo_navdata.h"
 
@@ -184,6 +185,25 @@ TEST_F(TaskEditMap, TheHoldMenuInsertsAMapPointWhereTheStylusRested) {
   EXPECT_LE(std::abs(at.x - press.x), 1);
   EXPECT_LE(std::abs(at.y - press.y), 1);
   EXPECT_EQ(pgDisplay->iSelectedTaskPoint, selected + 1);
+}
+
+// On the altitude profile the hold menu offers the flight's marks; "Reset" makes the whole
+// flight the soaring part again.
+TEST_F(TaskEditMap, TheProfileHoldMenuResetsTheSoaringMarks) {
+  ScreenIndex() = 2;
+  gFixes.iLastFix = 40;  // the marks only, no fixes are drawn
+  gFixes.iSoaringStart = 10;
+  gFixes.iSoaringEnd = 20;
+  gFixes.bSoaringEndFollows = 0;
+  Frame("8_profile");
+  const POINT press{120, 160};
+  Run(At("down", press) + "wait 800\n" + "screenshot " + (fs::current_path() / "profile_menu.png").string() +
+      "\nkey 40\nkey 40\nkey 40\nkey 40\nkey 13\n" + At("up", press));
+  gFixes.iLastFix = -1;
+  EXPECT_EQ(gFixes.iSoaringStart, 0);
+  EXPECT_EQ(gFixes.iSoaringEnd, 40);
+  EXPECT_EQ(gFixes.bSoaringEndFollows, 1);
+  ScreenIndex() = 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "base/last_error.h"
 #include "gdi/bmp_codec.h"
+#include "gdi/gdi_api.h"
 #include "gdi/gdi_object.h"
 
 namespace platform::ui {
@@ -110,3 +111,29 @@ HBITMAP LoadBitmap(HINSTANCE, LPCTSTR name) {
   if (!found) return nullptr;
   return platform::gdi::CreateBitmapFromBmp(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found));
 }
+
+namespace platform::ui {
+
+void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC, int, int)>& draw) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP surface = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!surface) return;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, surface);
+  draw(dc, size.cx, size.cy);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  const std::vector<BYTE> file = platform::gdi::EncodeBmp(
+      platform::DibPixels{size.cx, size.cy, platform::DibPixels::DibStride(size.cx), static_cast<BYTE*>(bits)});
+  RegisterResource(id, RT_BITMAP, file.data(), file.size());
+  ::DeleteObject(surface);
+}
+
+}  // namespace platform::ui

@@ -3,6 +3,8 @@
 // and lock it. The bytes belong to the module for the rest of the run; nobody frees them.
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 
 #include "base/wintypes.h"
@@ -48,5 +50,10 @@ namespace platform::ui {
 // values allowed). A resource that is already registered keeps its first data, so pointers
 // handed out stay valid.
 void RegisterResource(UINT id, LPCTSTR typeName, const void* bytes, size_t size);
+
+// Runs `draw` (device context, width, height) on a fresh 24-bit surface of `size` pixels and
+// registers the picture as bitmap resource `id` (type RT_BITMAP): programs draw their own
+// artwork and load it like any other bitmap. A bitmap already registered stays as it is.
+void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC, int, int)>& draw);
 
 }  // namespace platform::ui

@@ -97,6 +97,8 @@ class CInfoBoxLinks : public CDisplayLinks {
   void PaintThumbs(CDC& dc, int layout, BOOL middleShown, int dragged) override {
     if (layout < 0 || layout >= kThumbLayoutCount) return;
     CThumbs& thumbs = gThumbs[layout];
+    // While the boxes are arranged the separators show where the rows end.
+    if (pgDisplay != nullptr && pgDisplay->boThumbEditMode) thumbs.DrawSeparators(&dc);
     thumbs.Paint(&dc, middleShown, dragged);
   }
 

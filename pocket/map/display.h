@@ -92,6 +92,9 @@ class CDisplay {
   void DrawZoomAndScale();
   void DrawScreenIndicator();
   void BuildScaleBars();
+  // While info boxes are arranged or a task is edited: the scroll arrows beside the middle
+  // info-box column and the return icon in each corner that opens main menu #1.
+  void DrawEditIcons();
   // The wind the glider's arrow shows and the brush it gets (null: the default); false
   // when there is no wind to show. See display_overlays.cpp for the colour rule.
   bool GliderWind(float& speed, float& direction, CBrush*& brush, float scale) const;
@@ -201,6 +204,12 @@ class CDisplay {
   int iLastTappedLabel = -1;
   int iTapCycle = 1;
   BOOL boTapPending = FALSE;
+
+  // The edit modes' icons (return, scroll up, scroll down), each in its own memory DC.
+  CBitmap abmIcons[3];
+  CDC adcIcons[3];
+  int iIconWidth = 0;
+  int iIconHeight = 0;
 
   // Circling screen geometry and state.
   int iCirclingCentreX;

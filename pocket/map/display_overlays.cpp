@@ -428,3 +428,23 @@ void CDisplay::BuildScaleBars() {
   for (int level = 0; level < 8; ++level)
     for (int screen = 0; screen < 2; ++screen) asScaleText[screen][3][level].Format(L" %d ", level);
 }
+
+void CDisplay::DrawEditIcons() {
+  if (iIconWidth <= 0 || iIconHeight <= 0) return;
+  CDC& dc = dibScreen.dc;
+  const int w = iIconWidth, h = iIconHeight;
+  if (boThumbEditMode) {
+    // The two 64 x 64 scroll areas at the right edge, one above and one below the middle.
+    const int x = iWidth - 2 - w;
+    dc.BitBlt(x, iHeight / 2 - 64 + (64 - h) / 2, w, h, &adcIcons[1], 0, 0, SRCCOPY);
+    dc.BitBlt(x, iHeight / 2 + (64 - h) / 2, w, h, &adcIcons[2], 0, 0, SRCCOPY);
+  }
+  if (!boThumbEditMode && cTaskEditMode == 0) return;
+  // The way back: each corner that opens main menu #1.
+  for (int corner = 0; corner < 4; ++corner) {
+    if (gActionSlots[6][corner].action != 23) continue;
+    const int x = corner % 2 == 0 ? 2 : iWidth - 2 - w;
+    const int y = corner < 2 ? 2 : iHeight - 2 - h;
+    dc.BitBlt(x, y, w, h, &adcIcons[0], 0, 0, SRCCOPY);
+  }
+}

@@ -80,6 +80,7 @@ void CDisplay::Paint(CDC& target) {
   PaintOverlays(s);
   if (boBlinkDrawn) ++cBlinkCounter;
   DisplayLinks().PaintThumbs(dc, igThumbLayoutInUse, boMiddleThumbsShown, iDraggedThumb);
+  DrawEditIcons();
   if (target.m_hDC != nullptr) target.BitBlt(0, 0, iWidth, iHeight, &dc, 0, 0, SRCCOPY);
 }
 

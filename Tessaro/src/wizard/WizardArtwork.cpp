@@ -4,34 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "gdi/bmp_codec.h"
 #include "gdi/gdi_api.h"
 #include "ui/resources.h"
 
 namespace {
-
-// Runs `draw` on a fresh 24-bit surface of `size` and registers the result as bitmap `id`.
-void RegisterDrawn(UINT id, SIZE size, const std::function<void(HDC, int, int)>& draw) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = size.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP surface = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!surface) return;
-  HDC dc = ::CreateCompatibleDC(nullptr);
-  HGDIOBJ old = ::SelectObject(dc, surface);
-  draw(dc, size.cx, size.cy);
-  ::SelectObject(dc, old);
-  ::DeleteDC(dc);
-  const std::vector<BYTE> file = platform::gdi::EncodeBmp(
-      platform::DibPixels{size.cx, size.cy, platform::DibPixels::DibStride(size.cx), static_cast<BYTE*>(bits)});
-  platform::ui::RegisterResource(id, RT_BITMAP, file.data(), file.size());
-  ::DeleteObject(surface);
-}
 
 void Fill(HDC dc, const RECT& r, COLORREF colour) {
   HBRUSH brush = ::CreateSolidBrush(colour);
@@ -152,6 +128,6 @@ void DrawHandheld(HDC dc, int w, int h) {
 }  // namespace
 
 void RegisterWizardArtwork(SIZE stripSize, SIZE handheldSize) {
-  RegisterDrawn(IDB_WIZARD_STRIP, stripSize, DrawStrip);
-  RegisterDrawn(IDB_HANDHELD, handheldSize, DrawHandheld);
+  platform::ui::RegisterDrawnBitmap(IDB_WIZARD_STRIP, stripSize, DrawStrip);
+  platform::ui::RegisterDrawnBitmap(IDB_HANDHELD, handheldSize, DrawHandheld);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app_fixture.h"
+#include "gdi/gdi_api.h"
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/main_window.h"
 #include "pocket/flight/task.h"
@@ -152,7 +153,18 @@ TEST_F(TaskEditMap, AMarkerDraggedOntoAWaypointSnapsAndTheChangeIsSavedOnLeaving
   EXPECT_EQ(pgTasks->tasks[0].points[1].waypoint.name, gWaypoint[target].name);
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), L"Select '" + gWaypoint[target].name.Str() + L"' as turnpoint?");
+  // A snapped point is locked: its marker carries the lock (the middle boxes are put away
+  // to see it).
+  EXPECT_TRUE(pgTasks->tasks[0].points[1].locked);
+  pgDisplay->boMiddleThumbsShown = FALSE;
   Frame("3_snapped");
+  const RECT marker = pgDisplay->arcTaskLabels[1];
+  HDC screen = View()->ClientDC()->GetSafeHdc();
+  int lockPixels = 0;  // the padlock's yellow, nowhere else near the marker
+  for (int y = marker.top - 16; y < marker.bottom + 16; ++y)
+    for (int x = marker.left - 16; x < marker.right + 16; ++x) lockPixels += GetPixel(screen, x, y) == RGB(255, 255, 0);
+  EXPECT_GT(lockPixels, 20);
+  pgDisplay->boMiddleThumbsShown = TRUE;
 
   // The corner ends the editing; the pilot keeps the change.
   Run("tap 236 4\n");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_fixture.h"
+#include "gdi/gdi_api.h"
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/main_menu_table.h"
 #include "pocket/core/main_window.h"
@@ -62,6 +63,24 @@ class ThumbEdit : public AppTest {
     host_->RunPending();
     host_->ResetQuit();
   }
+  // Pixels of a colour in a part of the last frame.
+  int Count(COLORREF colour, RECT r) {
+    HDC dc = View()->ClientDC()->GetSafeHdc();
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
+    return n;
+  }
+  // The edit icons stand on cyan: the return icon in the top-right corner (which opens main
+  // menu #1) and the two scroll arrows at the right edge, above and below the middle.
+  void ExpectEditIcons(bool shown) {
+    const COLORREF cyan = RGB(0, 255, 255);
+    const RECT corner{240 - 18, 2, 238, 18}, up{240 - 18, 160 - 64, 238, 160}, down{240 - 18, 160, 238, 160 + 64};
+    EXPECT_EQ(Count(cyan, corner) > 0, shown);
+    EXPECT_EQ(Count(cyan, up) > 0, shown);
+    EXPECT_EQ(Count(cyan, down) > 0, shown);
+    EXPECT_EQ(Count(RGB(255, 255, 0), {0, 0, 240, 320}) > 240 * 8, shown) << "separators";
+  }
   // The placement of a box kind in layout 0; -1 when it is not there.
   static int PlacementOf(int kind) {
     const CThumbs& layout = gThumbs[0];
@@ -104,6 +123,7 @@ TEST_F(ThumbEdit, ABoxDraggedToTheTopRowStaysThereAfterARestart) {
   Run(kOpenThumbs);
   ASSERT_TRUE(pgDisplay->boThumbEditMode);
   Frame("1_arranging");
+  ExpectEditIcons(true);
   // The bottom-row box of the next turnpoint goes to the top row.
   const int placement = PlacementOf(ThumbNextWP);
   ASSERT_GE(placement, 0);
@@ -117,13 +137,15 @@ TEST_F(ThumbEdit, ABoxDraggedToTheTopRowStaysThereAfterARestart) {
   ASSERT_EQ(flags & 0xF, 0) << "the box did not land in the top row";
   Run("tap 236 4\n");
   ASSERT_FALSE(pgDisplay->boThumbEditMode);
+  Frame("3_back_on_the_map");
+  ExpectEditIcons(false);
 
   Shutdown();
   StartStopped();
   const int kept = PlacementOf(ThumbNextWP);
   ASSERT_GE(kept, 0);
   EXPECT_EQ(gThumbs[0].aPlacement[kept].iFlags, flags);
-  Frame("3_after_restart");
+  Frame("4_after_restart");
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 
 #include "gdi/gdi_api.h"
 #include "pocket/app/veltar_view.h"
+#include "pocket/core/layer_flags.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/number_helpers.h"
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
+#include "pocket/flight/task_completion.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
 #include "pocket/infobox/thumb.h"
@@ -175,6 +177,36 @@ TEST_F(MapOverlaysDemo, TheMapShowsTaskAirspacesWaypointsTrackGliderAndWind) {
   EXPECT_GT(Count(RGB(0x80, 0x80, 0x80)), 50);
   EXPECT_GT(Count(RGB(0, 0xC0, 0)) + Count(RGB(0xF0, 0xF0, 0)) + Count(RGB(0xF0, 0, 0)), 30);
   EXPECT_GT(Count(RGB(0, 0, 0), {90, 130, 150, 190}), 20);
+}
+
+// Once the glider has passed task points, the task checker's marks show them on the map
+// (with the layer of the task checker's route switched on): the line through the reached
+// points, in magenta. Before the start nothing is drawn.
+TEST_F(MapOverlaysDemo, TheTaskCheckerMarksThePointsPassed) {
+  HideInfoBoxes();
+  ScreenIndex() = 0;
+  pgDisplay->aiViewMode[0] = 0;
+  pgDisplay->SetZoomLevel(0);
+  pgDisplay->SetRotation(0, 0);
+  gMapOrientation[0] = 0;
+  for (uint32_t& bits : gLayerFlags[0]) bits = (bits & ~0x1u & ~kLayerRouteBits) | kLayerRouteOther;
+  const COLORREF magenta = RGB(0xFF, 0, 0xFF);
+  // The demo flight takes off at the start and flies out, turning near the turnpoints:
+  // cylinders, as the pilot sets them with "Config WP".
+  for (int i = 0; i < pgTasks->tasks[1].count; ++i) pgTasks->tasks[1].points[i].zoneKind = kZoneCylinder;
+  pgTasks->UpdateTask(1);
+  SelectTask(1);
+  Fly(1);
+  Frame("completion_before");
+  EXPECT_EQ(Count(magenta), 0);
+
+  Fly(100000);
+  int checks = 0;
+  while (pgTaskCompletion->iLastCheck < gFixes.iLastFix && pgTaskCompletion->iFinishPoint == -1 && checks++ < 100000)
+    pgTaskCompletion->CheckNextFix();
+  ASSERT_GE(pgTaskCompletion->iCurrentPoint, 2) << "the demo flight should pass the start and a turnpoint";
+  Frame("completion_marks");
+  EXPECT_GT(Count(magenta), 100);
 }
 
 TEST_F(MapOverlaysDemo, TheProfileScreenShowsTheFlightsColumns) {

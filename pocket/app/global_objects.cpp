@@ -174,7 +174,6 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   pgWind = new CWind();
   pgWatchedAirspaces = new CWatchedAirspaces(gAirspace);
   pgIniFile = new CIniFile();
-  InstallPolarSettingsLink();
 }
 
 void CreateScreenFont(int screen, int level) {

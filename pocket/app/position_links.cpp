@@ -1,5 +1,6 @@
 #include "pocket/app/position_links.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +15,8 @@
 #include "pocket/dialogs/dlg_checklist.h"
 #include "pocket/dialogs/dlg_progress.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/main_window.h"
+#include "ui/message_box.h"
 #include "pocket/flight/opti_fix_source.h"
 #include "pocket/flight/opti_lock.h"
 #include "pocket/flight/optimizations.h"
@@ -70,7 +73,7 @@ void ResetAllFlightData() {
   if (pgTaskCompletion != nullptr) pgTaskCompletion->Reset();
 }
 
-class CAppPositionPeers : public IPositionPeers {
+class CAppPositionPeers final : public IPositionPeers {
  public:
   int FixCount() override { return gFixes.iLastFix + 1; }
   int CurrentTime() override { return (gFixes.lTimeFirst + gFixes.lTimeLast) % 86400; }
@@ -180,11 +183,14 @@ ThumbType ThumbOf(FixThumb thumb) {
   return ThumbGS;
 }
 
-class CAppFixStoreLinks : public CFixStoreLinks {
+class CAppFixStoreLinks final : public CFixStoreLinks {
  public:
   void LatLonToPixel(int projection, double lat, double lon, float& x, float& y) override {
     gProjections.LatLonToPixel(projection, lat, lon, x, y);
   }
+  // A fix is drawn at a level when it lands on another pixel than its predecessor on
+  // either map screen: the larger zoom factor of the two decides.
+  double ZoomScale(int level) override { return std::max(GetZoomFactor(0, level), GetZoomFactor(1, level)); }
   int TerrainElevation(float lat, float lon) override {
     return pgAltRadar != nullptr ? pgAltRadar->GetElevation(lat, lon) : kNoElevation;
   }
@@ -194,6 +200,16 @@ class CAppFixStoreLinks : public CFixStoreLinks {
     if (pgTiles == nullptr) return;
     pgTiles->InvalidateLayer(1, 0, -1);
     pgTiles->InvalidateLayer(1, 1, -1);
+  }
+  // The tiles keep no fix they need across a thinning: their track layers are drawn anew
+  // after it (InvalidateTrackLayers), from the renumbered fixes.
+  void MarkReferencedFixes(CFixes& /*fixes*/) override {}
+  void RemapFixIndices(const CFixes& /*fixes*/) override {}
+  void ProjectCurrentPosition() override {
+    if (pgDisplay != nullptr) pgDisplay->ProjectCurrentPosition();
+  }
+  void UpdateProfileAxes() override {
+    if (pgDisplay != nullptr) pgDisplay->UpdateProfileAxes();
   }
   bool TaskEditing() override { return pgDisplay != nullptr && pgDisplay->cTaskEditMode != 0; }
   bool GoalBoxesPlaced() override { return CurrentLayout().iGoalPlaced != 0; }
@@ -226,8 +242,13 @@ class CAppFixStoreLinks : public CFixStoreLinks {
   void SetPendingChecklist(int checklist) override {
     if (pgChecklist != nullptr) pgChecklist->iPending = checklist;
   }
+  int SelectedChecklist() override { return igChecklistAuto; }
+  int GearDownChecklist() override { return igChecklistGearDown; }
   bool ChecklistOpen() override { return bogChecklistOpen; }
   bool ReplayActive() override { return bogReplayActive; }
+  // The program has no setting for the altitude in use: the barometric altitude, the GPS
+  // altitude where no barometric one comes.
+  int AltitudeSource() override { return 0; }
 
  private:
   static CThumbs& CurrentLayout() {
@@ -237,7 +258,7 @@ class CAppFixStoreLinks : public CFixStoreLinks {
 };
 
 // The optimisation rows and the task checker hold fix indices.
-class CAppFixIndexUsers : public IFixIndexUsers {
+class CAppFixIndexUsers final : public IFixIndexUsers {
  public:
   void ClearRoutes() override {
     if (pgOptimizations != nullptr) pgOptimizations->ClearRoutes();
@@ -256,8 +277,12 @@ class CAppFixIndexUsers : public IFixIndexUsers {
   float FreeDistance() override { return pgOptimizations != nullptr ? pgOptimizations->aRoute[0].fDistance : 0; }
 };
 
-class CAppRecorderLinks : public CRecorderLinks {
+class CAppRecorderLinks final : public CRecorderLinks {
  public:
+  int AskYesNo(const CString& text) override {
+    return MessageBox(pgMainWnd, text.GetString(), nullptr, MB_YESNO | MB_ICONQUESTION);
+  }
+  void ShowError(const CString& text) override { MessageBox(pgMainWnd, text.GetString(), nullptr, MB_OK | MB_ICONERROR); }
   void StopWorkerThreads() override { ::StopWorkerThreads(); }
   void ResetFlightData() override { ResetAllFlightData(); }
   void SelectSerialSource(bool keepRecovered) override {
@@ -318,6 +343,4 @@ void InstallPositionLinks() {
   SetFixIndexUsers(&gAppFixIndexUsers);
   SetRecorderLinks(&gAppRecorderLinks);
   SetOptiFixSource(&gFixes);
-  if (pgWind != nullptr) pgWind->SetFixSource(&gFixes);
-  if (pgThermal != nullptr) pgThermal->SetFixSource(&gFixes);
 }

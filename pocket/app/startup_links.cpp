@@ -37,8 +37,8 @@ void DeleteAndClear(T*& object) {
 }  // namespace
 
 void CreateDisplayObjects(HDC screen) {
-  // The display makes its thirty boxes through the info-box links, so they come first.
-  InstallInfoBoxLinks();
+  // The display makes its thirty boxes through the info-box links (installed by
+  // InstallApplicationLinks before this).
   pgDisplay = new CDisplay(screen, 240, 320);
   pgTiles = new CTiles(screen);
   if (!pgTiles->Usable()) {

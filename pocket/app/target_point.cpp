@@ -9,18 +9,23 @@ namespace {
 
 // The target point is read by the navigation, the tiles and the task checker.
 int StepTarget(int step) {
-  if (pgTasks == nullptr) return 1;
-  const int index = pgTasks->iCurrent;  // the task the navigation follows
-  if (!CTasks::Valid(index)) return 1;
+  if (pgTasks == nullptr || !CTasks::Valid(pgTasks->iCurrent)) return 1;
   CFlightStateLock lock;
-  STask& task = pgTasks->tasks[index];
-  task.current = task.count <= 0 ? 0 : ((task.current + step) % task.count + task.count) % task.count;
-  if (pgDisplay != nullptr) pgDisplay->SetTargetCaptions(-1);
-  gFixes.UpdateNavigation();
+  StepTargetPointHeld(step);
   return 1;
 }
 
 }  // namespace
+
+void StepTargetPointHeld(int step) {
+  if (pgTasks == nullptr) return;
+  const int index = pgTasks->iCurrent;  // the task the navigation follows
+  if (!CTasks::Valid(index)) return;
+  STask& task = pgTasks->tasks[index];
+  task.current = task.count <= 0 ? 0 : ((task.current + step) % task.count + task.count) % task.count;
+  if (pgDisplay != nullptr) pgDisplay->SetTargetCaptions(-1);
+  gFixes.UpdateNavigation();
+}
 
 int MenuNextTaskPoint() { return StepTarget(+1); }
 

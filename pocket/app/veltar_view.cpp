@@ -83,6 +83,8 @@ int CVeltarview::OnCreate(LPCREATESTRUCT cs) {
   gDeviceId = L"Not_yet_acquired";
   ReadSystemInfo();
   crDialogBackground = ::GetSysColor(COLOR_SCROLLBAR);
+  // Every link of the lower layers first: the objects made next reach upwards through them.
+  InstallApplicationLinks();
   CreateGlobalObjects(&dc, sgProgramFilePath);
   CreateDisplayObjects(m_pClientDC->GetSafeHdc());
   BuildMainMenu();
@@ -112,7 +114,7 @@ int CVeltarview::OnCreate(LPCREATESTRUCT cs) {
   CreateLateGlobalObjects(&dc);
   gAirspace.SetOwnerView(this);
   ResetTilesAndBoxes();
-  InstallApplicationLinks();
+  ConnectFlightObjects();
   bogThreadsStarted = FALSE;
   if (!bogInstallMode) {
     StartWorkerThreads(this, m_pClientDC->GetSafeHdc());

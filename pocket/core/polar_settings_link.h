@@ -4,9 +4,8 @@
 // through its own variables (settings_vars.h). This link copies between the two, so the
 // settings file sees the polar without the core reaching up into the flight layer.
 //
-// The program installs its link once the polar exists (SetPolarSettingsLink). Until then
-// (and in tests of the settings file alone) the defaults leave the variables as they are:
-// they are then the only copy.
+// The program installs its link once the polar exists (SetPolarSettingsLink). A use before
+// that is reported (link_report.h) and leaves the variables as they are.
 #pragma once
 #include "base/cstring.h"
 
@@ -16,15 +15,15 @@ class CPolarSettingsLink {
 
   // The settings variables take the polar's current values: sgPolarName (its type name),
   // fgMacCready, fgTakeOffMass, igBugs, fgSafetyAltitude, igBestGlideAlt.
-  virtual void CopyFromPolar() {}
+  virtual void CopyFromPolar() = 0;
   // The polar takes the variables' MacCready, take-off mass, bugs, safety altitude and
   // best-glide altitude limit, and is recalculated; sgPolarName takes its type name.
-  virtual void CopyToPolar() {}
+  virtual void CopyToPolar() = 0;
   // Loads the polar by its stored name (a name ending ".plr" is a polar file, any other a
   // built-in type); sgPolarName, fgTakeOffMass and igBugs then take what loading set.
-  virtual void LoadPolar(const CString& /*name*/) {}
+  virtual void LoadPolar(const CString& /*name*/) = 0;
 };
 
 CPolarSettingsLink& PolarSettingsLink();
-// Installs a link; nullptr restores the default. The object must outlive its use.
+// Installs a link; nullptr uninstalls it. The object must outlive its use.
 void SetPolarSettingsLink(CPolarSettingsLink* link);

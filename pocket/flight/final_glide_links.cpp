@@ -1,48 +1,9 @@
 #include "final_glide_links.h"
 
-#include <cmath>
-
+#include "pocket/core/link_report.h"
 #include "task.h"
-#include "wind_store.h"
-#include "task_links.h"
 
-bool CFinalGlideLinks::LatestFix(double&, double&) { return false; }
-float CFinalGlideLinks::AltitudeInUse() { return -FLT_MAX; }
-
-// The band winds come from the wind store when there is one; without it the air is calm.
-float CFinalGlideLinks::WindAt(float altitude, float& direction, float& speed) {
-  if (pgWind) return pgWind->GetWindAt(direction, speed, altitude);
-  direction = 0;
-  speed = 0;
-  // Five bands from the ground; everything above the top belongs to the highest band.
-  int band = altitude <= 0 ? 0 : int(std::floor(altitude / m_bandHeight));
-  if (band > 4) band = 4;
-  return float(band) * m_bandHeight;
-}
-
-float CFinalGlideLinks::WindBandHeight() { return pgWind ? pgWind->fBandHeight : m_bandHeight; }
-float CFinalGlideLinks::WindTopAltitude() { return pgWind ? pgWind->fTopAltitude : m_top; }
-
-void CFinalGlideLinks::LockWind() { gWindLock.Lock(); }
-void CFinalGlideLinks::UnlockWind() { gWindLock.Unlock(); }
-
-void CFinalGlideLinks::SetWindAltitudeRange(int altitude) {
-  if (pgWind) {
-    pgWind->SetAltitudeRange(altitude);
-    return;
-  }
-  if (altitude <= 0) return;
-  m_top = float(altitude);
-  m_bandHeight = m_top / 5;
-}
-
-int CFinalGlideLinks::ActiveTaskIndex() {
-  if (!pgTasks) return -1;
-  // While the map edits a task, the edited copy is the one to glide to.
-  return TaskLinks().TaskEditMode() != 0 ? 0 : pgTasks->iCurrent;
-}
-
-bool CFinalGlideLinks::GetRoute(int task, SGlideRoute& route) {
+bool RouteOfTask(int task, SGlideRoute& route) {
   if (!pgTasks || !CTasks::Valid(task)) return false;
   const STask& t = pgTasks->tasks[task];
   route.count = t.count < 0 ? 0 : (t.count > SGlideRoute::kMaxPoints ? SGlideRoute::kMaxPoints : t.count);
@@ -55,12 +16,33 @@ bool CFinalGlideLinks::GetRoute(int task, SGlideRoute& route) {
   }
   return true;
 }
-void CFinalGlideLinks::SetPointArrival(int, int32_t, int32_t) {}
 
 namespace {
-CFinalGlideLinks gDefaultLinks;
+
+// Until the program installs its links: no fix, no altitude, calm air up to 2000 m, no task.
+class CUnwiredFinalGlideLinks final : public CFinalGlideLinks {
+ public:
+  bool LatestFix(double&, double&) override { return false; }
+  float AltitudeInUse() override { return -FLT_MAX; }
+  float WindAt(float, float& direction, float& speed) override {
+    direction = speed = 0;
+    return 0;
+  }
+  float WindBandHeight() override { return 400; }
+  float WindTopAltitude() override { return 2000; }
+  void SetWindAltitudeRange(int) override {}
+  void LockWind() override {}
+  void UnlockWind() override {}
+  int ActiveTaskIndex() override { return -1; }
+  bool GetRoute(int, SGlideRoute&) override { return false; }
+  void SetPointArrival(int, int32_t, int32_t) override {}
+  void ShowMacCready() override {}
+};
+
+CUnwiredFinalGlideLinks gUnwired;
 CFinalGlideLinks* gLinks = nullptr;
+
 }  // namespace
 
-CFinalGlideLinks& FinalGlideLinks() { return gLinks ? *gLinks : gDefaultLinks; }
+CFinalGlideLinks& FinalGlideLinks() { return InstalledLink(gLinks, gUnwired, "CFinalGlideLinks"); }
 void SetFinalGlideLinks(CFinalGlideLinks* links) { gLinks = links; }

@@ -1,50 +1,33 @@
 #include "navdata_links.h"
 
 #include <atomic>
-#include <cmath>
 
-#include "pocket/core/geodesy.h"
+#include "pocket/core/link_report.h"
 
 namespace {
 
-// One pixel per km along the equator, the same in every projection.
-constexpr double kDefaultPixelsPerRadian = kEarthRadiusKm;
+// Until the program installs its links: no map (every position on pixel 0, 0), no terrain,
+// no altitude, no position, nothing to show.
+class CUnwiredNavDataLinks final : public CNavDataLinks {
+ public:
+  MapPixel LatLonToPixel(int, double, double) override { return {0, 0}; }
+  void PixelToLatLon(int, double, double, double& lat, double& lon) override { lat = lon = 0; }
+  double PixelsPerRadianLon(int) override { return 0; }
+  double PixelsPerKmX(int, double) override { return 0; }
+  double PixelsPerKmY(int) override { return 0; }
+  int TerrainElevation(double, double) override { return kNoElevation; }
+  void ShowStartupCount(int, int) override {}
+  bool AltitudeData(BOOL, float&, float&) override { return false; }
+  bool WarningPosition(float&, float&) override { return false; }
+  bool TaskEditing() override { return false; }
+  void RefreshNearestAirspaceBox() override {}
+};
 
-CNavDataLinks gDefaultLinks;
-std::atomic<CNavDataLinks*> gLinks{&gDefaultLinks};
+CUnwiredNavDataLinks gUnwired;
+std::atomic<CNavDataLinks*> gLinks{nullptr};
 
 }  // namespace
 
-MapPixel CNavDataLinks::LatLonToPixel(int, double lat, double lon) {
-  return {float(lon * kDefaultPixelsPerRadian), float(lat * kDefaultPixelsPerRadian)};
-}
+CNavDataLinks& NavDataLinks() { return InstalledLink(gLinks.load(), gUnwired, "CNavDataLinks"); }
 
-void CNavDataLinks::PixelToLatLon(int, double x, double y, double& lat, double& lon) {
-  lat = y / kDefaultPixelsPerRadian;
-  lon = x / kDefaultPixelsPerRadian;
-}
-
-double CNavDataLinks::PixelsPerRadianLon(int) { return kDefaultPixelsPerRadian; }
-
-double CNavDataLinks::PixelsPerKmX(int, double lat) {
-  const double c = std::cos(lat);
-  return c > 1e-6 ? 1.0 / c : 1e6;
-}
-
-double CNavDataLinks::PixelsPerKmY(int) { return 1.0; }
-
-int CNavDataLinks::TerrainElevation(double, double) { return kNoElevation; }
-
-void CNavDataLinks::ShowStartupCount(int, int) {}
-
-bool CNavDataLinks::AltitudeData(BOOL, float&, float&) { return false; }
-
-bool CNavDataLinks::WarningPosition(float&, float&) { return false; }
-
-bool CNavDataLinks::TaskEditing() { return false; }
-
-void CNavDataLinks::RefreshNearestAirspaceBox() {}
-
-CNavDataLinks& NavDataLinks() { return *gLinks.load(); }
-
-void SetNavDataLinks(CNavDataLinks* links) { gLinks.store(links ? links : &gDefaultLinks); }
+void SetNavDataLinks(CNavDataLinks* links) { gLinks.store(links); }

@@ -1,7 +1,7 @@
 // What the optimisation thread, the flight optimisations and the task checker need from
 // the layers above them: the FLARM announcement of the position layer, the info boxes they
-// publish to, and the main menu's "WP next". Those layers install their implementation with
-// SetOptiLinks at start-up; until then (and in tests) the defaults do nothing.
+// publish to, and the main menu's "WP next". The program installs its implementation with
+// SetOptiLinks at start-up; a use before that is reported (link_report.h) and does nothing.
 //
 // Every call but AnnounceFlarmTraffic is made under gOptiLock: an implementation must not
 // wait for gTilesLock (the fix store takes that lock before gOptiLock).
@@ -27,22 +27,22 @@ class COptiLinks {
 
   // When the FLARM sentence parser asked for an announcement: clear the request and play
   // the traffic announcement (on the calling thread).
-  virtual void AnnounceFlarmTraffic() {}
+  virtual void AnnounceFlarmTraffic() = 0;
 
   // The info box of a ThumbType: its state, a new state, a value, a whole-number value, and
   // a refresh from the box's own data source.
-  virtual int BoxState(int /*thumbType*/) { return 0; }
-  virtual void SetBoxState(int /*thumbType*/, int /*state*/) {}
-  virtual void SetBoxValue(int /*thumbType*/, float /*value*/) {}
-  virtual void SetBoxInt(int /*thumbType*/, int /*value*/) {}
-  virtual void RefreshBox(int /*thumbType*/) {}
+  virtual int BoxState(int /*thumbType*/) = 0;
+  virtual void SetBoxState(int /*thumbType*/, int /*state*/) = 0;
+  virtual void SetBoxValue(int /*thumbType*/, float /*value*/) = 0;
+  virtual void SetBoxInt(int /*thumbType*/, int /*value*/) = 0;
+  virtual void RefreshBox(int /*thumbType*/) = 0;
 
   // The index of the active task's target point; -1 when there is none.
-  virtual int TaskTargetPoint() { return -1; }
+  virtual int TaskTargetPoint() = 0;
   // The main menu's "WP next": the next target point and fresh navigation figures.
-  virtual void WpNext() {}
+  virtual void WpNext() = 0;
 };
 
 COptiLinks& OptiLinks();
-// Installs links; nullptr restores the defaults. The object must outlive its use.
+// Installs links; nullptr uninstalls them. The object must outlive its use.
 void SetOptiLinks(COptiLinks* links);

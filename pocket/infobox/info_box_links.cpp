@@ -3,6 +3,7 @@
 #include "pocket/flight/polar.h"
 #include "pocket/flight/task.h"
 #include "pocket/map/display.h"
+#include "pocket/position/fixes.h"
 #include "thumb_kinds.h"
 #include "thumb_texts.h"
 #include "thumbs.h"
@@ -19,7 +20,7 @@ namespace {
 
 CThumb* Box(int type) { return pgDisplay ? pgDisplay->apThumbs[type] : nullptr; }
 
-class CInfoBoxLinks : public CDisplayLinks {
+class CInfoBoxLinks final : public CDisplayLinks {
  public:
   void CreateThumbs(HDC screen, CThumb* boxes[kDisplayThumbs]) override {
     for (int t = 0; t < kThumbTypeCount; ++t) boxes[t] = CreateThumb(t, screen);
@@ -102,6 +103,13 @@ class CInfoBoxLinks : public CDisplayLinks {
     thumbs.Paint(&dc, middleShown, dragged);
   }
 
+  bool NewestFix(double& lat, double& lon) override {
+    const int n = gFixes.iLastFix;
+    if (n < 0) return false;
+    lat = gFixes.dLat[n];
+    lon = gFixes.dLon[n];
+    return true;
+  }
   void ScrollThumbs(int layout, int direction) override {
     if (layout < 0 || layout >= kThumbLayoutCount) return;
     CThumbs& thumbs = gThumbs[layout];

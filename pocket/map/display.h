@@ -73,6 +73,9 @@ class CDisplay {
   // screen's zoom level; false without a fix or on a screen without a map.
   bool GetViewCentre(int screen, double& x, double& y, int offset) const;
   void UpdateProfileAxes();
+  // The latest fix in the file pixels of map files 0..3 becomes the start of a fixed track
+  // line (aTrackLineStart); nothing without a fix.
+  void ProjectCurrentPosition();
   void PanMap(double dx, double dy);
   void ComputeZoomOrigin(int level, double& newX, double& newY, double& pivotX, double& pivotY);
   void SetZoomLevel(int level);
@@ -171,6 +174,7 @@ class CDisplay {
   BOOL boMiddleThumbsShown = TRUE;  // the middle info-box column is drawn
   int iDraggedThumb = -1;           // placement being dragged, -1 none
   char cTaskEditMode = 0;
+  struct { float x, y; } aTrackLineStart[4] = {};
   int iCirclingStyle = 1;  // the circling screen's style (1 rings, 0 dots), toggled by its zoom keys
   int iSavedThumbLayout = 0;
 

@@ -1,25 +1,33 @@
 #include "display_links.h"
 
-void CDisplayLinks::CreateThumbs(HDC, CThumb* boxes[kDisplayThumbs]) {
-  for (int i = 0; i < kDisplayThumbs; ++i) boxes[i] = nullptr;
-}
-void CDisplayLinks::DeleteThumbs(CThumb* boxes[kDisplayThumbs]) {
-  for (int i = 0; i < kDisplayThumbs; ++i) boxes[i] = nullptr;
-}
-void CDisplayLinks::SetDefaultThumbLayout(CThumb* const[kDisplayThumbs]) {}
-void CDisplayLinks::ApplyThumbVisibility(int) {}
-void CDisplayLinks::HideThumbAllLayouts(int) {}
-void CDisplayLinks::SetThumbsMode(int) {}
-void CDisplayLinks::RedrawThumbs() {}
-void CDisplayLinks::SetTargetCaptions(int) {}
-void CDisplayLinks::PaintThumbs(CDC&, int, BOOL, int) {}
-void CDisplayLinks::ScrollThumbs(int, int) {}
-bool CDisplayLinks::NewestFix(double&, double&) { return false; }
+#include "pocket/core/link_report.h"
 
 namespace {
-CDisplayLinks gDefaultLinks;
+
+// Until the program installs its links: no boxes, no fix.
+class CUnwiredDisplayLinks final : public CDisplayLinks {
+ public:
+  void CreateThumbs(HDC, CThumb* boxes[kDisplayThumbs]) override {
+    for (int i = 0; i < kDisplayThumbs; ++i) boxes[i] = nullptr;
+  }
+  void DeleteThumbs(CThumb* boxes[kDisplayThumbs]) override {
+    for (int i = 0; i < kDisplayThumbs; ++i) boxes[i] = nullptr;
+  }
+  void SetDefaultThumbLayout(CThumb* const[kDisplayThumbs]) override {}
+  void ApplyThumbVisibility(int) override {}
+  void HideThumbAllLayouts(int) override {}
+  void SetThumbsMode(int) override {}
+  void RedrawThumbs() override {}
+  void SetTargetCaptions(int) override {}
+  void PaintThumbs(CDC&, int, BOOL, int) override {}
+  void ScrollThumbs(int, int) override {}
+  bool NewestFix(double&, double&) override { return false; }
+};
+
+CUnwiredDisplayLinks gUnwired;
 CDisplayLinks* gInstalled = nullptr;
+
 }  // namespace
 
-CDisplayLinks& DisplayLinks() { return gInstalled ? *gInstalled : gDefaultLinks; }
+CDisplayLinks& DisplayLinks() { return InstalledLink(gInstalled, gUnwired, "CDisplayLinks"); }
 void SetDisplayLinks(CDisplayLinks* links) { gInstalled = links; }

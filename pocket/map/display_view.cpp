@@ -56,6 +56,13 @@ void CDisplay::UpdateProfileAxes() {
   }
 }
 
+void CDisplay::ProjectCurrentPosition() {
+  const int n = gFixes.iLastFix;
+  if (n < 0) return;
+  for (int p = 0; p < 4; ++p)
+    gProjections.LatLonToPixel(p, gFixes.dLat[n], gFixes.dLon[n], aTrackLineStart[p].x, aTrackLineStart[p].y);
+}
+
 void CDisplay::PanMap(double dx, double dy) {
   const int s = ScreenIndex();
   if (s < 0 || s >= kScreens) return;

@@ -2,8 +2,15 @@
 
 #include <cstring>
 
+#include "display.h"
 #include "map_files.h"
+#include "pocket/flight/airspace_store.h"
+#include "pocket/flight/opti_lock.h"
+#include "pocket/flight/task.h"
+#include "pocket/flight/waypoint_store.h"
+#include "pocket/position/fixes.h"
 #include "pocket/core/data_folders.h"
+#include "tiles.h"
 #include "tiles_lock.h"
 
 CProjections gProjections;
@@ -56,5 +63,22 @@ void CProjections::Load(BOOL reproject) {
     for (int level = kMapFileLevels; level < kZoomLevels; ++level) gZoomMapFiles[screen][level] = gZoomMapFiles[screen][3];
   apProjection[kTerrainProjection]->ReadHeader(pgTerrainMapFile);
   bogTerrainMapOpen = pgTerrainMapFile != nullptr;
-  (void)reproject;
+  if (reproject) ReprojectMapPositions();
+}
+
+// Everything that keeps its position in map pixels follows the new projections. The
+// optimisation thread reads the fixes' and task points' map positions under gOptiLock.
+void CProjections::ReprojectMapPositions() {
+  {
+    CSingleLock opti(&gOptiLock, TRUE);
+    gAirspace.Reproject();
+    gFixes.ReprojectFixes();
+    if (pgTasks != nullptr) pgTasks->Reproject();
+    gWaypoint.Reproject();
+  }
+  if (pgTiles != nullptr) {
+    pgTiles->Invalidate(0);
+    pgTiles->Invalidate(1);
+  }
+  if (pgDisplay != nullptr) pgDisplay->ProjectCurrentPosition();
 }

@@ -19,8 +19,8 @@ class CProjections {
   // screen 0, the zoom factor 0.125, 0.25, 0.5 or 1.0 for levels 0..3.
   //
   // With `reproject` (a map file was exchanged), the map positions stored with airspaces,
-  // fixes, task points and waypoints, the tiles and the display have to follow. That step
-  // is not connected yet: `reproject` changes nothing so far.
+  // fixes, task points and waypoints are computed again, the tiles of both map screens
+  // are freed and the display anchors the track line anew.
   void Load(BOOL reproject);
 
   // i is 0..8.
@@ -38,6 +38,8 @@ class CProjections {
   }
 
  private:
+  void ReprojectMapPositions();
+
   CProjection* apProjection[kProjectionSlots] = {};
 };
 

@@ -1,7 +1,7 @@
 // What the fix store reaches above its own layer: the map projections and terrain, the tile
 // pool and its lock, the display and its info boxes, the position record's flags and the
-// checklist store. The defaults answer "nothing there", so the store runs alone in tests
-// and tools; start-up installs the implementation that forwards to the real objects.
+// checklist store. Start-up installs the implementation that forwards to the real objects;
+// a use before that is reported (link_report.h) and answers "nothing there".
 #pragma once
 #include <cstdint>
 
@@ -22,56 +22,51 @@ class CFixStoreLinks {
 
   // Map: pixel position in zoom projection 0..3, the drawing scale of zoom level 0..7
   // (the larger factor of the two map screens) and the terrain under a position.
-  virtual void LatLonToPixel(int /*projection*/, double /*lat*/, double /*lon*/, float& x, float& y) {
-    x = y = 0;
-  }
-  virtual double ZoomScale(int /*level*/) { return 1.0; }
-  virtual int TerrainElevation(float /*lat*/, float /*lon*/) { return kNoElevation; }
+  virtual void LatLonToPixel(int /*projection*/, double /*lat*/, double /*lon*/, float& x, float& y) = 0;
+  virtual double ZoomScale(int /*level*/) = 0;
+  virtual int TerrainElevation(float /*lat*/, float /*lon*/) = 0;
 
   // The tile pool: its lock (outside the optimisation lock), the track layers to redraw
   // after a thinning, and its fix references (marked into shOldIndex, then remapped).
-  virtual void LockTiles() {}
-  virtual void UnlockTiles() {}
-  virtual void InvalidateTrackLayers() {}
-  virtual void MarkReferencedFixes(CFixes& /*fixes*/) {}
-  virtual void RemapFixIndices(const CFixes& /*fixes*/) {}
+  virtual void LockTiles() = 0;
+  virtual void UnlockTiles() = 0;
+  virtual void InvalidateTrackLayers() = 0;
+  virtual void MarkReferencedFixes(CFixes& /*fixes*/) = 0;
+  virtual void RemapFixIndices(const CFixes& /*fixes*/) = 0;
 
   // Display.
-  virtual void ProjectCurrentPosition() {}
-  virtual void UpdateProfileAxes() {}
-  virtual bool TaskEditing() { return false; }
+  virtual void ProjectCurrentPosition() = 0;
+  virtual void UpdateProfileAxes() = 0;
+  virtual bool TaskEditing() = 0;
   // The arrangement mode is on, or the current layout places that box in a top or bottom row.
-  virtual bool GoalBoxesPlaced() { return false; }
-  virtual bool QuennetBoxPlaced() { return false; }
+  virtual bool GoalBoxesPlaced() = 0;
+  virtual bool QuennetBoxPlaced() = 0;
 
   // Info boxes.
-  virtual void Refresh(FixThumb /*thumb*/) {}
-  virtual int GetState(FixThumb /*thumb*/) { return 0; }
-  virtual void SetState(FixThumb /*thumb*/, int /*state*/) {}
-  virtual void SetValue(FixThumb /*thumb*/, float /*value*/) {}
-  virtual void SetField(FixThumb /*thumb*/, int /*field*/, float /*value*/) {}
-  virtual bool IsShown(FixThumb /*thumb*/) { return false; }
+  virtual void Refresh(FixThumb /*thumb*/) = 0;
+  virtual int GetState(FixThumb /*thumb*/) = 0;
+  virtual void SetState(FixThumb /*thumb*/, int /*state*/) = 0;
+  virtual void SetValue(FixThumb /*thumb*/, float /*value*/) = 0;
+  virtual void SetField(FixThumb /*thumb*/, int /*field*/, float /*value*/) = 0;
+  virtual bool IsShown(FixThumb /*thumb*/) = 0;
 
   // Position input: the record's altitude flags and time of day, the link state
   // (3 = fixes arriving), a replay running, the altitude source setting (0 = barometric).
-  virtual bool BaroValid() { return false; }
-  virtual bool GpsValid() { return false; }
-  virtual int RecordTimeOfDay() { return 0; }
-  virtual int PortStatus() { return 0; }
-  virtual bool ReplayActive() { return false; }
-  virtual int AltitudeSource() { return 0; }
+  virtual bool BaroValid() = 0;
+  virtual bool GpsValid() = 0;
+  virtual int RecordTimeOfDay() = 0;
+  virtual int PortStatus() = 0;
+  virtual bool ReplayActive() = 0;
+  virtual int AltitudeSource() = 0;
 
   // Checklist store: -2 = not set; the dialog open flag.
-  virtual int PendingChecklist() { return pending_; }
-  virtual void SetPendingChecklist(int checklist) { pending_ = checklist; }
-  virtual int SelectedChecklist();
-  virtual int GearDownChecklist();
-  virtual bool ChecklistOpen() { return false; }
-
- private:
-  int pending_ = -2;
+  virtual int PendingChecklist() = 0;
+  virtual void SetPendingChecklist(int checklist) = 0;
+  virtual int SelectedChecklist() = 0;
+  virtual int GearDownChecklist() = 0;
+  virtual bool ChecklistOpen() = 0;
 };
 
 CFixStoreLinks& FixStoreLinks();
-// Null puts the do-nothing links back. The object must outlive its use.
+// Null uninstalls the links. The object must outlive its use.
 void SetFixStoreLinks(CFixStoreLinks* links);

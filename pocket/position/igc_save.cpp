@@ -1,5 +1,7 @@
 #include "igc_save.h"
 
+#include "pocket/core/link_report.h"
+
 #include "base/base.h"
 #include "fix_index_users.h"
 #include "fixes.h"
@@ -28,21 +30,29 @@ bool FlightFlown(const CFixes& fixes, int& spanBaro, int& spanGps, float& distan
 }
 }  // namespace
 
-int CRecorderLinks::AskYesNo(const CString& text) {
-  return MessageBox(pgMainWnd, text.GetString(), nullptr, MB_YESNO | MB_ICONQUESTION);
-}
-
-void CRecorderLinks::ShowError(const CString& text) {
-  MessageBox(pgMainWnd, text.GetString(), nullptr, MB_OK | MB_ICONERROR);
-}
-
 namespace {
-CRecorderLinks gDefaultRecorderLinks;
-CRecorderLinks* gRecorderLinks = &gDefaultRecorderLinks;
+
+// Until the program installs its links: every question answered "no", nothing else done.
+class CUnwiredRecorderLinks final : public CRecorderLinks {
+ public:
+  int AskYesNo(const CString&) override { return IDNO; }
+  void ShowError(const CString&) override {}
+  void StopWorkerThreads() override {}
+  void ResetFlightData() override {}
+  void SelectSerialSource(bool) override {}
+  void ShowStartupCount(int) override {}
+  void BeginSaveProgress() override {}
+  void SetSaveProgress(int) override {}
+  void EndSaveProgress() override {}
+};
+
+CUnwiredRecorderLinks gUnwiredRecorderLinks;
+CRecorderLinks* gRecorderLinks = nullptr;
+
 }  // namespace
 
-CRecorderLinks& RecorderLinks() { return *gRecorderLinks; }
-void SetRecorderLinks(CRecorderLinks* links) { gRecorderLinks = links ? links : &gDefaultRecorderLinks; }
+CRecorderLinks& RecorderLinks() { return InstalledLink(gRecorderLinks, gUnwiredRecorderLinks, "CRecorderLinks"); }
+void SetRecorderLinks(CRecorderLinks* links) { gRecorderLinks = links; }
 
 IgcSaveResult SaveIgcFile(CRecoveryFile* file, CString* storedPath) {
   if (!file) file = pgRecoveryFile;

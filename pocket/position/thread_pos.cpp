@@ -1,5 +1,6 @@
 #include "thread_pos.h"
 
+#include "pocket/core/link_report.h"
 #include "pocket/core/settings_vars.h"
 #include "thread_serial.h"
 
@@ -8,7 +9,7 @@ IPositionPeers* pgPositionPeers = nullptr;
 
 IPositionPeers& InstalledPositionPeers() {
   static CNullPositionPeers noPeers;
-  return pgPositionPeers != nullptr ? *pgPositionPeers : noPeers;
+  return InstalledLink(pgPositionPeers, noPeers, "IPositionPeers");
 }
 
 CThreadPos::CThreadPos(IPositionPeers* peers, CFlarm* flarm) : CThreadPos(nullptr, nullptr, peers, flarm) {}

@@ -6,6 +6,8 @@
 // waypoint, an airspace, an info box and a replay button reach what follows them.
 #include <gtest/gtest.h>
 
+#include "pocket/position/tests/fix_store_link_fakes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -45,7 +47,7 @@ constexpr double kDegree = 3.14159265358979 / 180;
 
 // With the position thread stopped nothing reports valid altitudes; the replayed
 // sentences would. Only the frames are drawn with these links in place.
-class AltitudeLinks : public CFixStoreLinks {
+class AltitudeLinks : public CFixStoreLinksFake {
  public:
   bool BaroValid() override { return true; }
   bool GpsValid() override { return true; }

@@ -4,6 +4,10 @@
 // settings_pages/ of the test's working folder.
 #include <gtest/gtest.h>
 
+#include "pocket/map/tests/display_link_fakes.h"
+
+#include "pocket/position/tests/fix_store_link_fakes.h"
+
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -93,7 +97,7 @@ class Driven : public Page {
   }
 };
 
-class RecordingDisplay : public CDisplayLinks {
+class RecordingDisplay : public CDisplayLinksFake {
  public:
   void RedrawThumbs() override { ++redraws; }
   void ApplyThumbVisibility(int mode) override { modes.push_back(mode); }
@@ -209,7 +213,7 @@ TEST_F(SettingsPagesTest, ACycleEndedWithEscKeepsThePagesLeftEarlier) {
   EXPECT_EQ(gEtaSpeedUnit, 7);
 }
 
-class FixedFixLinks : public CFixStoreLinks {
+class FixedFixLinks : public CFixStoreLinksFake {
  public:
   bool BaroValid() override { return true; }
   bool GpsValid() override { return true; }

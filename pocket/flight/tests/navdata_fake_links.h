@@ -1,17 +1,49 @@
-// Stand-ins for the layers above the waypoint and airspace stores: an altitude source,
-// terrain, the warning position, the task-editing state and the start-up counter.
+// Stand-ins for the layers above the waypoint and airspace stores. CNavDataLinksFake is the
+// store's links for tests that do not care what lies above it: a plain equirectangular
+// "map" of one pixel per km along the equator in every projection, no terrain, no altitude
+// data, no position, no task editing, nothing to show. FakeLinks installs itself and adds an
+// altitude source, terrain, the warning position, the task-editing state and the start-up
+// counter.
 #pragma once
+#include <cmath>
 #include <utility>
 #include <vector>
 
+#include "pocket/core/geodesy.h"
 #include "pocket/core/number_helpers.h"
 #include "pocket/flight/navdata_links.h"
+
+class CNavDataLinksFake : public CNavDataLinks {
+ public:
+  MapPixel LatLonToPixel(int, double lat, double lon) override {
+    return {float(lon * kPixelsPerRadian), float(lat * kPixelsPerRadian)};
+  }
+  void PixelToLatLon(int, double x, double y, double& lat, double& lon) override {
+    lat = y / kPixelsPerRadian;
+    lon = x / kPixelsPerRadian;
+  }
+  double PixelsPerRadianLon(int) override { return kPixelsPerRadian; }
+  double PixelsPerKmX(int, double lat) override {
+    const double c = std::cos(lat);
+    return c > 1e-6 ? 1.0 / c : 1e6;
+  }
+  double PixelsPerKmY(int) override { return 1.0; }
+  int TerrainElevation(double, double) override { return kNoElevation; }
+  void ShowStartupCount(int, int) override {}
+  bool AltitudeData(BOOL, float&, float&) override { return false; }
+  bool WarningPosition(float&, float&) override { return false; }
+  bool TaskEditing() override { return false; }
+  void RefreshNearestAirspaceBox() override {}
+
+ private:
+  static constexpr double kPixelsPerRadian = kEarthRadiusKm;
+};
 
 namespace navtest {
 
 inline double Deg(double degrees) { return degrees / kRadToDeg; }
 
-class FakeLinks : public CNavDataLinks {
+class FakeLinks : public CNavDataLinksFake {
  public:
   FakeLinks() { SetNavDataLinks(this); }
   ~FakeLinks() override { SetNavDataLinks(nullptr); }

@@ -15,7 +15,7 @@
 #include "map_fixture.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
-#include "pocket/flight/navdata_links.h"
+#include "pocket/flight/tests/navdata_fake_links.h"
 #include "pocket/map/display.h"
 #include "pocket/map/tile.h"
 #include "pocket/map/zoom_table.h"
@@ -24,7 +24,7 @@
 namespace maptest {
 
 // The stores project through the map's projections, as the program's links do.
-class ProjectionLinks : public CNavDataLinks {
+class ProjectionLinks : public CNavDataLinksFake {
  public:
   MapPixel LatLonToPixel(int projection, double lat, double lon) override {
     MapPixel p{};

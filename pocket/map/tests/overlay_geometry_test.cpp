@@ -3,6 +3,10 @@
 // profile columns, the circling screen's radii, and the stylus hit tests.
 #include <gtest/gtest.h>
 
+#include "display_link_fakes.h"
+
+#include "pocket/position/tests/fix_store_link_fakes.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -325,7 +329,7 @@ TEST_F(OverlayTest, WaypointSymbolsBySizeAndKind) {
 }
 
 // The GPS altitude is the altitude in use.
-class GpsAltitudeLinks : public CFixStoreLinks {
+class GpsAltitudeLinks : public CFixStoreLinksFake {
  public:
   bool GpsValid() override { return true; }
   int AltitudeSource() override { return 1; }
@@ -344,7 +348,7 @@ class ProfileColumns : public TileLayers {
     gFixes.iSoaringEnd = 100;
   }
   void TearDown() override {
-    SetFixStoreLinks(nullptr);
+    InstallMapLinkFakes();
     TileLayers::TearDown();
   }
   GpsAltitudeLinks fixLinks_;
@@ -383,7 +387,7 @@ TEST_F(ProfileColumns, ColumnsShowAirTerrainAndGround) {
 }
 
 TEST_F(ProfileColumns, AFixWithoutAltitudeGetsNoColumnButMovesTheColumnStart) {
-  SetFixStoreLinks(nullptr);  // no valid altitude of any kind: the store answers -FLT_MAX
+  InstallMapLinkFakes();  // no valid altitude of any kind: the store answers -FLT_MAX
   gFixes.lTime[1] = 60;
   gFixes.shAltTerrain[1] = -32768;
   gFixes.iLastFix = 1;
@@ -433,7 +437,7 @@ TEST(HitTests, CornersEdgesAndReplayButtons) {
   EXPECT_EQ(CDisplay::HitReplayFaster(238, 212), 0);
 }
 
-class RecordingScroll : public CDisplayLinks {
+class RecordingScroll : public CDisplayLinksFake {
  public:
   void ScrollThumbs(int layout, int direction) override {
     lastLayout = layout;
@@ -456,7 +460,7 @@ TEST_F(OverlayTest, ScrollAreasScrollTheLayoutInUse) {
     EXPECT_EQ(links.lastDirection, c.direction) << c.x << "," << c.y;
     if (c.hit) EXPECT_EQ(links.lastLayout, 2);
   }
-  SetDisplayLinks(nullptr);
+  InstallMapLinkFakes();
 }
 
 TEST_F(OverlayTest, MarkerTapsSelectAPointAndKeepWhereItWasGrabbed) {

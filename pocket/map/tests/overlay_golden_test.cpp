@@ -3,6 +3,8 @@
 // to be looked at. SORVANE_UPDATE_GOLDEN=1 writes new golden pictures.
 #include <gtest/gtest.h>
 
+#include "pocket/position/tests/fix_store_link_fakes.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -279,7 +281,7 @@ TEST_F(FixRing, CirclingScreenTrailWhenNotCircling) {
 }
 
 TEST_F(Golden, ProfileGridAndColumns) {
-  class GpsLinks : public CFixStoreLinks {
+  class GpsLinks : public CFixStoreLinksFake {
    public:
     bool GpsValid() override { return true; }
     int AltitudeSource() override { return 1; }

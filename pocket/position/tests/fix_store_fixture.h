@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pocket/core/number_helpers.h"
+#include "fix_store_link_fakes.h"
 #include "pocket/position/fix_index_users.h"
 #include "pocket/position/fix_store_links.h"
 #include "pocket/position/fixes.h"
@@ -26,7 +27,7 @@ namespace fixtest {
 namespace fs = std::filesystem;
 
 // 1000 pixels per radian times (p + 1); terrain from a settable value.
-struct RecordingStoreLinks : CFixStoreLinks {
+struct RecordingStoreLinks : CFixStoreLinksFake {
   std::vector<std::string> calls;
   bool baroValid = true;
   bool gpsValid = true;
@@ -59,7 +60,7 @@ struct RecordingStoreLinks : CFixStoreLinks {
 };
 
 // Pins the fixes whose lTime is in `pinned` and records the remapped indices.
-struct PinningUsers : IFixIndexUsers {
+struct PinningUsers : CFixIndexUsersFake {
   std::set<int32_t> pinnedTimes;
   std::vector<int32_t> remappedTimes;
   int marks = 0, remaps = 0, clears = 0;
@@ -81,7 +82,7 @@ struct PinningUsers : IFixIndexUsers {
 };
 
 // Answers the recorder's questions from a script and counts the other calls.
-struct ScriptedRecorderLinks : CRecorderLinks {
+struct ScriptedRecorderLinks : CRecorderLinksFake {
   std::vector<int> answers;
   std::vector<std::wstring> asked;
   std::vector<std::wstring> errors;

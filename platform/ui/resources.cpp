@@ -130,8 +130,8 @@ void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC, int, 
   draw(dc, size.cx, size.cy);
   ::SelectObject(dc, old);
   ::DeleteDC(dc);
-  const std::vector<BYTE> file = platform::gdi::EncodeBmp(
-      platform::DibPixels{size.cx, size.cy, platform::DibPixels::DibStride(size.cx), static_cast<BYTE*>(bits)});
+  const std::vector<BYTE> file =
+      gdi::EncodeBmp(DibPixels{size.cx, size.cy, DibPixels::DibStride(size.cx), static_cast<BYTE*>(bits)});
   RegisterResource(id, RT_BITMAP, file.data(), file.size());
   ::DeleteObject(surface);
 }

@@ -3,9 +3,8 @@
 // and lock it. The bytes belong to the module for the rest of the run; nobody frees them.
 #pragma once
 
-#include <functional>
-
 #include <cstddef>
+#include <functional>
 
 #include "base/wintypes.h"
 #include "gdi/gdi_types.h"
@@ -51,9 +50,9 @@ namespace platform::ui {
 // handed out stay valid.
 void RegisterResource(UINT id, LPCTSTR typeName, const void* bytes, size_t size);
 
-// Runs `draw` (device context, width, height) on a fresh 24-bit surface of `size` pixels and
-// registers the picture as bitmap resource `id` (type RT_BITMAP): programs draw their own
-// artwork and load it like any other bitmap. A bitmap already registered stays as it is.
+// Runs `draw` (device context, width, height) on a fresh 24-bit surface of `size` and
+// registers the picture as bitmap resource `id` (type RT_BITMAP): pictures that a program
+// draws as its own artwork are then loaded like every other bitmap resource.
 void RegisterDrawnBitmap(UINT id, SIZE size, const std::function<void(HDC, int, int)>& draw);
 
 }  // namespace platform::ui

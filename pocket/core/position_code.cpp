@@ -19,7 +19,8 @@ CString EncodePositionCode(double refLat, double refLon, double lat, double lon)
   if (500.0f <= distance) return CString(L"XXXXX");
   const unsigned h = unsigned(double(distance) * 65.536);
   const float courseDeg = float(GreatCircleCourse(refLat, refLon, lat, lon) * kRadToDeg);
-  const unsigned v = unsigned(courseDeg * 1024.0 / 360.0);
+  // A course just short of north can round to 360 degrees, which is north again.
+  const unsigned v = unsigned(courseDeg * 1024.0 / 360.0) % 1024;
   wchar_t text[6] = {PositionCodeSymbol(v >> 5), PositionCodeSymbol(v & 31), PositionCodeSymbol((h >> 10) & 63),
                      PositionCodeSymbol((h >> 5) & 31), PositionCodeSymbol(h & 31), 0};
   return CString(text);

@@ -118,7 +118,7 @@ CString FormatHours(double hours) {
 
 CString FormatSeconds(int seconds, BOOL wrap) {
   if (wrap)
-    seconds %= 86400;
+    seconds = (seconds % 86400 + 86400) % 86400;  // before midnight is the day before
   else if (seconds >= 360000)
     return CString(L"**:**:**");
   CString text;

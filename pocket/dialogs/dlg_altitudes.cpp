@@ -191,8 +191,8 @@ void CDlgAltitudes2::InitPage() {
   const PageList checklists(*this, IDC_ALT2_CHECKLIST);
   FillChecklistList(checklists);
   checklists.SelectData(igChecklistGearDown);
-  if (CWnd* attention = GetDlgItem(IDC_ALT2_ATTENTION); attention != nullptr && gButtonFont.GetSafeHandle() != nullptr)
-    attention->SetFont(&gButtonFont);
+  if (CWnd* attention = GetDlgItem(IDC_ALT2_ATTENTION); attention != nullptr && gMenuFonts[0].GetSafeHandle() != nullptr)
+    attention->SetFont(&gMenuFonts[0]);  // the 12-pixel button font: the whole advice fits
   UpdateEnabling();
 }
 

@@ -4,6 +4,7 @@
 #include "pocket/core/checklist.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/dialogs/page_ground.h"
 #include "pocket/core/main_menu_table.h"
 #include "pocket/dialogs/checklist_text.h"
 #include "pocket/dialogs/main_menu_ids.h"
@@ -29,10 +30,11 @@ const DialogTemplate kChecklistTemplate{
 const DialogTemplate kSelectTemplate{
     WS_POPUP | WS_VISIBLE | DS_ABSALIGN, 0, 0, 86, 110, L"Checklists",
     {
-        {WC_LISTBOX, L"", IDC_CHECKLIST_LIST, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 1, 1, 84,
-         82},
-        {WC_BUTTON, L"Esc", IDCANCEL, kPush, 1, 85, 30, 24},
-        {WC_BUTTON, L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 55, 85, 30, 24},
+        {WC_STATIC, L"Select checklist", IDC_CHECKLIST_HEADING, WS_VISIBLE, 1, 1, 85, 8},
+        {WC_LISTBOX, L"", IDC_CHECKLIST_LIST, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
+         1, 11, 84, 82},
+        {WC_BUTTON, L"Esc", IDCANCEL, kPush, 1, 95, 29, 14},
+        {WC_BUTTON, L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 29, 95, 57, 14},
     }};
 
 int ItemCount() { return pgChecklist != nullptr ? pgChecklist->iItemCount : 0; }
@@ -100,9 +102,7 @@ void CDlgChecklist::DrawBar(CDC& dc) {
 
 void CDlgChecklist::OnPaint() {
   CPaintDC dc(this);
-  RECT client{};
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, crDialogBackground);
+  FillPageGround(*this, dc);
   DrawBar(dc);
 }
 
@@ -210,6 +210,16 @@ BOOL CDlgSelectChecklist::OnInitDialog() {
     list->SendMessage(LB_SETCURSEL, 0);
   }
   return TRUE;
+}
+
+void CDlgSelectChecklist::OnPaint() {
+  CPaintDC dc(this);
+  FillPageGround(*this, dc);
+}
+
+HBRUSH CDlgSelectChecklist::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (const HBRUSH ground = PageGroundBrush(dc, ctlColor, m_ground)) return ground;
+  return CDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void CDlgSelectChecklist::OnOK() {

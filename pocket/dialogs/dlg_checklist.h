@@ -48,4 +48,12 @@ class CDlgSelectChecklist : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+
+ protected:
+  // The page and its heading on the dialog colour.
+  void OnPaint() override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+ private:
+  CBrush m_ground;
 };

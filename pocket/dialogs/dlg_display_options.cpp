@@ -4,6 +4,7 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/dialogs/page_ground.h"
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/fai_area.h"
@@ -170,14 +171,18 @@ void CDlgDisplayOptions::OnPaint() {
   CPaintDC dc(this);
   RECT client{};
   GetClientRect(&client);
-  // The boxes stand on the controls' own white.
-  dc.FillSolidRect(&client, RGB(255, 255, 255));
+  FillPageGround(*this, dc);
   CPen* old = dc.SelectObject(&gPenBlack1);
   for (int y : m_separators) {
     dc.MoveTo(client.left, y);
     dc.LineTo(client.right, y);
   }
   if (old != nullptr) dc.SelectObject(old);
+}
+
+HBRUSH CDlgDisplayOptions::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (const HBRUSH ground = PageGroundBrush(dc, ctlColor, m_ground)) return ground;
+  return CDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void CDlgDisplayOptions::OnOK() {

@@ -23,6 +23,8 @@ class CDlgDisplayOptions : public CDialog {
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
+  // Captions and boxes on the page's ground.
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 
  private:
   void ShowChoice();
@@ -35,6 +37,7 @@ class CDlgDisplayOptions : public CDialog {
   int m_currentLevel = 0;
   int m_listPosition = kChoiceAllZooms;
   int m_separators[2] = {};
+  CBrush m_ground;
 };
 
 // Which contest optimisations the optimisation thread computes.

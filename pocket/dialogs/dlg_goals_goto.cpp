@@ -1,12 +1,14 @@
 #include "pocket/dialogs/dlg_goals_goto.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/ticks_time.h"
-#include "pocket/core/geodesy.h"
+#include "pocket/core/global_tools.h"
 #include "pocket/core/number_helpers.h"
-#include "pocket/core/position_code.h"
 #include "pocket/core/settings_vars.h"
-#include "pocket/core/text_format.h"
 #include "pocket/dialogs/dlg_nav_lists.h"
+#include "pocket/dialogs/goal_details.h"
 #include "pocket/dialogs/goto_actions.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
@@ -18,15 +20,17 @@ namespace {
 constexpr int IDC_GOAL0 = 1002;
 constexpr UINT_PTR kDetailsTimer = 100;
 
+constexpr DWORD kGoalButton = BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE;
+
 const DialogTemplate kGoalsTemplate{
     kNavPage, 0, 0, 86, 110, L"Goals",
     {
-        {WC_BUTTON, L"Goal0", IDC_GOAL0 + 0, kNavPush, 1, 1, 84, 11},
-        {WC_BUTTON, L"Goal1", IDC_GOAL0 + 1, kNavPush, 1, 12, 84, 11},
-        {WC_BUTTON, L"Goal2", IDC_GOAL0 + 2, kNavPush, 1, 23, 84, 11},
-        {WC_BUTTON, L"Goal3", IDC_GOAL0 + 3, kNavPush, 1, 34, 84, 11},
-        {WC_BUTTON, L"Goal4", IDC_GOAL0 + 4, kNavPush, 1, 45, 84, 11},
-        {WC_BUTTON, L"Goal5", IDC_GOAL0 + 5, kNavPush, 1, 56, 84, 11},
+        {WC_BUTTON, L"Goal0", IDC_GOAL0 + 0, kGoalButton, 1, 1, 84, 11},
+        {WC_BUTTON, L"Goal1", IDC_GOAL0 + 1, kGoalButton, 1, 12, 84, 11},
+        {WC_BUTTON, L"Goal2", IDC_GOAL0 + 2, kGoalButton, 1, 23, 84, 11},
+        {WC_BUTTON, L"Goal3", IDC_GOAL0 + 3, kGoalButton, 1, 34, 84, 11},
+        {WC_BUTTON, L"Goal4", IDC_GOAL0 + 4, kGoalButton, 1, 45, 84, 11},
+        {WC_BUTTON, L"Goal5", IDC_GOAL0 + 5, kGoalButton, 1, 56, 84, 11},
         {WC_BUTTON, L"Esc", IDCANCEL, kNavPush, 56, 95, 29, 14},
     }};
 
@@ -53,47 +57,150 @@ const DialogTemplate kGoToTemplate{
         {WC_BUTTON, L"OK", IDOK, kNavDefault, 31, 96, 54, 13},
     }};
 
-int UnitOf(int choice) {
-  const int u = gUnitChoice[choice];
-  return u >= 0 && u < kUnitCount ? u : 5;
-}
 
 }  // namespace
 
 // ---- goal memory ----
+
+namespace {
+
+constexpr DWORD kDetailsRedrawMs = 10000;
+constexpr DWORD kCloseButtonMs = 6000;
+// A tap on the close button's place may wander this far (pixels) and still close.
+constexpr double kCloseTapSlop = 18;
+
+}  // namespace
 
 CDlgGoals::CDlgGoals(CTasks& tasks) : CNavDialog(&kGoalsTemplate), m_model(tasks) {}
 
 BOOL CDlgGoals::OnInitDialog() {
   m_model.Open();
   CNavDialog::OnInitDialog();
-  SetTimer(kDetailsTimer, 100, nullptr);
-  Fill();
-  return TRUE;
-}
-
-RECT CDlgGoals::DetailsRect() {
+  for (int i = 0; i < kGoalSlots; ++i) {
+    COwnerDrawButton& button = m_buttons[i];
+    if (button.GetSafeHwnd() == nullptr) button.SubclassDlgItem(IDC_GOAL0 + i, this);
+    button.m_format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+  }
+  if (m_surfaceDc.GetSafeHdc() == nullptr) {
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    m_surfaceDc.CreateCompatibleDC(&screen);
+    m_surface.CreateCompatibleBitmap(&screen, kGoalDetailsWidth, kGoalDetailsHeight);
+    m_surfaceOld = m_surfaceDc.SelectObject(&m_surface);
+    ::ReleaseDC(nullptr, screen.Detach());
+  }
   RECT client{};
   GetClientRect(&client);
   const RECT last = ControlRect(IDC_GOAL0 + 5);
-  return RECT{client.left + 3, last.bottom + 3, client.right - 3, client.bottom - 3};
+  m_details = RECT{client.left + 3, last.bottom + 3, client.right - 3, client.bottom - 3};
+  SetTimer(kDetailsTimer, 100, nullptr);
+  m_stylusDown = m_stylusOnClose = false;
+  Fill();
+  m_lastDetails = 0;  // the first tick draws the details again
+  m_touched = false;
+  return TRUE;
 }
 
 void CDlgGoals::Fill() {
   const int infoSlot = TaskLinks().GoalShown();
-  for (int i = 0; i < kGoalSlots; ++i) SetDlgItemText(IDC_GOAL0 + i, GoalButtonText(i, infoSlot));
+  CClientDC dc(this);
+  for (int i = 0; i < kGoalSlots; ++i) {
+    COwnerDrawButton& button = m_buttons[i];
+    const CString text = GoalButtonText(i, infoSlot);
+    RECT r{};
+    button.GetClientRect(&r);
+    // The 20-pixel font when the name fits between the margins, else the 16-pixel one.
+    CFont* font = &gMenuFonts[2];
+    if (font->GetSafeHandle() != nullptr) {
+      CFont* old = dc.SelectObject(font);
+      if (dc.GetTextExtent(text).cx > r.right - r.left - 2 * button.m_margin) font = &gMenuFonts[1];
+      dc.SelectObject(old);
+    }
+    if (font->GetSafeHandle() != nullptr) button.SetFont(font, FALSE);
+    button.SetWindowText(text);
+    button.Invalidate();
+  }
   if (m_model.CloseReadsOk()) SetDlgItemText(IDCANCEL, L"OK");
+  m_scroll = POINT{0, 0};
+  DrawDetails();
+  ShowCloseButton(true);
+  CopyDetails();
   m_lastDetails = GetTickCount();
-  Invalidate();
 }
 
+void CDlgGoals::DrawDetails() {
+  const int width = std::min<int>(m_details.right - m_details.left, kGoalDetailsWidth);
+  m_extent = DrawGoalDetails(m_surfaceDc, width, kGoalDetailsHeight, GoalTitle(m_model.Selection()));
+}
+
+void CDlgGoals::CopyDetails() {
+  CClientDC dc(this);
+  dc.BitBlt(m_details.left, m_details.top, m_details.right - m_details.left, m_details.bottom - m_details.top,
+            &m_surfaceDc, m_scroll.x, m_scroll.y, SRCCOPY);
+  if (m_closeShown)
+    if (CWnd* close = GetDlgItem(IDCANCEL)) close->Invalidate();
+}
+
+void CDlgGoals::ShowCloseButton(bool shown) {
+  m_closeShown = shown;
+  if (CWnd* close = GetDlgItem(IDCANCEL)) close->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
+RECT CDlgGoals::CloseButtonRect() { return ControlRect(IDCANCEL); }
+
 void CDlgGoals::OnTimer(UINT_PTR id) {
-  if (id == kDetailsTimer && GetTickCount() - m_lastDetails > 10000) {
-    m_lastDetails = GetTickCount();
-    Invalidate();
+  if (id != kDetailsTimer) {
+    CNavDialog::OnTimer(id);
     return;
   }
-  CNavDialog::OnTimer(id);
+  const DWORD now = GetTickCount();
+  if (now - m_lastDetails > kDetailsRedrawMs) {
+    DrawDetails();
+    CopyDetails();
+    m_lastDetails = now;
+  }
+  if (m_closeShown && (now - m_lastDetails > kCloseButtonMs || m_touched)) {
+    ShowCloseButton(false);
+    m_touched = false;
+    CopyDetails();
+  }
+  // Dragging: the picture follows the stylus, within what the details used.
+  auto follow = [](LONG offset, LONG delta, LONG extent, LONG room) {
+    LONG next = offset + delta;
+    if (extent - next < room) next = extent - room + 1;
+    return std::max<LONG>(next, 0);
+  };
+  const POINT next{follow(m_scroll.x, m_previous.x - m_current.x, m_extent.cx, m_details.right - m_details.left),
+                   follow(m_scroll.y, m_previous.y - m_current.y, m_extent.cy, m_details.bottom - m_details.top)};
+  m_previous = m_current;
+  if (next.x != m_scroll.x || next.y != m_scroll.y) {
+    m_scroll = next;
+    CopyDetails();
+  }
+}
+
+void CDlgGoals::OnLButtonDown(UINT flags, CPoint point) {
+  m_down = m_previous = m_current = POINT{point.x, point.y};
+  m_stylusDown = true;
+  const RECT close = CloseButtonRect();
+  m_stylusOnClose = PtInRect(&close, m_down) != FALSE;  // shown or hidden
+  m_touched = true;
+  CNavDialog::OnLButtonDown(flags, point);
+}
+
+void CDlgGoals::OnMouseMove(UINT flags, CPoint point) {
+  if (m_stylusDown) m_current = POINT{point.x, point.y};
+  CNavDialog::OnMouseMove(flags, point);
+}
+
+void CDlgGoals::OnLButtonUp(UINT flags, CPoint point) {
+  const bool wasDown = m_stylusDown;
+  m_stylusDown = false;
+  CNavDialog::OnLButtonUp(flags, point);
+  if (wasDown && m_stylusOnClose && std::hypot(point.x - m_down.x, point.y - m_down.y) < kCloseTapSlop) {
+    m_stylusOnClose = false;
+    OnCancel();
+  }
 }
 
 BOOL CDlgGoals::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -113,74 +220,18 @@ void CDlgGoals::OnCancel() {
 }
 
 void CDlgGoals::OnPaint() {
-  CNavDialog::OnPaint();
-  CClientDC dc(this);
-  DrawDetails(dc, DetailsRect());
-}
-
-void CDlgGoals::DrawDetails(CDC& dc, const RECT& area) {
-  dc.FillSolidRect(&area, RGB(255, 255, 255));
-  dc.SetBkMode(TRANSPARENT);
-  int y = area.top;
-  const CString title = GoalTitle(m_model.Selection());
-  if (!title.IsEmpty()) {
-    dc.SetTextColor(RGB(255, 0, 0));
-    RECT r{area.left, y, area.right, area.bottom};
-    dc.DrawText(title, &r, DT_CENTER | DT_WORDBREAK);
-    y += 30;
-  }
-  dc.SetTextColor(RGB(0, 0, 0));
-  auto line = [&](const wchar_t* label, const CString& value) {
-    dc.TextOut(area.left, y, label);
-    dc.TextOut(area.left + 50, y, L": " + value);  // values are text, never formats
-    y += 14;
-  };
-  if (pgTasks == nullptr) return;
-  const STask& task = pgTasks->tasks[pgTasks->iCurrent];
-  if (task.count <= 0) return;
-  const int current = task.current >= 0 && task.current < task.count ? task.current : 0;
-  const SWaypoint& p = task.points[current].waypoint;
-  line(L"Goal", p.name);
-  CString text;
-  if (p.frequency != 0) {
-    text.Format(L"%.3f MHz", 100 + p.frequency / 1000.0);
-    line(L"Freq.", text);
-  }
-  if (p.runwayDirection >= 0) {
-    text = FormatRunway(p.runwayDirection, p.runwayCodes);
-    text.Replace(L"/", L" / ");
-    line(L"Runway", text);
-  }
-  if (p.elevation == kNoElevation)
-    text = L"- - -";
-  else
-    text.Format(L"%d %s", int(p.elevation * gUnitFactor[UnitOf(0)]), gUnitName[UnitOf(0)]);
-  line(L"Height", text);
-  if (!p.comment.IsEmpty()) {
-    // The remark, one piece per "<br>".
-    CString rest = p.comment;
-    const wchar_t* label = L"Info";
-    for (;;) {
-      const int br = rest.Find(L"<br>");
-      line(label, br >= 0 ? rest.Left(br) : rest);
-      label = L"";
-      if (br < 0) break;
-      rest = rest.Mid(br + 4);
-    }
-  }
-  if (!p.code.IsEmpty()) line(L"ICAO", p.code);
-  if (gFixes.iLastFix >= 0) {
-    const double lat = gFixes.dLat[gFixes.iLastFix], lon = gFixes.dLon[gFixes.iLastFix];
-    // The pilot's own position as a code relative to a landable goal, for a partner.
-    if (IsGoalLandable(-1)) line(L"Code", EncodePositionCode(p.latitude, p.longitude, lat, lon));
-    text.Format(L"%.2f %s", GreatCircleDistance(lat, lon, p.latitude, p.longitude) * gUnitFactor[UnitOf(2)],
-                gUnitName[UnitOf(2)]);
-    line(L"Dist.", text);
-    text.Format(L"%d \u00b0", int(GreatCircleCourse(lat, lon, p.latitude, p.longitude) * kRadToDeg));
-    line(L"Bear.", text);
-  }
-  line(L"Coord.", FormatLongitude(p.longitude));
-  line(L"", FormatLatitude(p.latitude));
+  CPaintDC dc(this);
+  RECT band{};
+  GetClientRect(&band);
+  band.bottom = m_details.top - 3;
+  dc.FillSolidRect(&band, crDialogBackground);
+  RECT below = band;
+  below.top = band.bottom;
+  GetClientRect(&band);
+  below.bottom = band.bottom;
+  dc.FillSolidRect(&below, RGB(255, 255, 255));
+  dc.BitBlt(m_details.left, m_details.top, m_details.right - m_details.left, m_details.bottom - m_details.top,
+            &m_surfaceDc, m_scroll.x, m_scroll.y, SRCCOPY);
 }
 
 int RunGoalMemory(HWND) {

@@ -4,6 +4,7 @@
 #pragma once
 #include "pocket/dialogs/goal_memory_model.h"
 #include "pocket/dialogs/nav_dialog.h"
+#include "pocket/dialogs/owner_draw_button.h"
 
 class CDlgGoals : public CNavDialog {
  public:
@@ -17,12 +18,33 @@ class CDlgGoals : public CNavDialog {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnPaint() override;
   void OnTimer(UINT_PTR id) override;
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
 
  private:
   void Fill();
-  void DrawDetails(CDC& dc, const RECT& area);
-  RECT DetailsRect();
+  // The details drawn afresh into the off-screen picture.
+  void DrawDetails();
+  // The details rectangle filled from the picture at the scroll offset, the close button
+  // over it when shown.
+  void CopyDetails();
+  void ShowCloseButton(bool shown);
+  RECT CloseButtonRect();
+
   CGoalMemoryModel m_model;
+  COwnerDrawButton m_buttons[kGoalSlots];
+  CDC m_surfaceDc;
+  CBitmap m_surface;
+  CBitmap* m_surfaceOld = nullptr;
+  RECT m_details{};
+  POINT m_scroll{};
+  SIZE m_extent{};
+  POINT m_down{}, m_previous{}, m_current{};
+  bool m_stylusDown = false;
+  bool m_stylusOnClose = false;
+  bool m_closeShown = true;
+  bool m_touched = false;
   DWORD m_lastDetails = 0;
 };
 

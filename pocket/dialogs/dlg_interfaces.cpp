@@ -96,8 +96,8 @@ void CDlgInterfaces::InitPage() {
     PageList(*this, IDC_GPS_PORT).AddString(text);
   }
   SendDlgItemMessage(IDC_GPS_VIEW, EM_LIMITTEXT, kViewLimit, 0);
-  if (CWnd* view = GetDlgItem(IDC_GPS_VIEW); view != nullptr && gButtonFont.GetSafeHandle() != nullptr)
-    view->SetFont(&gButtonFont);
+  if (CWnd* view = GetDlgItem(IDC_GPS_VIEW); view != nullptr && gMenuFonts[0].GetSafeHandle() != nullptr)
+    view->SetFont(&gMenuFonts[0]);  // the 12-pixel button font: whole NMEA sentences per line
   m_view = L"Please wait...";
   ShowView();
   m_view.Empty();

@@ -3,6 +3,7 @@
 #include "base/ticks_time.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/dialogs/dialog_bitmaps.h"
 
 namespace {
 
@@ -24,41 +25,6 @@ RECT ChildRect(CWnd& dialog, int id) {
     dialog.ScreenToClient(&r);
   }
   return r;
-}
-
-// The symbols of the four waypoint kinds: airfield, landing field, turn point, landmark.
-void DrawKindSymbol(CDC& dc, const RECT& area, int kind) {
-  const int size = 10;
-  const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
-  CPen* oldPen = dc.SelectObject(&gPenBlack2);
-  CBrush* oldBrush = nullptr;
-  switch (kind) {
-    case 0:  // airfield: a filled circle with its runway
-      oldBrush = dc.SelectObject(&gBrushBlue);
-      dc.Ellipse(cx - size, cy - size, cx + size, cy + size);
-      dc.SelectObject(&gPenWhite5);
-      dc.MoveTo(cx - size + 3, cy + size - 3);
-      dc.LineTo(cx + size - 3, cy - size + 3);
-      break;
-    case 1:  // landing field: an open circle with its strip
-      oldBrush = dc.SelectObject(&gBrushWhite);
-      dc.Ellipse(cx - size, cy - size, cx + size, cy + size);
-      dc.MoveTo(cx - size + 3, cy + size - 3);
-      dc.LineTo(cx + size - 3, cy - size + 3);
-      break;
-    case 2: {  // turn point: a triangle
-      oldBrush = dc.SelectObject(&gBrushYellow);
-      const POINT corners[3] = {{cx, cy - size}, {cx + size, cy + size}, {cx - size, cy + size}};
-      dc.Polygon(corners, 3);
-      break;
-    }
-    default:  // landmark: a square
-      oldBrush = dc.SelectObject(&gBrushGreen);
-      dc.Rectangle(cx - size + 2, cy - size + 2, cx + size - 2, cy + size - 2);
-      break;
-  }
-  if (oldBrush != nullptr) dc.SelectObject(oldBrush);
-  if (oldPen != nullptr) dc.SelectObject(oldPen);
 }
 
 int RunKeyboardDialog(HWND parent) {
@@ -165,7 +131,8 @@ void CDlgKeyboard::OnPaint() {
   }
   if (oldFont != nullptr) dc.SelectObject(oldFont);
   for (int i = 0; i < 4; ++i)
-    if (m_kindPictures[i].right > m_kindPictures[i].left) DrawKindSymbol(dc, m_kindPictures[i], i);
+    if (m_kindPictures[i].right > m_kindPictures[i].left)
+      DrawBitmapResource(dc, IDB_WAYPOINT_KIND0 + i, m_kindPictures[i].left, m_kindPictures[i].top);
   if (m_outline.left != -1) {
     // A repaint while a key is held must keep it inverted.
     const int saved = dc.SetROP2(R2_NOT);

@@ -89,7 +89,10 @@ void CDlgMapOrientation::OnOK() {
         CSingleLock lock(&gTilesLock, TRUE);
         pgTiles->Invalidate(m_screen);
       }
-      if (pgDisplay != nullptr) pgDisplay->ChangeZoom(0);
+      if (pgDisplay != nullptr) {
+        pgDisplay->BuildScaleBars();  // before the next frame: it shows the new scale at once
+        pgDisplay->ChangeZoom(0);
+      }
     }
   }
   Sleep(100);

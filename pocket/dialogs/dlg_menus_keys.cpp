@@ -6,6 +6,7 @@
 #include "pocket/core/main_menu_table.h"
 #include "pocket/core/startup_state.h"
 #include "pocket/dialogs/dlg_reset_defaults.h"
+#include "pocket/dialogs/key_picture.h"
 #include "pocket/dialogs/settings_ids.h"
 #include "pocket/dialogs/settings_layout.h"
 #include "pocket/dialogs/wrap_button_text.h"
@@ -15,37 +16,34 @@ using namespace settings_layout;
 namespace {
 
 constexpr DWORD kOwnerDrawn = BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE;
-constexpr COLORREF kMarked = RGB(255, 255, 0);
-constexpr COLORREF kFace = RGB(0xE0, 0xE0, 0xE0);
 constexpr int kCellMargin = 4;
 constexpr LPCWSTR kNone = L"\u00b7\u00b7\u00b7\u00b7\u00b7";
 constexpr LPCWSTR kNoneItem = L".....";
 constexpr LPCWSTR kRowTexts[8] = {L"#1", L"1x", L"#2", L"2x", L"#3", L"3x", L"Corner", L"#4"};
-// The row buttons in screen order: #1 1x #2 2x / #3 3x Corner #4.
-constexpr int kRowOrder[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-constexpr LPCWSTR kKeyNames[kKeyCells] = {L"App 2", L"Up", L"App 3", L"Left", L"Action", L"Right", L"App 1", L"Down",
-                                          L"App 4"};
-constexpr LPCWSTR kCornerNames[kCornerCells] = {L"Top left", L"Top right", L"Bottom left", L"Bottom right"};
+// The row buttons from the top: #1 1x #2 2x #3 3x #4 Corner.
+constexpr int kRowOrder[8] = {0, 1, 2, 3, 4, 5, 7, 6};
 constexpr int kEntryMenuPage2 = 24;
 
+// The row buttons stand in a column on the right, the corner row's last: the key picture
+// fills the room left of them down to the "Corner" button's bottom, under the instruction
+// and the list; in the menu rows the nine cell buttons take that room.
 DialogItemTemplate RowButton(int n) {
   const int row = kRowOrder[n];
-  return {WC_BUTTON, kRowTexts[row], kMenusKeysRowIds[row], kOwnerDrawn, short(2 + 21 * (n % 4)), short(1 + 11 * (n / 4)),
-          19, 10};
+  return {WC_BUTTON, kRowTexts[row], kMenusKeysRowIds[row], kOwnerDrawn, 66, short(1 + 12 * n), 19, 11};
 }
 
 DialogItemTemplate CellButton(int n) {
-  return {WC_BUTTON, L"", IDC_MK_CELL0 + n, kOwnerDrawn, short(2 + 28 * (n % 3)), short(60 + 12 * (n / 3)), 26, 11};
+  return {WC_BUTTON, L"", IDC_MK_CELL0 + n, kOwnerDrawn, short(2 + 21 * (n % 3)), short(37 + 20 * (n / 3)), 20, 19};
 }
 
 const DialogTemplate kMenusKeysTemplate{
     kPage, 0, 0, 86, 110, L"Menus and keys",
     {
         RowButton(0), RowButton(1), RowButton(2), RowButton(3), RowButton(4), RowButton(5), RowButton(6), RowButton(7),
-        Label(L"Info...", IDC_MK_INFO, 2, 23, 82, 14),
-        {WC_COMBOBOX, L"", IDC_MK_LIST, kDropList | CBS_SORT | WS_DISABLED, 2, 38, 64, 80},
-        {WC_BUTTON, L"X", IDC_MK_CLEAR, kPush | WS_DISABLED, 68, 38, 16, 12},
-        Check(L"Main menu", IDC_MK_MAIN_MENU, 2, 50, 60, 9),
+        Label(L"Info...", IDC_MK_INFO, 2, 1, 62, 12),
+        {WC_COMBOBOX, L"", IDC_MK_LIST, kDropList | CBS_SORT | WS_DISABLED, 2, 13, 46, 80},
+        {WC_BUTTON, L"X", IDC_MK_CLEAR, kPush | WS_DISABLED, 50, 13, 14, 12},
+        Check(L"Main menu", IDC_MK_MAIN_MENU, 2, 26, 60, 9),
         CellButton(0), CellButton(1), CellButton(2), CellButton(3), CellButton(4), CellButton(5), CellButton(6),
         CellButton(7), CellButton(8),
         Push(L"Esc", IDCANCEL, 2, 97, 24, 12),
@@ -64,6 +62,20 @@ int RowOfButton(int id) {
 CDlgMenusAndKeys::CDlgMenusAndKeys() : CSettingsPage(&kMenusKeysTemplate) {}
 
 void CDlgMenusAndKeys::InitPage() {
+  for (int r = 0; r < 8; ++r) m_rowButtons[r].SubclassDlgItem(kMenusKeysRowIds[r], this);
+  for (int c = 0; c < kActionColumns; ++c) {
+    m_cellButtons[c].SubclassDlgItem(IDC_MK_CELL0 + c, this);
+    m_cellButtons[c].m_margin = kCellMargin;
+  }
+  // The 16-pixel font on the list and the buttons, the 12-pixel one on the small print.
+  if (gMenuFonts[1].GetSafeHandle() != nullptr) {
+    for (COwnerDrawButton& b : m_rowButtons) b.SetFont(&gMenuFonts[1], FALSE);
+    for (COwnerDrawButton& b : m_cellButtons) b.SetFont(&gMenuFonts[1], FALSE);
+    if (CWnd* list = GetDlgItem(IDC_MK_LIST)) list->SetFont(&gMenuFonts[1], FALSE);
+  }
+  if (gMenuFonts[0].GetSafeHandle() != nullptr)
+    for (int id : {IDC_MK_MAIN_MENU, IDC_MK_INFO})
+      if (CWnd* control = GetDlgItem(id)) control->SetFont(&gMenuFonts[0], FALSE);
   const PageList list(*this, IDC_MK_LIST);
   for (int e : OfferedEntries(bogStartupDataLoaded != FALSE)) list.Add(CleanMenuTitle(gMainMenu[e].title), e);
   list.Add(kNoneItem, -1);
@@ -75,8 +87,10 @@ void CDlgMenusAndKeys::InitPage() {
 void CDlgMenusAndKeys::ChooseRow(int row) {
   if (row < 0 || row >= kActionRows) return;
   m_row = row;
-  for (int r = 0; r < 8; ++r)
-    if (CWnd* b = GetDlgItem(kMenusKeysRowIds[r])) b->Invalidate();
+  for (int r = 0; r < 8; ++r) {
+    m_rowButtons[r].m_marked = r == row;
+    if (m_rowButtons[r].GetSafeHwnd() != nullptr) m_rowButtons[r].Invalidate();
+  }
   m_cell = -1;
   ShowCells();
   CString info;
@@ -96,37 +110,69 @@ CString CDlgMenusAndKeys::CellText(int cell) const {
   int action = gActionSlots[m_row][cell].action;
   if (action == 30 || action == 36 || action < 0 || action >= kMenuEntries) action = -1;
   const CString title = action < 0 ? CString(kNone) : gMainMenu[action].title;
-  // A key or corner cell: its name over the entry's title.
-  switch (ActionRowMode(m_row)) {
-    case kRowModeKeys: return CString(kKeyNames[cell]) + L"\r" + CleanMenuTitle(title);
-    case kRowModeCorners: return CString(kCornerNames[cell]) + L"\r" + CleanMenuTitle(title);
-    default: break;
-  }
   CString lines[kButtonLines];
   int lineHeight = 0;
   CWnd* button = GetDlgItem(IDC_MK_CELL0 + cell);
   RECT r{};
   if (button != nullptr) button->GetClientRect(&r);
   CClientDC dc(const_cast<CDlgMenusAndKeys*>(this));
+  CFont* old = gMenuFonts[1].GetSafeHandle() != nullptr ? dc.SelectObject(&gMenuFonts[1]) : nullptr;
   WrapButtonText(title, dc.GetSafeHdc(), r.right - r.left - 2 * kCellMargin, lines, lineHeight);
+  if (old != nullptr) dc.SelectObject(old);
   CString joined;
   for (const CString& line : lines) {
     if (line.IsEmpty()) continue;
-    if (!joined.IsEmpty()) joined += L"\r";
+    if (!joined.IsEmpty()) joined += L"\r\n";
     joined += line;
   }
   return joined;
 }
 
 void CDlgMenusAndKeys::ShowCells() {
+  // The key and corner rows show the key picture instead of the buttons.
+  const bool menuRow = ActionRowMode(m_row) == kRowModeMenu;
   for (int c = 0; c < kActionColumns; ++c) {
-    CWnd* button = GetDlgItem(IDC_MK_CELL0 + c);
-    if (button == nullptr) continue;
-    const bool shown = IsSelectableCell(m_row, c);
-    button->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-    if (shown) button->SetWindowText(CellText(c));
-    button->Invalidate();
+    COwnerDrawButton& button = m_cellButtons[c];
+    if (button.GetSafeHwnd() == nullptr) continue;
+    button.m_marked = 0;
+    button.ShowWindow(menuRow ? SW_SHOW : SW_HIDE);
+    if (menuRow) button.SetWindowText(CellText(c));
+    button.Invalidate();
   }
+}
+
+void CDlgMenusAndKeys::MarkCell(int cell, bool marked) {
+  if (cell < 0 || cell >= kActionColumns) return;
+  if (ActionRowMode(m_row) == kRowModeMenu) {
+    m_cellButtons[cell].m_marked = marked;
+    m_cellButtons[cell].Invalidate();
+  } else {
+    Invalidate();  // the callouts are drawn again
+  }
+}
+
+RECT CDlgMenusAndKeys::PictureArea() const {
+  const RECT corner = ControlRect(kMenusKeysRowIds[kCornerRow]);
+  return RECT{5, 5, corner.left - 5, corner.bottom};
+}
+
+void CDlgMenusAndKeys::OnPaint() {
+  CSettingsPage::OnPaint();
+  if (!IsKeyPictureRow(m_row)) return;
+  CClientDC dc(this);
+  if (m_picture.Place(PictureArea())) m_picture.Draw(dc, m_row, m_cell);
+}
+
+void CDlgMenusAndKeys::OnLButtonUp(UINT flags, CPoint point) {
+  CSettingsPage::OnLButtonUp(flags, point);
+  if (!IsKeyPictureRow(m_row) || !m_picture.Loaded()) return;
+  const int cell = m_picture.HitTest(m_row, POINT{point.x, point.y});
+  if (cell < 0) return;
+  // A tap on a key behaves as the key itself; a corner is tapped directly.
+  if (m_row == kCornerRow)
+    TapCell(cell);
+  else
+    PostMessage(WM_KEYUP, gKeyCallouts[cell].keyCode, 0);
 }
 
 void CDlgMenusAndKeys::SelectListEntry(int entry) {
@@ -161,8 +207,8 @@ void CDlgMenusAndKeys::TapCell(int cell) {
   }
   const int previous = m_cell;
   m_cell = cell;
-  for (int c : {previous, cell})
-    if (CWnd* b = c >= 0 ? GetDlgItem(IDC_MK_CELL0 + c) : nullptr) b->Invalidate();
+  MarkCell(previous, false);
+  MarkCell(cell, true);
   UpdateControls();
 }
 
@@ -182,11 +228,18 @@ void CDlgMenusAndKeys::ChooseEntry(int entry) {
     Refused(result);
     return;
   }
-  if (CWnd* b = GetDlgItem(IDC_MK_CELL0 + m_cell)) {
-    b->SetWindowText(CellText(m_cell));
-    b->Invalidate();
-  }
+  ShowAssignment(m_cell);
   UpdateControls();
+}
+
+void CDlgMenusAndKeys::ShowAssignment(int cell) {
+  if (ActionRowMode(m_row) != kRowModeMenu) {
+    Invalidate();  // the picture's callouts
+    return;
+  }
+  m_cellButtons[cell].m_marked = cell == m_cell;
+  m_cellButtons[cell].SetWindowText(CellText(cell));
+  m_cellButtons[cell].Invalidate();
 }
 
 void CDlgMenusAndKeys::ClearCell() {
@@ -198,10 +251,7 @@ void CDlgMenusAndKeys::ClearCell() {
   }
   const int cleared = m_cell;
   if (ActionRowMode(m_row) == kRowModeMenu) m_cell = -1;
-  if (CWnd* b = GetDlgItem(IDC_MK_CELL0 + cleared)) {
-    b->SetWindowText(CellText(cleared));
-    b->Invalidate();
-  }
+  ShowAssignment(cleared);
   UpdateControls();
 }
 
@@ -246,37 +296,6 @@ void CDlgMenusAndKeys::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     return;
   }
   CSettingsPage::OnKeyUp(key, repeat, flags);
-}
-
-void CDlgMenusAndKeys::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
-  const int row = RowOfButton(id);
-  const bool cell = id >= IDC_MK_CELL0 && id < IDC_MK_CELL0 + kActionColumns;
-  if (row < 0 && !cell) {
-    CSettingsPage::OnDrawItem(id, dis);
-    return;
-  }
-  const bool marked = row >= 0 ? row == m_row : id - IDC_MK_CELL0 == m_cell;
-  CDC* dc = CDC::FromHandle(dis->hDC);
-  RECT r = dis->rcItem;
-  dc->FillSolidRect(&r, marked ? kMarked : kFace);
-  CBrush frame(RGB(0, 0, 0));
-  dc->FrameRect(&r, &frame);
-  CString text;
-  if (CWnd* button = GetDlgItem(id)) button->GetWindowText(text);
-  dc->SetBkMode(TRANSPARENT);
-  dc->SetTextColor(RGB(0, 0, 0));
-  // One line per "\r", centred as a block.
-  std::vector<CString> lines;
-  int start = 0;
-  for (CString line = text.Tokenize(L"\r", start); start >= 0; line = text.Tokenize(L"\r", start))
-    lines.push_back(line);
-  const int lineHeight = dc->GetTextExtent(L"Ag").cy;
-  int y = r.top + ((r.bottom - r.top) - lineHeight * int(lines.size())) / 2;
-  for (const CString& line : lines) {
-    RECT lineRect{r.left + kCellMargin, y, r.right - kCellMargin, y + lineHeight};
-    dc->DrawText(line, &lineRect, DT_CENTER | DT_SINGLELINE);
-    y += lineHeight;
-  }
 }
 
 void CDlgMenusAndKeys::OnOK() {

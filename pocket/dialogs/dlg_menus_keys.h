@@ -1,10 +1,12 @@
 // Main-menu entry "Menus and keys": chooses the entry on each button of the four main-menu
 // pages, on nine hardware keys pressed once, twice or three times and on the four screen
 // corners. Changes take effect at once (gActionSlots); Esc puts back the table as it was
-// when the editor opened. The key and corner rows show their cells as buttons named after
-// the key or corner; a key released on the editor selects its cell too.
+// when the editor opened. The key and corner rows show the picture of the device's keys with a
+// callout for each key or corner; a tap on one, or the key released on the editor, selects it.
 #pragma once
 #include "pocket/dialogs/action_editor.h"
+#include "pocket/dialogs/key_picture.h"
+#include "pocket/dialogs/owner_draw_button.h"
 #include "pocket/dialogs/settings_page.h"
 
 class CDlgMenusAndKeys : public CSettingsPage {
@@ -29,7 +31,8 @@ class CDlgMenusAndKeys : public CSettingsPage {
   BOOL OnPageCommand(int id, int code) override;
   void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
   void OnChar(UINT /*ch*/, UINT /*repeat*/, UINT /*flags*/) override {}
-  void OnDrawItem(int id, LPDRAWITEMSTRUCT dis) override;
+  void OnPaint() override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
 
  private:
   void ShowCells();
@@ -37,8 +40,17 @@ class CDlgMenusAndKeys : public CSettingsPage {
   void UpdateControls();
   void Refused(ActionEditResult result);
   void SelectListEntry(int entry);
+  // A cell's mark (menu rows: its button; key and corner rows: the picture's callouts).
+  void MarkCell(int cell, bool marked);
+  // A cell's new assignment shown.
+  void ShowAssignment(int cell);
+  // Where the key picture goes: from (5, 5) to left of the "Corner" button, down to its bottom.
+  RECT PictureArea() const;
 
   CActionEditor m_editor;
+  COwnerDrawButton m_rowButtons[8];
+  COwnerDrawButton m_cellButtons[kActionColumns];
+  CKeyPicture m_picture;
   int m_row = 0;
   int m_cell = -1;
   bool m_accepted = false;

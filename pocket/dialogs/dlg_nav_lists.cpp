@@ -5,6 +5,7 @@
 #include "pocket/core/geodesy.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/number_helpers.h"
+#include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
 #include "pocket/dialogs/dlg_progress.h"
@@ -237,6 +238,10 @@ CDlgTurnpointCandidates::CDlgTurnpointCandidates() : CNavDialog(&kTapTemplate) {
 
 BOOL CDlgTurnpointCandidates::OnInitDialog() {
   CNavDialog::OnInitDialog();
+  // Rows a finger can pick: both lists in the 20-pixel font.
+  if (gMenuFonts[2].GetSafeHandle() != nullptr)
+    for (int id : {IDC_TAP_AIRSPACES, IDC_TAP_POINTS})
+      if (CWnd* list = GetDlgItem(id)) list->SetFont(&gMenuFonts[2]);
   m_candidates = FindTapCandidates(gAirspace, pgWatchedAirspaces, gWaypoint, m_tap, gAirspaceClassMask, bogShowAllAirspaces);
   for (int index : m_candidates.airspaces) {
     const SAirspace& a = gAirspace[index];

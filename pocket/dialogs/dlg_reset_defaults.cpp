@@ -91,4 +91,5 @@ void CDlgResetDefaults::ApplyChoices() {
         pgTiles->Invalidate(screen);
       }
     }
+  if (m_zoom && pgDisplay) pgDisplay->BuildScaleBars();
 }

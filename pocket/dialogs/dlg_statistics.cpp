@@ -1,6 +1,7 @@
 #include "pocket/dialogs/dlg_statistics.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <vector>
 
 #include "base/ticks_time.h"
@@ -8,6 +9,7 @@
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
+#include "pocket/dialogs/dialog_bitmaps.h"
 #include "pocket/dialogs/statistics_model.h"
 #include "pocket/flight/opti_lock.h"
 #include "pocket/flight/optimizations.h"
@@ -231,7 +233,7 @@ void CDlgStatistics::DrawTaskPage(CDC& dc, int& y) {
     const SPointCompletion& start = check->aPoints[0];
     const float a = std::max(gFixes.GetAltitude(0, start.iFixBefore, TRUE), gFixes.GetAltitude(0, start.iCrossingFix, TRUE));
     const int unit = gUnitChoice[0] >= 0 && gUnitChoice[0] < kUnitCount ? gUnitChoice[0] : 5;
-    altitude.Format(L"%.0f %s", a * gUnitFactor[unit], gUnitName[unit]);
+    if (a != -FLT_MAX) altitude.Format(L"%.0f %s", a * gUnitFactor[unit], gUnitName[unit]);  // else neither is known
   }
   TextRight(dc, x + kSpeedRight, y, altitude);
   y += m_rowHeight + 8;
@@ -377,9 +379,7 @@ void CDlgStatistics::DrawThermalsPage(CDC& dc) {
     const SIZE size = dc.GetTextExtent(text);
     // An arrow pointing back to the oldest bar.
     const int ay = top - 22 - size.cy;
-    Line(dc, left + 3, ay + 6, left + 15, ay + 6);
-    Line(dc, left + 3, ay + 6, left + 8, ay + 1);
-    Line(dc, left + 3, ay + 6, left + 8, ay + 11);
+    DrawBitmapResource(dc, IDB_THERMAL_AGO_ARROW, left + 3, ay);
     dc.TextOut(left + 18, ay, text);
     CString label;
     label.Format(L"%.0f %s", highest * gUnitFactor[altUnit], gUnitName[altUnit]);

@@ -1,5 +1,6 @@
 #include "pocket/dialogs/dlg_task_point_zone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,9 +68,11 @@ BOOL CDlgTaskPointZone::OnInitDialog() {
   m_unit = u >= 0 && u < kUnitCount ? gUnitName[u] : L"km";
   m_model.Open(m_selectedPoint);
   for (const wchar_t* name : kKindNames) SendDlgItemMessage(IDC_ZONE_KIND, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  // The projection of the current screen's zoom; the levels above 3 share projection 3.
+  const int screen = std::clamp(igCurrentScreen, 0, kScreens - 1);
+  const int projection = std::min(igZoomLevel[screen], 3);
   for (int i = 0; i < m_model.OfferedPoints(); ++i) {
-    CString entry;
-    entry.Format(L"#%d", i + 1);
+    const CString entry = m_model.PointEntry(i, projection);
     SendDlgItemMessage(IDC_ZONE_POINT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((LPCTSTR)entry));
   }
   SendDlgItemMessage(IDC_ZONE_POINT, CB_SETCURSEL, m_model.Point());

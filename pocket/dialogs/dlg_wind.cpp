@@ -91,8 +91,6 @@ void CDlgWind::OnPaint() {
   CPaintDC dc(this);
   CFont* oldFont = dc.SelectObject(&gOverlayFont);
   dc.SetTextColor(RGB(0, 0, 0));
-  dc.SetBkColor(crDialogBackground);
-  dc.SetBkMode(OPAQUE);
   m_labelHeight = dc.GetTextExtent(L"0 m").cy;
   const int h = m_labelHeight;
   const float bandHeight = pgWind != nullptr ? pgWind->fBandHeight : 400.0f;
@@ -110,6 +108,10 @@ void CDlgWind::OnPaint() {
       DrawWindArrow(dc, cell.left + 26, cell.top + 26, entry[1], entry[0], 1, (column == 1) == m_manual, nullptr,
                     1.0f);
     }
+  // The arrows leave the background transparent: the labels stand on the dialog colour
+  // again, covering the band line through their middle.
+  dc.SetBkColor(crDialogBackground);
+  dc.SetBkMode(OPAQUE);
   for (int k = 0; k <= kWindBands; ++k) {
     CString label;
     label.Format(L"%.0f %s", k * bandHeight * gUnitFactor[AltitudeUnit()], gUnitName[AltitudeUnit()]);

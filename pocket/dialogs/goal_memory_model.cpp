@@ -63,7 +63,10 @@ void CGoalMemoryModel::PressSlot(int slot) {
 bool CGoalMemoryModel::Close() {
   const int prev = PrevGoalDialogMode();
   if (m_selection < 0 && prev >= 0 && prev < kGoalSlots) {
-    PressSlot(prev);  // a plain switch back: the selection is no longer negative
+    // A plain switch back: with the selection no longer negative the press assigns
+    // nothing, so every slot keeps what it held.
+    m_selection = prev;
+    PressSlot(prev);
   } else {
     if (!m_changed && m_selection == m_opening) return false;
     const int active = m_tasks.iCurrent;

@@ -15,3 +15,4 @@ inline constexpr int IDC_CHECKLIST_LATER = 3;
 
 inline constexpr unsigned kIddSelectChecklist = 172;
 inline constexpr int IDC_CHECKLIST_LIST = 1230;
+inline constexpr int IDC_CHECKLIST_HEADING = 1262;  // "Select checklist"

@@ -1,17 +1,24 @@
 #include "pocket/dialogs/nav_dialog.h"
 
+#include "pocket/core/dialog_helpers.h"
+#include "pocket/core/global_tools.h"
+
 CNavDialog::CNavDialog(const DialogTemplate* tmpl)
-    : CFieldPage(tmpl, nullptr, FieldHighlight::kWholeArea, RGB(255, 255, 255)) {
-  m_controlsOnGround = false;
-}
+    : CFieldPage(tmpl, nullptr, FieldHighlight::kEachControl, crDialogBackground) {}
 
 BOOL CNavDialog::OnInitDialog() {
   CFieldPage::OnInitDialog();
+  EnterFullScreen(m_hWnd, nullptr);
   m_selected = -1;
   ResetStepPresses();
   MeasureFields();
   ShowFields();
   return TRUE;
+}
+
+void CNavDialog::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CFieldPage::OnActivate(state, other, minimized);
+  if (state == WA_ACTIVE) EnterFullScreen(m_hWnd, nullptr);
 }
 
 void CNavDialog::PressStep(int button) {

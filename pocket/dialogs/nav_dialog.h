@@ -1,6 +1,6 @@
 // The navigation dialogs' page (zone, AAT/FAI, airspace alarm and settings, goals/GoTo,
-// tasks ...): a field page on white whose picked field stands on yellow as a whole area
-// from caption to value (a tap anywhere in it picks the field). Fields are registered
+// tasks ...): a full-screen field page on the dialog colour whose picked field's caption
+// and value stand on yellow (a tap on either picks the field). Fields are registered
 // before the controls exist and measured when the page opens; a step press goes to the
 // dialog with its coarseness, direction and count of quick presses, and the field texts
 // are shown again after it.
@@ -33,6 +33,8 @@ class CNavDialog : public CFieldPage {
   virtual void OnStep(int /*field*/, bool /*coarse*/, bool /*up*/, int /*taps*/) {}
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Full screen again whenever the page becomes active.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnPaint() override;
 

@@ -17,12 +17,16 @@ void COwnerDrawButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   dc->DrawFrameControl(&item, DFC_BUTTON, DFCS_BUTTONPUSH | ((dis->itemState & ODS_SELECTED) ? DFCS_PUSHED : 0));
   CString text;
   GetWindowText(text);
-  const COLORREF oldBack = dc->SetBkColor(m_marked ? RGB(255, 255, 0) : crDialogBackground);
+  const COLORREF oldBack = dc->GetBkColor();
   const COLORREF oldText = dc->SetTextColor(RGB(0, 0, 0));
+  // Opaque text: a marked button's characters stand on yellow cells.
+  const int oldMode = dc->SetBkMode(OPAQUE);
   CFont* font = GetFont();
   CFont* oldFont = font != nullptr ? dc->SelectObject(font) : nullptr;
   InflateRect(&item, -1, -1);
   dc->FillSolidRect(&item, crDialogBackground);
+  // After the fill (which leaves its colour as the text background): the text's ground.
+  dc->SetBkColor(m_marked ? RGB(255, 255, 0) : crDialogBackground);
   RECT target = item;
   if (m_format & DT_VCENTER) {
     RECT measure = item;
@@ -32,6 +36,7 @@ void COwnerDrawButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   }
   dc->DrawText(text, &target, m_format & ~static_cast<UINT>(DT_VCENTER));
   if (oldFont != nullptr) dc->SelectObject(oldFont);
+  dc->SetBkMode(oldMode);
   dc->SetTextColor(oldText);
   dc->SetBkColor(oldBack);
 }

@@ -2,6 +2,8 @@
 // the device keys, as JPEG files built into the program.
 #include "pocket/dialogs/picture_resources.h"
 
+#include "pocket/dialogs/dialog_bitmaps.h"
+
 #include "ui/resources.h"
 
 namespace {
@@ -826,4 +828,5 @@ void RegisterPictureResources() {
   platform::ui::RegisterResource(kPictureResourceId, kPictureWave, kWave, sizeof kWave);
   platform::ui::RegisterResource(kPictureResourceId, kPictureTollen, kTollen, sizeof kTollen);
   platform::ui::RegisterResource(kPictureResourceId, kPictureKeys, kKeys, sizeof kKeys);
+  RegisterDialogBitmaps();
 }

@@ -1,5 +1,6 @@
 // The JPEG pictures the dialogs show, registered as program resources (identifier 128 of
-// the type named after the picture) once at start-up.
+// the type named after the picture) once at start-up, with the dialogs' drawn bitmaps
+// (dialog_bitmaps.h).
 #pragma once
 #include "base/wintypes.h"
 

@@ -92,6 +92,15 @@ void CZoneEditModel::Open(int point) {
 
 int CZoneEditModel::OfferedPoints() const { return m_copy.closed ? m_copy.count - 1 : m_copy.count; }
 
+CString CZoneEditModel::PointEntry(int i, int projection) const {
+  CString entry;
+  entry.Format(L"#%d", i + 1);
+  const int k = std::clamp(projection, 0, kProjectionCount - 1);
+  const MapPixel a = m_copy.points[i].waypoint.projected[k], b = m_copy.points[m_point].waypoint.projected[k];
+  if (std::hypot(a.x - b.x, a.y - b.y) < 10) entry += L" (*)";
+  return entry;
+}
+
 void CZoneEditModel::LoadPoint(int p) {
   m_point = p;
   m_edit = m_copy.points[p];

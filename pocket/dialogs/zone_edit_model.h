@@ -38,6 +38,10 @@ class CZoneEditModel {
   void Open(int point);
   // The points offered: the point count, one fewer for a closed task.
   int OfferedPoints() const;
+  // The point list's entry of point i: "#n", and " (*)" when it lies within 10 pixels of
+  // the edited point in map projection `projection` (so that the pilot knows which points
+  // overlap on the map).
+  CString PointEntry(int i, int projection) const;
   void LoadPoint(int point);
   void StoreShown();
   void SelectKind(int kind);

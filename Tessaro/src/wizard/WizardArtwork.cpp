@@ -1,8 +1,6 @@
 #include "Tessaro/src/wizard/WizardArtwork.h"
 
 #include <algorithm>
-#include <functional>
-#include <vector>
 
 #include "gdi/gdi_api.h"
 #include "ui/resources.h"

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "screen_picture.h"
 #include "pocket/app/settings_dialog_entries.h"
 #include "pocket/core/tests/reference_geodesy.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/dialogs/dialog_bitmaps.h"
 #include "pocket/dialogs/dlg_statistics.h"
 #include "pocket/dialogs/statistics_model.h"
 #include "pocket/flight/opti_lock.h"
@@ -156,6 +158,12 @@ TEST_F(StatisticsReplay, DemoFlightLegsMatchIndependentGeodesicsAndEveryPageIsDr
                             "screenshot statistics_replay_task.png\n" + ok));
   EXPECT_EQ(RunStatisticsDialog(), 1);
   EXPECT_EQ(igStatisticsPage, 1);
+  // The thermals page points back to the oldest thermal shown with its arrow picture.
+  const ScreenPicture thermals("statistics_replay_thermals.png");
+  ASSERT_TRUE(thermals.Valid());
+  const ResourcePicture arrow = LoadResourcePicture(IDB_THERMAL_AGO_ARROW);
+  ASSERT_EQ(arrow.width, kThermalArrowSize);
+  EXPECT_GE(thermals.Find(arrow, 0, 0, thermals.Width(), thermals.Height()).x, 0);
 }
 
 }  // namespace

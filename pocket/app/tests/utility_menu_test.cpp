@@ -1,6 +1,6 @@
 // The main-menu entries of the utility dialogs in the running program: each opens its
 // dialog, and what the pilot sets there reaches the program's own flight objects.
-#include "view_fixture.h"
+#include "program_dialog_fixture.h"
 
 #include "pocket/core/main_menu_table.h"
 #include "pocket/core/settings_vars.h"
@@ -9,12 +9,6 @@
 
 namespace apptest {
 namespace {
-
-std::string TapDlu(int x, int y) {
-  RECT r{x, y, x, y};
-  MapDialogRect(nullptr, &r);
-  return "tap " + std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
-}
 
 using UtilityMenuTest = ViewTest;
 

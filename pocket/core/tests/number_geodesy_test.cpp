@@ -127,6 +127,16 @@ TEST(PositionCode, EncodeDecode) {
   EXPECT_EQ(distance, 0);
 }
 
+TEST(PositionCode, ACourseJustWestOfNorthIsNorth) {
+  // The course rounds to 360 degrees in single precision: the code must still decode.
+  const double lat = 48 * kDeg, lon = 11 * kDeg;
+  const CString code = EncodePositionCode(lat, lon, lat + 0.01, lon - 1e-9);
+  float course = 7, distance = 0;
+  ASSERT_TRUE(DecodePositionCode(code, course, distance)) << std::string(code.Str().begin(), code.Str().end());
+  EXPECT_NEAR(std::remainder(course, 2 * kPiD), 0, 2 * kPiD / 1024);
+  EXPECT_NEAR(distance, 0.01 * 6371, 0.1);
+}
+
 TEST(PositionCode, RejectsAndLeavesOutputsUntouched) {
   for (const wchar_t* bad : {L"AAAA", L"AAAAAA", L"aAAAA", L"AIAAA", L"AAAOA", L"AA AA", L"A\u0141AAA"}) {
     float course = 7, distance = 9;

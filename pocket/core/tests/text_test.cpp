@@ -39,6 +39,10 @@ TEST(Times, Formats) {
   EXPECT_EQ(FormatSeconds(360000, FALSE), CString(L"**:**:**"));
   EXPECT_EQ(FormatSeconds(90000, TRUE), CString(L"01:00:00"));
   EXPECT_EQ(FormatTimeOfDay(86399), CString(L"23:59:59"));
+  // A time before midnight (UTC shifted by a negative zone) is the day before.
+  EXPECT_EQ(FormatTimeOfDay(-3600), CString(L"23:00:00"));
+  EXPECT_EQ(FormatSeconds(-5, TRUE), CString(L"23:59:55"));
+  EXPECT_EQ(FormatSeconds(-86400 - 5, TRUE), CString(L"23:59:55"));
   EXPECT_EQ(FormatHours(-0.1), CString(L"E: Neg."));
   EXPECT_EQ(FormatHours(1.5), CString(L"01:30:00"));
   EXPECT_EQ(FormatMinutes(125.0f), CString(L"2:05 min"));

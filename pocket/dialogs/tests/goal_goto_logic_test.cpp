@@ -87,17 +87,30 @@ TEST_F(GoalFixture, AssignModeStoresTheNewGoalOnce) {
   EXPECT_EQ(GoalDialogMode(), 1);
 }
 
-TEST_F(GoalFixture, LeavingAssignOrEraseWithoutChoosingSwitchesBack) {
-  for (const int mode : {kGoalAssign, kGoalAssignTask, kGoalErase}) {
-    PointTask(103, L"Before", 1);
+TEST_F(GoalFixture, LeavingAssignOrEraseWithoutChoosingSwitchesBackAndKeepsEverySlot) {
+  // The working task holds the new goal (a waypoint or a loaded task) or, after "X", nothing.
+  struct Case {
+    int mode;
+    const wchar_t* working;
+    int points;
+  };
+  const Case cases[] = {{kGoalAssign, L"New goal", 1}, {kGoalAssignTask, L"Loaded task", 3}, {kGoalErase, L"", 0}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < kGoalSlots; ++i) PointTask(CTasks::kFirstGoal + i, i == 3 ? L"Before" : L"Other", i + 1);
+    PointTask(0, c.working, c.points);
     SetGoalDialogMode(3);
-    EnterGoalDialogMode(mode);
+    EnterGoalDialogMode(c.mode);
     EXPECT_EQ(PrevGoalDialogMode(), 3);
     CGoalMemoryModel m(*tasks);
     m.Open();
     EXPECT_TRUE(m.Close());
-    EXPECT_EQ(GoalDialogMode(), 3) << mode;
-    EXPECT_EQ(tasks->iCurrent, 103) << mode;
+    EXPECT_EQ(GoalDialogMode(), 3) << c.mode;
+    EXPECT_EQ(tasks->iCurrent, 103) << c.mode;
+    for (int i = 0; i < kGoalSlots; ++i) {
+      EXPECT_EQ(tasks->tasks[CTasks::kFirstGoal + i].name, CString(i == 3 ? L"Before" : L"Other")) << c.mode << " " << i;
+      EXPECT_EQ(tasks->tasks[CTasks::kFirstGoal + i].count, i + 1) << c.mode << " " << i;
+    }
+    EXPECT_FALSE(m.Changed()) << c.mode;
   }
 }
 

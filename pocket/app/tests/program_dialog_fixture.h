@@ -1,0 +1,33 @@
+// The program started headless with its own links, so that main-menu entries open their
+// real dialogs; a script (taps in dialog units, screenshots) drives each dialog.
+#pragma once
+#include <string>
+
+#include "view_fixture.h"
+
+namespace apptest {
+
+// A tap on a point given in dialog units of a full-screen page.
+inline std::string TapDlu(int x, int y) {
+  RECT r{x, y, x, y};
+  MapDialogRect(nullptr, &r);
+  return "tap " + std::to_string(r.left) + " " + std::to_string(r.top) + "\n";
+}
+
+class ProgramDialogTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    SetViewLinks(nullptr);  // the program's own links: the dialogs run
+    StartQuiet();
+  }
+  // Runs main-menu entry `entry` with `script`, which must leave the dialog again.
+  void Drive(int entry, const std::string& script) {
+    host_->ResetQuit();
+    ASSERT_TRUE(host_->Script(script));
+    ExecuteMenuEntry(entry);
+    EXPECT_TRUE(host_->ScriptDone()) << script;
+  }
+};
+
+}  // namespace apptest

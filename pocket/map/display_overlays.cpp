@@ -155,7 +155,14 @@ void CDisplay::PaintGliderEtc() {
   }
   // 2. The glider's point.
   UsePen(dc, gPenLightYellow5);
-  ptGlider = {static_cast<LONG>(adGliderX[s]), static_cast<LONG>(adGliderY[s])};
+  // A fixed track line starts where the glider was when it was fixed.
+  if (bogTrackLineFixed) {
+    int x = 0, y = 0;
+    MapToScreen(x, y, aTrackLineStart[k].x, aTrackLineStart[k].y, f);
+    ptGlider = {x, y};
+  } else {
+    ptGlider = {static_cast<LONG>(adGliderX[s]), static_cast<LONG>(adGliderY[s])};
+  }
   // 3. The target mark and the track line to it.
   if (pgTasks != nullptr) {
     const int t = cTaskEditMode != 0 ? 0 : (CTasks::Valid(pgTasks->iCurrent) ? pgTasks->iCurrent : 0);

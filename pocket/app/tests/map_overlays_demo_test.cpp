@@ -18,6 +18,7 @@
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/number_helpers.h"
+#include "pocket/dialogs/goto_actions.h"
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
@@ -209,6 +210,35 @@ TEST_F(MapOverlaysDemo, TheTaskCheckerMarksThePointsPassed) {
   ASSERT_GE(pgTaskCompletion->iCurrentPoint, 2) << "the demo flight should pass the start and a turnpoint";
   Frame("completion_marks");
   EXPECT_GT(Count(magenta), 100);
+}
+
+// The GoTo page's "Fixed" track line stays where the glider was when it was set: later
+// frames draw the line to the target from there, not from the glider.
+TEST_F(MapOverlaysDemo, AFixedTrackLineStartsWhereTheGliderWas) {
+  HideInfoBoxes();
+  ScreenIndex() = 0;
+  pgDisplay->aiViewMode[0] = 0;
+  pgDisplay->SetZoomLevel(0);
+  pgDisplay->SetRotation(0, 0);
+  gMapOrientation[0] = 0;
+  for (uint32_t& bits : gLayerFlags[0]) bits &= ~0x1u;
+  Fly(600);
+  TakeOverGoToChecks(TRUE, TRUE, bogFullTextSearch, false);
+  Fly(1200);
+  Frame("track_line_fixed");
+  const COLORREF lightYellow = RGB(0xF0, 0xF0, 0x80);
+  int x = 0, y = 0;
+  pgDisplay->MapToScreen(x, y, pgDisplay->aTrackLineStart[0].x, pgDisplay->aTrackLineStart[0].y,
+                         float(GetZoomFactor(0, 0)));
+  const RECT start{x - 3, y - 3, x + 4, y + 4};
+  ASSERT_GE(start.left, 0);
+  ASSERT_LT(start.bottom, 320);
+  EXPECT_GT(Count(lightYellow, start), 0) << "the line does not start at the fixed point";
+
+  TakeOverGoToChecks(FALSE, TRUE, bogFullTextSearch, false);
+  Frame("track_line_following");
+  EXPECT_EQ(Count(lightYellow, start), 0) << "the following line still starts at the old point";
+  bogTrackLineVisible = bogTrackLineFixed = FALSE;
 }
 
 TEST_F(MapOverlaysDemo, TheProfileScreenShowsTheFlightsColumns) {

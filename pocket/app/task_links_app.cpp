@@ -2,6 +2,8 @@
 // its info boxes and tiles, the task checker and the map projections.
 #include "pocket/app/task_links_app.h"
 
+#include "pocket/app/flight_state_lock.h"
+
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/task.h"
@@ -14,6 +16,7 @@
 #include "pocket/map/tiles.h"
 #include "pocket/map/tiles_lock.h"
 #include "pocket/map/zoom_table.h"
+#include "pocket/position/fixes.h"
 
 namespace {
 
@@ -112,6 +115,12 @@ class CAppTaskLinks : public CTaskLinks {
     if (pgDisplay != nullptr) pgDisplay->iGrabbedLabel = -1;
   }
 
+  // A new target: distance, bearing, final glide and arrival again, at once rather than
+  // with the next fix.
+  void UpdateNavigation() override {
+    CFlightStateLock lock;
+    gFixes.UpdateNavigation();
+  }
   // Activating the planned task: the slot shown so far is kept as the previous one.
   void ClearGoalSlot() override {
     if (pgDisplay == nullptr) return;

@@ -218,5 +218,16 @@ TEST_F(TaskEditMap, TheProfileHoldMenuResetsTheSoaringMarks) {
   ScreenIndex() = 0;
 }
 
+// Activating the planned task forgets the goal slot shown so far (kept as the previous one)
+// and makes the planned task the current one.
+TEST_F(TaskEditMap, ActivatingThePlannedTaskLeavesTheGoalSlot) {
+  pgTasks->tasks[0] = pgTasks->tasks[1];
+  pgDisplay->iGoalSlot = 3;
+  ActivateGoal(nullptr, -1);
+  EXPECT_EQ(pgDisplay->iGoalSlot, -1);
+  EXPECT_EQ(pgDisplay->iPrevGoalSlot, 3);
+  EXPECT_EQ(pgTasks->iCurrent, 0);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -16,6 +16,7 @@
 #include "gdi/gdi_api.h"
 #include "map_symbols.h"
 #include "map_tools.h"
+#include "pocket/core/dialog_helpers.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/log_file.h"
@@ -297,13 +298,8 @@ void CDisplay::DrawWaypointLabels() {
       if (r.fArrival == -FLT_MAX) continue;  // an empty entry has no height to show
       int x = 0, y = 0;
       MapToScreen(x, y, w.projected[k].x, w.projected[k].y, f);
-      if (w.kind == kWaypointAirport || w.kind == kWaypointLandingField) {
-        dc.SetBkColor(r.fArrival < 0 ? RGB(255, 0, 0) : r.fArrival < fgArrivalMargin ? RGB(255, 255, 0) : RGB(0, 255, 0));
-        dc.SetTextColor(r.fArrival < 0 ? 0xFFFFFF : 0x000000);
-      } else {
-        dc.SetBkColor(RGB(128, 128, 128));
-        dc.SetTextColor(0xFFFFFF);
-      }
+      // Airfields and landing fields by the height left, other waypoints grey.
+      SetStateColors(&dc, w.kind, r.fArrival);
       const double v = (r.fArrival - pgPolar->fSafetyAltitude) * gUnitFactor[unit];
       CString text;
       text.Format(L"%.f %s ", std::fabs(v), gUnitName[unit]);

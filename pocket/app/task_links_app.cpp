@@ -5,6 +5,7 @@
 #include "pocket/app/flight_state_lock.h"
 
 #include "pocket/core/layer_flags.h"
+#include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_completion.h"
@@ -95,9 +96,16 @@ class CAppTaskLinks : public CTaskLinks {
     if (!(f > 0)) return false;
     return MapToLatLon(zoomLevel, float((gMapOriginX[s] + x) / f), float((gMapOriginY[s] - y) / f), lat, lon);
   }
+  // A point off the map file (a drag beyond its edge) has no position: refused and logged.
   bool MapToLatLon(int zoomLevel, float x, float y, float& lat, float& lon) override {
     if (zoomLevel < 0 || zoomLevel >= kZoomLevels) return false;
-    gProjections.PixelToLatLonF(zoomLevel < 4 ? zoomLevel : 3, x, y, lat, lon);
+    const int file = zoomLevel < 4 ? zoomLevel : 3;
+    const CProjection& projection = gProjections.Get(file);
+    if (x < 0 || x > projection.iWidth || y > 0 || y < -projection.iHeight) {
+      WriteLogLine(L"I: A task point dropped outside the map (%.0f, %.0f) is not moved there.\r\n", double(x), double(y));
+      return false;
+    }
+    gProjections.PixelToLatLonF(file, x, y, lat, lon);
     return true;
   }
   int ScreenPixelsForKm(float km) override {

@@ -229,5 +229,26 @@ TEST_F(TaskEditMap, ActivatingThePlannedTaskLeavesTheGoalSlot) {
   EXPECT_EQ(pgTasks->iCurrent, 0);
 }
 
+// What the task cannot take is refused and logged, and the task stays as it was: a point
+// beyond the 20 a task holds, and a marker dropped beyond the edge of the map.
+TEST_F(TaskEditMap, AFullTaskAndADropOffTheMapAreRefused) {
+  Run(kOpenTaskEditing);
+  ASSERT_EQ(pgDisplay->cTaskEditMode, 1);
+  Frame("9_full_task");
+  STask& task = pgTasks->tasks[0];
+  while (task.count < STask::kMaxPoints) pgTasks->InsertPoint(kZoneCylinder, task.count - 1, task.points[0].waypoint, FALSE, 0);
+  const STaskPoint before = task.points[1];
+  Run(At("down", {60, 150}) + "wait 800\nkey 40\nkey 13\n" + At("up", {60, 150}));
+  EXPECT_EQ(task.count, STask::kMaxPoints);
+  EXPECT_NE(LogText().find("has 20 points already"), std::string::npos);
+
+  const int level = pgDisplay->aiZoomLevel[0];
+  const double width = gProjections.Get(std::min(level, 3)).iWidth * GetZoomFactor(0, level);
+  pgTasks->MovePoint(1, int(width - pgDisplay->adOriginX[0]) + 50, 100, level, 0);  // 50 pixels past the east edge
+  EXPECT_EQ(task.points[1].waypoint.latitude, before.waypoint.latitude);
+  EXPECT_EQ(task.points[1].waypoint.longitude, before.waypoint.longitude);
+  EXPECT_NE(LogText().find("dropped outside the map"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -20,6 +20,7 @@
 #include "pocket/core/number_helpers.h"
 #include "pocket/dialogs/goto_actions.h"
 #include "pocket/flight/airspace_store.h"
+#include "pocket/flight/opti_lock.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
 #include "pocket/flight/task_completion.h"
@@ -255,6 +256,33 @@ TEST_F(MapOverlaysDemo, TheProfileScreenShowsTheFlightsColumns) {
   EXPECT_EQ(ViewLinks().ProfileTimeAt(glider), -1);
   ScreenIndex() = 2;
   EXPECT_GT(Count(RGB(0, 255, 0)) + Count(RGB(255, 0, 0)), 500);
+}
+
+// Thinning the fix store renumbers the fixes; the profile tiles go on from the fix they
+// drew last, found under its new number.
+TEST_F(MapOverlaysDemo, TheProfileTilesKeepTheirNewestFixThroughAThinning) {
+  Fly(1500);
+  HideInfoBoxes();
+  ScreenIndex() = 2;
+  pgDisplay->SetZoomLevel(2);
+  Frame("profile_before_thinning");
+  std::vector<std::pair<CTile*, int32_t>> drawn;  // profile tile, time of its newest fix
+  for (int i = 0; i < pgTiles->iTileCount; ++i) {
+    const TileSlot& slot = pgTiles->aSlots[i];
+    if (slot.iScreen == 2 && slot.pTile != nullptr && slot.pTile->iTrackNewest > 0)
+      drawn.emplace_back(slot.pTile, gFixes.lTime[slot.pTile->iTrackNewest]);
+  }
+  ASSERT_FALSE(drawn.empty());
+  {
+    CSingleLock tiles(&gTilesLock, TRUE);
+    CSingleLock opti(&gOptiLock, TRUE);
+    gFixes.Thin(1);
+  }
+  for (const auto& [tile, time] : drawn) {
+    ASSERT_GE(tile->iTrackNewest, 0);
+    ASSERT_LE(tile->iTrackNewest, gFixes.iLastFix);
+    EXPECT_EQ(gFixes.lTime[tile->iTrackNewest], time);
+  }
 }
 
 TEST_F(MapOverlaysDemo, TheCirclingScreenInAThermal) {

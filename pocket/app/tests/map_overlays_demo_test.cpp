@@ -39,6 +39,7 @@
 #include "tools/demo-data/demo_device.h"
 #include "tools/demo-data/demo_flight.h"
 #include "tools/demo-data/demo_navdata.h"
+#include "demo_map_fixture.h"
 #include "view_fixture.h"
 
 namespace apptest {
@@ -74,13 +75,7 @@ class MapOverlaysDemo : public AppTest {
     ASSERT_NE(pgDisplay, nullptr);
     ASSERT_NE(pgTiles, nullptr);
     // The navigation data, as the start-up loads them behind its window.
-    gWaypoint.Load(L"airport.txt", TRUE);
-    gWaypoint.Load(L"turnpoint.txt", FALSE);
-    pgTasks->ReadRoutes(L"turnpoint.txt");
-    gWaypoint.SortAndMerge();
-    gAirspace.Load(L"airspace.txt");
-    SelectTask(1);
-    pgTasks->UpdateAll();
+    LoadDemoNavigationData();
   }
   void TearDown() override {
     SetViewLinks(nullptr);
@@ -169,11 +164,7 @@ TEST_F(MapOverlaysDemo, TheMapShowsTaskAirspacesWaypointsTrackGliderAndWind) {
     pgWind->fCurDirection = float(demo::kWindFromDeg * kDegree);
   }
   HideInfoBoxes();
-  ScreenIndex() = 0;
-  pgDisplay->aiViewMode[0] = 0;
-  pgDisplay->SetZoomLevel(0);
-  pgDisplay->SetRotation(0, 0);
-  gMapOrientation[0] = 0;
+  ShowNorthUpMap(0);
   Frame("map");
   for (int level = 0; level < kZoomLevels; ++level) gLayerFlags[0][level] &= ~0x1u;
   Frame("map_overlays_only");
@@ -188,11 +179,7 @@ TEST_F(MapOverlaysDemo, TheMapShowsTaskAirspacesWaypointsTrackGliderAndWind) {
 // points, in magenta. Before the start nothing is drawn.
 TEST_F(MapOverlaysDemo, TheTaskCheckerMarksThePointsPassed) {
   HideInfoBoxes();
-  ScreenIndex() = 0;
-  pgDisplay->aiViewMode[0] = 0;
-  pgDisplay->SetZoomLevel(0);
-  pgDisplay->SetRotation(0, 0);
-  gMapOrientation[0] = 0;
+  ShowNorthUpMap(0);
   for (uint32_t& bits : gLayerFlags[0]) bits = (bits & ~0x1u & ~kLayerRouteBits) | kLayerRouteOther;
   const COLORREF magenta = RGB(0xFF, 0, 0xFF);
   // The demo flight takes off at the start and flies out, turning near the turnpoints:
@@ -217,11 +204,7 @@ TEST_F(MapOverlaysDemo, TheTaskCheckerMarksThePointsPassed) {
 // frames draw the line to the target from there, not from the glider.
 TEST_F(MapOverlaysDemo, AFixedTrackLineStartsWhereTheGliderWas) {
   HideInfoBoxes();
-  ScreenIndex() = 0;
-  pgDisplay->aiViewMode[0] = 0;
-  pgDisplay->SetZoomLevel(0);
-  pgDisplay->SetRotation(0, 0);
-  gMapOrientation[0] = 0;
+  ShowNorthUpMap(0);
   for (uint32_t& bits : gLayerFlags[0]) bits &= ~0x1u;
   Fly(600);
   TakeOverGoToChecks(TRUE, TRUE, bogFullTextSearch, false);

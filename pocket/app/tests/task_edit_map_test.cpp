@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app_fixture.h"
+#include "demo_map_fixture.h"
 #include "gdi/gdi_api.h"
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/main_window.h"
@@ -48,13 +49,9 @@ class TaskEditMap : public AppTest {
     StopWorkerThreads();
     bogThread2DRunning = TRUE;
     ASSERT_NE(pgDisplay, nullptr);
-    gWaypoint.Load(L"airport.txt", TRUE);
-    gWaypoint.Load(L"turnpoint.txt", FALSE);
-    pgTasks->ReadRoutes(L"turnpoint.txt");
-    gWaypoint.SortAndMerge();
+    gFixes.Reset();  // on the ground, no flight: the map stays where the test puts it
     igActiveTask = 1;
-    SelectTask(1);
-    pgTasks->UpdateAll();
+    LoadDemoNavigationData();
     ScreenIndex() = 0;
     pgDisplay->SetZoomLevel(1);  // waypoint labels are shown: a dropped marker may snap
   }
@@ -157,6 +154,11 @@ TEST_F(TaskEditMap, AMarkerDraggedOntoAWaypointSnapsAndTheChangeIsSavedOnLeaving
   // to see it).
   EXPECT_TRUE(pgTasks->tasks[0].points[1].locked);
   pgDisplay->boMiddleThumbsShown = FALSE;
+  Frame("3_snapped");
+  // The marker to the middle of the screen, clear of the boxes at the top and bottom.
+  const POINT middle = Centre(pgDisplay->arcTaskLabels[1]);
+  pgDisplay->adOriginX[0] += middle.x - 120;
+  pgDisplay->adOriginY[0] -= middle.y - 160;
   Frame("3_snapped");
   const RECT marker = pgDisplay->arcTaskLabels[1];
   HDC screen = View()->ClientDC()->GetSafeHdc();

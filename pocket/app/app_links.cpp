@@ -81,10 +81,10 @@ class CAppNavDataLinks final : public CNavDataLinks {
       gProjections.PixelToLatLonF(level, static_cast<float>(x), static_cast<float>(y), lat, lon);
       return true;
     }
-    const int n = gFixes.iLastFix;
-    if (n < 0) return false;
-    lat = static_cast<float>(gFixes.dLat[n]);
-    lon = static_cast<float>(gFixes.dLon[n]);
+    double fixLat = 0, fixLon = 0;
+    if (!gFixes.NewestPosition(fixLat, fixLon)) return false;
+    lat = static_cast<float>(fixLat);
+    lon = static_cast<float>(fixLon);
     return true;
   }
   bool TaskEditing() override { return pgDisplay != nullptr && pgDisplay->cTaskEditMode != 0; }

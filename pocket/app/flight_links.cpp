@@ -27,13 +27,7 @@ CThumb* Box(ThumbType type) { return pgDisplay != nullptr ? pgDisplay->GetThumb(
 // thread calls these for every fix (without gOptiLock).
 class CAppFinalGlideLinks final : public CFinalGlideLinks {
  public:
-  bool LatestFix(double& lat, double& lon) override {
-    const int n = gFixes.iLastFix;
-    if (n < 0) return false;
-    lat = gFixes.dLat[n];
-    lon = gFixes.dLon[n];
-    return true;
-  }
+  bool LatestFix(double& lat, double& lon) override { return gFixes.NewestPosition(lat, lon); }
   float AltitudeInUse() override { return gFixes.iLastFix < 0 ? -FLT_MAX : gFixes.GetAltitude(4, -1, TRUE); }
   float WindAt(float altitude, float& direction, float& speed) override {
     if (pgWind != nullptr) return pgWind->GetWindAt(direction, speed, altitude);

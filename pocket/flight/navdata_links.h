@@ -52,6 +52,23 @@ class CNavDataLinks {
   virtual void RefreshNearestAirspaceBox() = 0;
 };
 
+// No map (every position on pixel 0, 0), no terrain, no altitude, no position, nothing to
+// show. What an accessor hands out when nothing is installed, and the base of test fakes.
+class CNullNavDataLinks : public CNavDataLinks {
+ public:
+  MapPixel LatLonToPixel(int, double, double) override { return {0, 0}; }
+  void PixelToLatLon(int, double, double, double& lat, double& lon) override { lat = lon = 0; }
+  double PixelsPerRadianLon(int) override { return 0; }
+  double PixelsPerKmX(int, double) override { return 0; }
+  double PixelsPerKmY(int) override { return 0; }
+  int TerrainElevation(double, double) override { return kNoElevation; }
+  void ShowStartupCount(int, int) override {}
+  bool AltitudeData(BOOL, float&, float&) override { return false; }
+  bool WarningPosition(float&, float&) override { return false; }
+  bool TaskEditing() override { return false; }
+  void RefreshNearestAirspaceBox() override {}
+};
+
 // The installed links (a reported stand-in when none is installed).
 CNavDataLinks& NavDataLinks();
 // Installs links; nullptr uninstalls them. The object must outlive its use.

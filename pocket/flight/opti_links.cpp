@@ -4,20 +4,8 @@
 
 namespace {
 
-// Until the program installs its links: no boxes, no task, nothing to announce.
-class CUnwiredOptiLinks final : public COptiLinks {
- public:
-  void AnnounceFlarmTraffic() override {}
-  int BoxState(int) override { return 0; }
-  void SetBoxState(int, int) override {}
-  void SetBoxValue(int, float) override {}
-  void SetBoxInt(int, int) override {}
-  void RefreshBox(int) override {}
-  int TaskTargetPoint() override { return -1; }
-  void WpNext() override {}
-};
 
-CUnwiredOptiLinks gUnwired;
+CNullOptiLinks gUnwired;
 COptiLinks* gLinks = nullptr;
 
 }  // namespace

@@ -43,6 +43,20 @@ class COptiLinks {
   virtual void WpNext() = 0;
 };
 
+// No boxes, no task target, nothing to announce. What an accessor hands out when nothing
+// is installed, and the base of test fakes.
+class CNullOptiLinks : public COptiLinks {
+ public:
+  void AnnounceFlarmTraffic() override {}
+  int BoxState(int) override { return 0; }
+  void SetBoxState(int, int) override {}
+  void SetBoxValue(int, float) override {}
+  void SetBoxInt(int, int) override {}
+  void RefreshBox(int) override {}
+  int TaskTargetPoint() override { return -1; }
+  void WpNext() override {}
+};
+
 COptiLinks& OptiLinks();
 // Installs links; nullptr uninstalls them. The object must outlive its use.
 void SetOptiLinks(COptiLinks* links);

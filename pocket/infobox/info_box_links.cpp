@@ -103,13 +103,7 @@ class CInfoBoxLinks final : public CDisplayLinks {
     thumbs.Paint(&dc, middleShown, dragged);
   }
 
-  bool NewestFix(double& lat, double& lon) override {
-    const int n = gFixes.iLastFix;
-    if (n < 0) return false;
-    lat = gFixes.dLat[n];
-    lon = gFixes.dLon[n];
-    return true;
-  }
+  bool NewestFix(double& lat, double& lon) override { return gFixes.NewestPosition(lat, lon); }
   void ScrollThumbs(int layout, int direction) override {
     if (layout < 0 || layout >= kThumbLayoutCount) return;
     CThumbs& thumbs = gThumbs[layout];

@@ -42,6 +42,27 @@ class CDisplayLinks {
   virtual bool NewestFix(double& lat, double& lon) = 0;
 };
 
+// No boxes, no fix. What an accessor hands out when nothing is installed, and the base of
+// test fakes.
+class CNullDisplayLinks : public CDisplayLinks {
+ public:
+  void CreateThumbs(HDC, CThumb* boxes[kDisplayThumbs]) override {
+    for (int i = 0; i < kDisplayThumbs; ++i) boxes[i] = nullptr;
+  }
+  void DeleteThumbs(CThumb* boxes[kDisplayThumbs]) override {
+    for (int i = 0; i < kDisplayThumbs; ++i) boxes[i] = nullptr;
+  }
+  void SetDefaultThumbLayout(CThumb* const[kDisplayThumbs]) override {}
+  void ApplyThumbVisibility(int) override {}
+  void HideThumbAllLayouts(int) override {}
+  void SetThumbsMode(int) override {}
+  void RedrawThumbs() override {}
+  void SetTargetCaptions(int) override {}
+  void PaintThumbs(CDC&, int, BOOL, int) override {}
+  void ScrollThumbs(int, int) override {}
+  bool NewestFix(double&, double&) override { return false; }
+};
+
 // The installed links (a reported stand-in when none is installed).
 CDisplayLinks& DisplayLinks();
 // Installs links; nullptr uninstalls them. The object must outlive its use.

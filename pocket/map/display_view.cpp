@@ -57,10 +57,9 @@ void CDisplay::UpdateProfileAxes() {
 }
 
 void CDisplay::ProjectCurrentPosition() {
-  const int n = gFixes.iLastFix;
-  if (n < 0) return;
-  for (int p = 0; p < 4; ++p)
-    gProjections.LatLonToPixel(p, gFixes.dLat[n], gFixes.dLon[n], aTrackLineStart[p].x, aTrackLineStart[p].y);
+  double lat = 0, lon = 0;
+  if (!gFixes.NewestPosition(lat, lon)) return;
+  for (int p = 0; p < 4; ++p) gProjections.LatLonToPixel(p, lat, lon, aTrackLineStart[p].x, aTrackLineStart[p].y);
 }
 
 void CDisplay::PanMap(double dx, double dy) {

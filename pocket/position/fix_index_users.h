@@ -30,6 +30,17 @@ class IFixIndexUsers {
   virtual float FreeDistance() = 0;
 };
 
+// Nobody holds a fix index. What an accessor hands out when nothing is installed, and the
+// base of test fakes.
+class CNullFixIndexUsers : public IFixIndexUsers {
+ public:
+  void ClearRoutes() override {}
+  void ResetTaskCompletion() override {}
+  void MarkUsedFixes(CFixes&) override {}
+  void RemapFixIndices(const CFixes&) override {}
+  float FreeDistance() override { return 0; }
+};
+
 IFixIndexUsers& FixIndexUsers();
 // Null uninstalls the users. The object must outlive its use.
 void SetFixIndexUsers(IFixIndexUsers* users);

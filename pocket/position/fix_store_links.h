@@ -67,6 +67,43 @@ class CFixStoreLinks {
   virtual bool ChecklistOpen() = 0;
 };
 
+// Answers "nothing there": no map (every position on pixel 0, 0), scale 1, no terrain, no
+// tiles, no boxes, an invalid position record, no checklists. What an accessor hands out
+// when nothing is installed, and the base of test fakes.
+class CNullFixStoreLinks : public CFixStoreLinks {
+ public:
+  void LatLonToPixel(int, double, double, float& x, float& y) override { x = y = 0; }
+  double ZoomScale(int) override { return 1.0; }
+  int TerrainElevation(float, float) override { return kNoElevation; }
+  void LockTiles() override {}
+  void UnlockTiles() override {}
+  void InvalidateTrackLayers() override {}
+  void MarkReferencedFixes(CFixes&) override {}
+  void RemapFixIndices(const CFixes&) override {}
+  void ProjectCurrentPosition() override {}
+  void UpdateProfileAxes() override {}
+  bool TaskEditing() override { return false; }
+  bool GoalBoxesPlaced() override { return false; }
+  bool QuennetBoxPlaced() override { return false; }
+  void Refresh(FixThumb) override {}
+  int GetState(FixThumb) override { return 0; }
+  void SetState(FixThumb, int) override {}
+  void SetValue(FixThumb, float) override {}
+  void SetField(FixThumb, int, float) override {}
+  bool IsShown(FixThumb) override { return false; }
+  bool BaroValid() override { return false; }
+  bool GpsValid() override { return false; }
+  int RecordTimeOfDay() override { return 0; }
+  int PortStatus() override { return 0; }
+  bool ReplayActive() override { return false; }
+  int AltitudeSource() override { return 0; }
+  int PendingChecklist() override { return -2; }
+  void SetPendingChecklist(int) override {}
+  int SelectedChecklist() override { return -2; }
+  int GearDownChecklist() override { return -2; }
+  bool ChecklistOpen() override { return false; }
+};
+
 CFixStoreLinks& FixStoreLinks();
 // Null uninstalls the links. The object must outlive its use.
 void SetFixStoreLinks(CFixStoreLinks* links);

@@ -50,6 +50,13 @@ class CFixes : public IWindFixSource, public IOptiFixSource {
   void CopyFix(int16_t dst, int16_t src);
   void RecomputeVisibility();
   void ReprojectFixes();
+  // The newest fix's position (radians); false while the store is empty.
+  bool NewestPosition(double& lat, double& lon) const {
+    if (iLastFix < 0) return false;
+    lat = dLat[iLastFix];
+    lon = dLon[iLastFix];
+    return true;
+  }
 
   // IWindFixSource and IOptiFixSource.
   float GetAltitude(int kind, int i, BOOL fallback) const override;

@@ -33,21 +33,8 @@ bool FlightFlown(const CFixes& fixes, int& spanBaro, int& spanGps, float& distan
 
 namespace {
 
-// Until the program installs its links: every question answered "no", nothing else done.
-class CUnwiredRecorderLinks final : public CRecorderLinks {
- public:
-  int AskYesNo(const CString&) override { return IDNO; }
-  void ShowError(const CString&) override {}
-  void StopWorkerThreads() override {}
-  void ResetFlightData() override {}
-  void SelectSerialSource(bool) override {}
-  void ShowStartupCount(int) override {}
-  void BeginSaveProgress() override {}
-  void SetSaveProgress(int) override {}
-  void EndSaveProgress() override {}
-};
 
-CUnwiredRecorderLinks gUnwiredRecorderLinks;
+CNullRecorderLinks gUnwiredRecorderLinks;
 CRecorderLinks* gRecorderLinks = nullptr;
 
 }  // namespace

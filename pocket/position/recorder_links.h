@@ -5,6 +5,7 @@
 #pragma once
 #include "base/cstring.h"
 #include "base/wintypes.h"
+#include "ui/window_api.h"
 
 class CRecorderLinks {
  public:
@@ -26,6 +27,21 @@ class CRecorderLinks {
   virtual void BeginSaveProgress() = 0;
   virtual void SetSaveProgress(int /*percent*/) = 0;
   virtual void EndSaveProgress() = 0;
+};
+
+// Answers every question "no" and does nothing else. What an accessor hands out when
+// nothing is installed, and the base of test fakes.
+class CNullRecorderLinks : public CRecorderLinks {
+ public:
+  int AskYesNo(const CString&) override { return IDNO; }
+  void ShowError(const CString&) override {}
+  void StopWorkerThreads() override {}
+  void ResetFlightData() override {}
+  void SelectSerialSource(bool) override {}
+  void ShowStartupCount(int) override {}
+  void BeginSaveProgress() override {}
+  void SetSaveProgress(int) override {}
+  void EndSaveProgress() override {}
 };
 
 CRecorderLinks& RecorderLinks();

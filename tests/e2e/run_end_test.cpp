@@ -142,6 +142,8 @@ TEST_F(RunEnd, ABoundedRunTakesOnePictureAtEveryInterval) {
   EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-002.png", "screen-003.png"}));
   for (const std::string& name : names) EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name;
   EXPECT_EQ(ReadFile(Log()).find("E: Replay file"), std::string::npos);
+  // Every link the flight, position and map layers used is the program's own.
+  EXPECT_EQ(ReadFile(Log()).find("E: The link"), std::string::npos) << ReadFile(Log());
 }
 
 TEST_F(RunEnd, AReplayFileThatCannotBeReadIsReportedOnStandardError) {

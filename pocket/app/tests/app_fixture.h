@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ticks_time.h"
 #include "host/headless.h"
 #include "kernel/device_folder.h"
 #include "kernel/path_namespace.h"
@@ -112,6 +113,18 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<platform::host::HeadlessHost> host_;
   std::unique_ptr<CVeltarapp> app_;
 };
+
+// Runs the deferred start-up (the loading of the navigation data) at once: every tick read
+// moves the clock 9 s on, so the start-up window's minimum time is over without waiting.
+inline void RunDeferredStartUp(platform::host::HeadlessHost& host) {
+  static std::atomic<DWORD> clock{0};
+  platform::SetTickSourceForTest([] { return clock.fetch_add(9000); });
+  for (int i = 0; i < 500 && !bogStartupDataLoaded; ++i) {
+    host.RunPending();
+    Sleep(10);
+  }
+  platform::SetTickSourceForTest({});
+}
 
 // The positions of `lines` in `text`, in order; fails the test naming the first missing.
 inline ::testing::AssertionResult LinesInOrder(const std::string& text, const std::vector<std::string>& lines) {

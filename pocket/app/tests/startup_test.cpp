@@ -13,18 +13,6 @@
 namespace apptest {
 namespace {
 
-// Runs the deferred start-up at once: every tick read moves the clock 9 s on, so the
-// start-up window's minimum time is over without waiting for it.
-void RunDeferredStartUp(platform::host::HeadlessHost& host) {
-  static std::atomic<DWORD> clock{0};
-  platform::SetTickSourceForTest([] { return clock.fetch_add(9000); });
-  for (int i = 0; i < 500 && !bogStartupDataLoaded; ++i) {
-    host.RunPending();
-    Sleep(10);
-  }
-  platform::SetTickSourceForTest({});
-}
-
 TEST_F(AppTest, StartUpAndShutDownLogInOrderAndSaveTheSettings) {
   ASSERT_TRUE(Start());
   EXPECT_TRUE(bogGlobalObjectsCreated);

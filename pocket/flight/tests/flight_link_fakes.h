@@ -15,17 +15,7 @@
 #include "pocket/flight/task_links.h"
 #include "pocket/flight/wind_store.h"
 
-class COptiLinksFake : public COptiLinks {
- public:
-  void AnnounceFlarmTraffic() override {}
-  int BoxState(int) override { return 0; }
-  void SetBoxState(int, int) override {}
-  void SetBoxValue(int, float) override {}
-  void SetBoxInt(int, int) override {}
-  void RefreshBox(int) override {}
-  int TaskTargetPoint() override { return -1; }
-  void WpNext() override {}
-};
+using COptiLinksFake = CNullOptiLinks;
 
 class CFinalGlideLinksFake : public CFinalGlideLinks {
  public:

@@ -13,7 +13,7 @@
 #include "pocket/core/number_helpers.h"
 #include "pocket/flight/navdata_links.h"
 
-class CNavDataLinksFake : public CNavDataLinks {
+class CNavDataLinksFake : public CNullNavDataLinks {
  public:
   MapPixel LatLonToPixel(int, double lat, double lon) override {
     return {float(lon * kPixelsPerRadian), float(lat * kPixelsPerRadian)};
@@ -28,12 +28,6 @@ class CNavDataLinksFake : public CNavDataLinks {
     return c > 1e-6 ? 1.0 / c : 1e6;
   }
   double PixelsPerKmY(int) override { return 1.0; }
-  int TerrainElevation(double, double) override { return kNoElevation; }
-  void ShowStartupCount(int, int) override {}
-  bool AltitudeData(BOOL, float&, float&) override { return false; }
-  bool WarningPosition(float&, float&) override { return false; }
-  bool TaskEditing() override { return false; }
-  void RefreshNearestAirspaceBox() override {}
 
  private:
   static constexpr double kPixelsPerRadian = kEarthRadiusKm;

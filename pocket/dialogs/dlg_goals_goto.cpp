@@ -96,7 +96,7 @@ BOOL CDlgGoals::OnInitDialog() {
   SetTimer(kDetailsTimer, 100, nullptr);
   m_stylusDown = m_stylusOnClose = false;
   Fill();
-  m_lastDetails = 0;  // the first tick draws the details again
+  m_lastDetails = GetTickCount() - kDetailsRedrawMs - 1;  // the first tick draws the details again
   m_touched = false;
   return TRUE;
 }

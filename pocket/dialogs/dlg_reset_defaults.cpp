@@ -4,6 +4,7 @@
 #include "pocket/core/action_assignment.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/system_info.h"
+#include "pocket/dialogs/page_ground.h"
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/display.h"
 #include "pocket/map/map_files.h"
@@ -59,6 +60,16 @@ void CDlgResetDefaults::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, IDC_RESET_HX4700, m_hx4700);
   DDX_Check(dx, IDC_RESET_THUMBS, m_thumbs);
   DDX_Check(dx, IDC_RESET_ZOOM, m_zoom);
+}
+
+void CDlgResetDefaults::OnPaint() {
+  CPaintDC dc(this);
+  FillPageGround(*this, dc);
+}
+
+HBRUSH CDlgResetDefaults::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (const HBRUSH ground = PageGroundBrush(dc, ctlColor, m_ground)) return ground;
+  return CDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void CDlgResetDefaults::OnOK() {

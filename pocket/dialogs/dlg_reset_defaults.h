@@ -26,6 +26,14 @@ class CDlgResetDefaults : public CDialog {
 
   // What OK does once the boxes are read; the dialog's window is not needed for it.
   void ApplyChoices();
+
+ protected:
+  // The page and its texts and boxes on the dialog colour.
+  void OnPaint() override;
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+ private:
+  CBrush m_ground;
 };
 
 // The shipped zoom factor of a level: 1/8 .. 16 doubling from level 0; a level 0 to 2

@@ -2,6 +2,7 @@
 // with OK, before the next frame: the map orientation dialog's factor, and the reset of the
 // zoom factors to their defaults.
 #include "program_dialog_fixture.h"
+#include "screen_picture.h"
 
 #include "pocket/map/display.h"
 #include "pocket/map/projections.h"
@@ -39,6 +40,11 @@ TEST_F(ScaleBarsTest, ResetOfTheZoomFactorsRebuildsThemOnOk) {
     EXPECT_NE(GetZoomFactor(0, level), 3.0) << level;
     EXPECT_DOUBLE_EQ(pgDisplay->adScaleFactor[0][level], GetZoomFactor(0, level)) << level;
   }
+  // The reset page stands on the dialog colour (its right margin holds no control).
+  const ScreenPicture reset("reset_defaults.png");
+  ASSERT_TRUE(reset.Valid());
+  EXPECT_EQ(reset.Count(RGB(255, 255, 255), 225, 0, 240, 270), 0);
+  EXPECT_GT(reset.Count(crDialogBackground, 225, 0, 240, 270), 15 * 200);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using fuzzing::Check;
 
 namespace {
 // The pilot always wants the flight back; nothing else is wired.
-struct RecoverLinks : CRecorderLinks {
+struct RecoverLinks : CNullRecorderLinks {
   int AskYesNo(const CString&) override { return IDYES; }
   void ShowError(const CString&) override {}
 };

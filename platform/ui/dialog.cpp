@@ -230,6 +230,8 @@ HWND CreateDialog(HINSTANCE instance, LPCTSTR name, HWND owner, DLGPROC proc) {
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, HWND owner,
                                DLGPROC proc, LPARAM param) {
   if (owner) owner = TopLevelOf(owner);
+  // The keyboard goes back where it was when the dialog ends (the owner's view, say).
+  const HWND focusBefore = GetFocus();
   HWND dialog = CreateDialogIndirectParam(instance, tmpl, owner, proc, param);
   if (!dialog) return -1;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
@@ -245,6 +247,8 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, H
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) DestroyWindow(dialog);
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
+  if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore))
+    SetFocus(focusBefore);
   return result;
 }
 

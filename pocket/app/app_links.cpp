@@ -8,6 +8,7 @@
 #include "pocket/app/position_links.h"
 #include "pocket/app/startup_links.h"
 #include "pocket/app/target_point.h"
+#include "pocket/app/task_links_app.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/navdata_links.h"
@@ -145,6 +146,7 @@ void InstallApplicationLinks() {
   SetOptiLinks(&gAppOptiLinks);
   InstallFlightLinks();
   InstallPositionLinks();
+  InstallTaskLinks();
 }
 
 void ConnectFlightObjects() {

@@ -32,6 +32,7 @@
 #include "pocket/flight/wind_store.h"
 #include "pocket/map/alt_radar.h"
 #include "pocket/map/map_files.h"
+#include "pocket/map/map_icons.h"
 #include "pocket/map/projections.h"
 #include "pocket/position/flarm.h"
 #include "pocket/position/nmea_log.h"
@@ -198,6 +199,10 @@ void CreateLateGlobalObjects(CDC* /*dc*/) {
   bogLogNMEA = bogLogNMEADefault;
   pgAltRadar = new CAltRadar();
   pgThermal = new CThermal();
+  // The marker the task drawing puts on a locked point.
+  RegisterMapIcons();
+  if (gLockMarkerBitmap.m_hObject == nullptr && !gLockMarkerBitmap.LoadBitmap(kBitmapLockMarker))
+    WriteLogLine(L"E: The lock marker bitmap could not be loaded.\r\n");
   static const wchar_t* const kComputers[3] = {L"QOMA QM22", L"Cambridge 302", L"Borgelt B50/B500"};
   for (int i = 0; i < 3; ++i) gFlightComputerNames[i] = kComputers[i];
   static const wchar_t* const kDevices[23] = {

@@ -6,6 +6,7 @@
 #include "pocket/app/serial_handover.h"
 #include "pocket/app/settings_dialog_entries.h"
 #include "pocket/app/settings_entries.h"
+#include "pocket/app/startup_links.h"
 #include "pocket/app/target_point.h"
 #include "pocket/app/utility_menu_entries.h"
 #include "pocket/app/view_commands.h"
@@ -136,7 +137,7 @@ void ShowMainMenu(int page) {
 int MenuQuit() {
   if (CoreMessageBox(L"Quit pocket*Sorvane?", kMbYesNo) != kIdYes) return 1;
   ViewLinks().SaveIgcFile();
-  if (pgIniFile != nullptr && !pgIniFile->Save()) WriteLogLine(L"E: The settings file could not be saved.\r\n");
+  SaveSettingsFile();
   if (gWaypoint.GetCount() > 0 && !WriteTurnpointFile()) WriteLogLine(L"E: The turnpoint file could not be saved.\r\n");
   bogQuitSaved = TRUE;
   if (pgMainWnd != nullptr) PostMessage(pgMainWnd, WM_COMMAND, kCommandAppExit, 0);

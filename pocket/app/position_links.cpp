@@ -201,10 +201,14 @@ class CAppFixStoreLinks final : public CFixStoreLinks {
     pgTiles->InvalidateLayer(1, 0, -1);
     pgTiles->InvalidateLayer(1, 1, -1);
   }
-  // The tiles keep no fix they need across a thinning: their track layers are drawn anew
-  // after it (InvalidateTrackLayers), from the renumbered fixes.
-  void MarkReferencedFixes(CFixes& /*fixes*/) override {}
-  void RemapFixIndices(const CFixes& /*fixes*/) override {}
+  // The map tiles draw their track anew after a thinning (InvalidateTrackLayers); the
+  // profile tiles go on from their newest fix, which keeps its place through the thinning.
+  void MarkReferencedFixes(CFixes& fixes) override {
+    if (pgTiles != nullptr) pgTiles->MarkReferencedFixes(fixes);
+  }
+  void RemapFixIndices(const CFixes& fixes) override {
+    if (pgTiles != nullptr) pgTiles->RemapFixIndices(fixes);
+  }
   void ProjectCurrentPosition() override {
     if (pgDisplay != nullptr) pgDisplay->ProjectCurrentPosition();
   }

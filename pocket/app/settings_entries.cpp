@@ -1,6 +1,7 @@
 #include "pocket/app/settings_entries.h"
 
 #include "pocket/app/serial_handover.h"
+#include "pocket/app/startup_links.h"
 #include "pocket/core/ini_file.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_names.h"
@@ -34,7 +35,7 @@ int RunInstrumentPage() {
 }
 
 void SaveSettings() {
-  if (pgIniFile != nullptr && !pgIniFile->Save()) WriteLogLine(L"E: The settings file could not be saved.\r\n");
+  SaveSettingsFile();
 }
 
 int RunCycle(const std::vector<PageRunner>& pages) {

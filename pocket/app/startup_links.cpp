@@ -4,6 +4,7 @@
 
 #include "kernel/thread_api.h"
 #include "pocket/core/core_messages.h"
+#include "pocket/core/ini_file.h"
 #include "pocket/core/log_file.h"
 #include "ui/string_table.h"
 #include "pocket/core/thread_gdi.h"
@@ -75,6 +76,11 @@ void ApplyDisplaySettings(bool terrainFileMissing) {
     layout.HideThumb(kOlcLeagueBox, FALSE);
     layout.Layout();
   }
+}
+
+void SaveSettingsFile() {
+  StoreThumbSettings();
+  if (pgIniFile != nullptr && !pgIniFile->Save()) WriteLogLine(L"E: The settings file could not be saved.\r\n");
 }
 
 void ResetTilesAndBoxes() {

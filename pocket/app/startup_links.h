@@ -10,6 +10,9 @@ class CWnd;
 // After the settings load: the OLC-league box's default flag, box visibility, the fixed
 // map orientations, the terrain-clearance box hidden without terrain, layouts laid out.
 void ApplyDisplaySettings(bool terrainFileMissing);
+// Saves the settings file with the info-box arrangement as the pilot left it; a failure is
+// logged.
+void SaveSettingsFile();
 // Invalidates every tile and puts the position-dependent boxes into the dash state.
 void ResetTilesAndBoxes();
 // The current MacCready value into its box.

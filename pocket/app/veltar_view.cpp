@@ -186,7 +186,7 @@ void CVeltarview::OnDestroy() {
   SwitchBtAutoconnect(1);
   CloseMapFiles();
   if (!bogQuitSaved && !bogInstallMode) {
-    if (pgIniFile != nullptr && !pgIniFile->Save()) WriteLogLine(L"E: The settings file could not be saved.\r\n");
+    SaveSettingsFile();
     if (pgTasks != nullptr) WriteTurnpointFile();
   }
   DeleteDisplayObjects();

@@ -62,12 +62,12 @@ class CVeltarview : public CView {
   BOOL m_rotationDrag = FALSE;
   DWORD m_dragEndTick = 0;
   DWORD m_pressTick = 0;
-  // The drag state the display keeps natively (map, task label, info box).
+  // The drag state the display keeps natively (map, info box); the grabbed task label is the
+  // display's.
   BOOL m_mapDragged = FALSE;
   BOOL m_labelDragStarted = FALSE;
   BOOL m_thumbDragStarted = FALSE;
   int m_draggedThumb = -1;
-  int m_grabbedLabel = -1;
   // Tap-and-hold: recognised by the view while the stylus rests; the release that follows
   // a recognised hold does nothing else.
   BOOL m_holdRecognised = FALSE;

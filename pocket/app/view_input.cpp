@@ -71,6 +71,24 @@ UINT CanonicalKey(UINT key) {
 bool ThumbEditMode() { return pgDisplay != nullptr && pgDisplay->boThumbEditMode; }
 int TaskEditMode() { return pgDisplay != nullptr ? pgDisplay->cTaskEditMode : 0; }
 
+// The task point being dragged lives in the display, whose task overlay draws it.
+int& GrabbedLabel() {
+  static int none = -1;
+  if (pgDisplay == nullptr) return none = -1;
+  return pgDisplay->iGrabbedLabel;
+}
+
+// A tap on a task point's label: a new label starts the FAI-assistance cycle at 1; tapping
+// the same label again steps it down (1, 0, 2, 1, ...).
+void NoteLabelTap(int label) {
+  if (pgDisplay == nullptr || label == -1) return;
+  if (label != pgDisplay->iLastTappedLabel)
+    pgDisplay->iTapCycle = 1;
+  else if (pgDisplay->boTapPending)
+    pgDisplay->iTapCycle = pgDisplay->iTapCycle == 0 ? 2 : pgDisplay->iTapCycle - 1;
+  pgDisplay->boTapPending = TRUE;
+}
+
 // The shell's entry that gives a hardware key up, looked up in the system library.
 class KeyGrabber {
  public:
@@ -184,7 +202,8 @@ void CVeltarview::OnLButtonDown(UINT flags, CPoint point) {
     m_draggedThumb = links.ThumbPlacementAt(point.x, point.y);
   } else if (TaskEditMode() != 0) {
     if (TaskEditMode() == 1) m_draggedThumb = links.ThumbPlacementAt(point.x, point.y);
-    m_grabbedLabel = links.TaskLabelAt(point.x, point.y);
+    GrabbedLabel() = links.TaskLabelAt(point.x, point.y);
+    NoteLabelTap(GrabbedLabel());
   } else {
     m_thumbDragStarted = FALSE;
     m_mapDragged = FALSE;
@@ -216,10 +235,10 @@ void CVeltarview::OnMouseMove(UINT flags, CPoint point) {
       return;
     }
   }
-  if (TaskEditMode() != 0 && m_grabbedLabel != -1) {
+  if (TaskEditMode() != 0 && GrabbedLabel() != -1) {
     m_labelDragStarted = m_labelDragStarted || moved;
     if (m_labelDragStarted) {
-      links.MoveTaskPoint(m_grabbedLabel, point.x, point.y);
+      links.MoveTaskPoint(GrabbedLabel(), point.x, point.y);
       return;
     }
   }
@@ -291,17 +310,18 @@ void CVeltarview::HandleRelease(int x, int y) {
     if (links.ThumbScrollArrows(x, y)) return;
   }
   const int screen = ScreenIndex();
-  if (TaskEditMode() != 0 && m_grabbedLabel != -1) {
+  if (TaskEditMode() != 0 && GrabbedLabel() != -1) {
     if (pgTasks != nullptr) {
       int labelSize = 0;
       if (screen >= 0 && screen < kMapScreens) {
         const int level = igZoomLevel[screen] >= 0 && igZoomLevel[screen] < kZoomLevels ? igZoomLevel[screen] : 0;
         std::memcpy(&labelSize, gZoomRows[screen][level] + 16, sizeof labelSize);
       }
-      if (m_labelDragStarted && labelSize > 0) pgTasks->SnapToWaypoint(m_grabbedLabel, 0);
+      if (m_labelDragStarted && labelSize > 0) pgTasks->SnapToWaypoint(GrabbedLabel(), 0);
       pgTasks->UpdateTask(0);
     }
-    m_grabbedLabel = -1;
+    if (pgDisplay != nullptr) pgDisplay->iLastTappedLabel = GrabbedLabel();
+    GrabbedLabel() = -1;
     return;
   }
   if (const int corner = links.HitCorner(x, y); corner != 0) {

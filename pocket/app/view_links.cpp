@@ -1,6 +1,7 @@
 #include "pocket/app/view_links.h"
 
 #include "base/ticks_time.h"
+#include "pocket/app/context_menus.h"
 #include "pocket/app/nav_menu_entries.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
@@ -74,6 +75,12 @@ BOOL CViewLinks::ThumbScrollArrows(int x, int y) {
   return pgDisplay != nullptr && pgDisplay->HitThumbScrollArrows(x, y) != 0;
 }
 
+int CViewLinks::SelectedTaskPoint() { return pgDisplay != nullptr ? pgDisplay->iSelectedTaskPoint : 0; }
+
+void CViewLinks::SetSelectedTaskPoint(int point) {
+  if (pgDisplay != nullptr) pgDisplay->iSelectedTaskPoint = point;
+}
+
 int CViewLinks::TaskLabelAt(int x, int y) { return pgDisplay != nullptr ? pgDisplay->HitTestLabels(x, y) : -1; }
 
 // The marker follows the stylus where it was grabbed; the task store turns the marker's
@@ -101,8 +108,7 @@ int CViewLinks::ProfileTimeAt(int x) {
 
 void CViewLinks::RunTurnpointCandidates(int x, int y) { RunMapTapCandidates(x, y); }
 
-UINT CViewLinks::TrackContextMenu(int menu, POINT /*screen*/, BOOL /*locked*/, BOOL /*noPoints*/) {
-  WriteLogLine(L"I: Context menu %d is not available in this version.\r\n", menu);
-  return 0;
+UINT CViewLinks::TrackContextMenu(int menu, POINT screen, BOOL locked, BOOL noPoints) {
+  return RunContextMenu(menu, screen, locked, noPoints);
 }
 

@@ -46,8 +46,9 @@ class CViewLinks {
   // point selected for the context menu.
   virtual int TaskLabelAt(int x, int y);
   virtual void MoveTaskPoint(int label, int x, int y);
-  virtual int SelectedTaskPoint() { return m_selectedTaskPoint; }
-  virtual void SetSelectedTaskPoint(int point) { m_selectedTaskPoint = point; }
+  // The display's selected task point (0 without a display).
+  virtual int SelectedTaskPoint();
+  virtual void SetSelectedTaskPoint(int point);
   // Map drags (the caller holds the display lock when it has one).
   virtual void PanMap(double dx, double dy);
   virtual void RotateMap(int screen, double radians);
@@ -63,9 +64,6 @@ class CViewLinks {
   virtual UINT TrackContextMenu(int menu, POINT screen, BOOL locked, BOOL noPoints);
   // A navigation dialog of main-menu entry `entry`: runs it and answers its result.
   virtual int RunNavigationDialog(int /*entry*/, int (*run)()) { return run(); }
-
- private:
-  int m_selectedTaskPoint = 0;
 };
 
 // The links in force; never null (the defaults until SetViewLinks).

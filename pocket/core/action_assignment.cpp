@@ -55,12 +55,17 @@ void SetDefaultAssignments(BOOL menus, BOOL keys, BOOL corners, BOOL onlyIfEmpty
   }
   if (corners) SetRowDefaults(kRowCorners, kDefaultRows[kRowCorners], onlyIfEmpty);
 
+  ApplyReachabilityRules();
+}
+
+bool ApplyReachabilityRules() {
   // The editor, QUIT and the way into the menu must always be reachable.
   int quit = 0, editor = 0, mainMenu = 0;
   CountAssignments(quit, editor, mainMenu);
   if (editor == 0) gActionSlots[4][7] = ActionSlot{kEntryMenusAndKeys, 0};
   if (quit == 0) gActionSlots[4][8] = ActionSlot{kEntryQuit, 0};
   if (mainMenu == 0) gActionSlots[kRowCorners][1] = ActionSlot{kEntryMainMenu1, 0};
+  return editor == 0 || quit == 0 || mainMenu == 0;
 }
 
 void CountAssignments(int& quitCount, int& editorCount, int& mainMenuCount) {

@@ -40,6 +40,10 @@ void SetAssignment(int row, int column, int entry, int option, BOOL onlyIfEmpty)
 // hx4700 variant of row 1; corners: 6), then the reachability rules: "Menus and keys" and
 // QUIT stay on a menu page, "Main menu #1" on a key or corner.
 void SetDefaultAssignments(BOOL menus, BOOL keys, BOOL corners, BOOL onlyIfEmpty, BOOL hx4700);
+// The reachability rules alone: "Menus and keys" on page #3 column 7 and QUIT on column 8
+// when no menu page holds them, "Main menu #1" on the top-right corner when no single key
+// press or corner does. Returns whether a cell was changed.
+bool ApplyReachabilityRules();
 // QUIT and "Menus and keys" cells of the menu pages; "Main menu #1" cells of row 1 and 6.
 void CountAssignments(int& quitCount, int& editorCount, int& mainMenuCount);
 // Runs the cell's entry; afterwards a Pause deferred while it ran runs once more.

@@ -1,3 +1,4 @@
+#include "pocket/core/action_assignment.h"
 #include "ini_file.h"
 
 #include <string>
@@ -236,6 +237,11 @@ CString CIniFile::Load(int fromMenu) {
     FillBlock(layout, m_block);
     if (ReadBlock(BlockLength(layout), hexText)) {
       ApplyBlock(layout, m_block, spreadKeys);
+      // A damaged or foreign table must never lock the pilot out of the menu, the
+      // assignment editor or QUIT.
+      if (ApplyReachabilityRules())
+        WriteLogLine(L"I: INI file %s left the main menu, Menus and keys or QUIT unreachable; their cells are set again.\r\n",
+                     file.GetString());
     } else {
       m_keepRejectedFile = true;
       m_rejectedPath = file;

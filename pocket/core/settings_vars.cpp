@@ -1,5 +1,6 @@
 #include "settings_vars.h"
 
+#include <algorithm>
 #include <cstring>
 
 CString sVersion;
@@ -100,6 +101,27 @@ struct InitialValues {
 } gInitialValues;
 }  // namespace
 
+double DefaultMapZoomFactor(int level) {
+  static constexpr double kFactors[kZoomLevels] = {1, 1, 1, 1, 2, 4, 8, 16};
+  return kFactors[std::clamp(level, 0, kZoomLevels - 1)];
+}
+
+void FillDefaultZoomRow(int level, double factor, BYTE row[kZoomRowBytes]) {
+  static constexpr int32_t kLabelSize[kZoomLevels] = {0, 11, 12, 13, 14, 16, 18, 20};
+  static constexpr int32_t kSymbolSize[kZoomLevels] = {1, 1, 3, 6, 9, 9, 9, 9};
+  static constexpr int32_t kLabelLength[kZoomLevels] = {0, 3, 5, 7, 10, 15, 20, 40};
+  level = std::clamp(level, 0, kZoomLevels - 1);
+  std::memset(row, 0, kZoomRowBytes);
+  const int32_t fields[][2] = {{0, level},
+                               {16, kLabelSize[level]},
+                               {20, 1},
+                               {24, kSymbolSize[level]},
+                               {28, kLabelLength[level]},
+                               {36, level < 2 ? 400 : 700}};
+  for (const auto& field : fields) std::memcpy(row + field[0], &field[1], sizeof field[1]);
+  std::memcpy(row + 8, &factor, sizeof factor);
+}
+
 void ResetSettingsDefaults(BOOL englishUnits) {
   sVersion = L"V0.00";
   bogLogNMEADefault = FALSE;
@@ -141,7 +163,9 @@ void ResetSettingsDefaults(BOOL englishUnits) {
   bogAlarmSound = TRUE;
   gMaxAltitude = -3048.78f;
   gAirspaceClassMask = 0xEFCC;
-  std::memset(gZoomRows, 0, sizeof gZoomRows);
+  for (int screen = 0; screen < kMapScreens; ++screen)
+    for (int level = 0; level < kZoomLevels; ++level)
+      FillDefaultZoomRow(level, DefaultMapZoomFactor(level), gZoomRows[screen][level]);
   gMapOrientation[0] = gMapOrientation[1] = 0;
   for (auto& row : gActionSlots)
     for (auto& cell : row) cell = {-1, 0};

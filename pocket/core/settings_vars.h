@@ -124,5 +124,13 @@ extern BOOL bogSirfInit0;
 extern BOOL bogClimbAverageRing;
 extern BOOL bogFullTextSearch;
 
+// The default zoom row of a level (0..7) with the given zoom factor: labels from level 1
+// on (11 to 20 points, bold from level 2), on a transparent background, symbol sizes
+// 1 to 9 pixels and names shortened to 3 to 40 characters as the map zooms in.
+void FillDefaultZoomRow(int level, double factor, BYTE row[kZoomRowBytes]);
+// The default zoom factor of a map screen's level: levels 0..3 show their own map file
+// at its scale, levels 4..7 magnify map file 3.
+double DefaultMapZoomFactor(int level);
+
 // Puts every variable above back to its start value; englishUnits picks ft, NM, kts, lbs.
 void ResetSettingsDefaults(BOOL englishUnits = FALSE);

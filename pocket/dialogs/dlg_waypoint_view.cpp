@@ -5,7 +5,9 @@
 #include "base/ticks_time.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/flight/waypoint_store.h"
 #include "pocket/map/display.h"
+#include "pocket/map/map_symbols.h"
 #include "pocket/map/tiles.h"
 #include "pocket/map/tiles_lock.h"
 #include "pocket/map/zoom_table.h"
@@ -165,13 +167,14 @@ void CDlgWaypointView::DrawRow(CDC& dc, int level) {
     if (old != nullptr) dc.SelectObject(old);
   }
   const int middle = (r.top + r.bottom) / 2;
-  // The airfield symbol at the row's size.
+  // The airfield symbol at the row's size, as the map draws it.
   const int s = std::max(1, look.symbolSize);
-  CPen* oldPen = dc.SelectObject(&gPenBlack1);
-  CBrush* oldBrush = dc.SelectObject(&gBrushBlue);
-  dc.Ellipse(s + 5 - s, middle - s, s + 5 + s + 1, middle + s + 1);
-  if (oldBrush != nullptr) dc.SelectObject(oldBrush);
-  if (oldPen != nullptr) dc.SelectObject(oldPen);
+  {
+    SWaypoint airfield{};
+    airfield.kind = kWaypointAirport;
+    airfield.runwayDirection = -1;
+    DrawWaypointSymbol(dc, s + 5, middle, s, &airfield);  // global pens only: nothing to restore
+  }
   if (look.fontSize <= 0) return;
   CFont& font = gMapLabelFonts[m_screen][level];
   CFont* oldFont = font.GetSafeHandle() != nullptr ? dc.SelectObject(&font) : nullptr;

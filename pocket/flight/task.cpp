@@ -4,6 +4,7 @@
 
 #include "pocket/core/core_messages.h"
 #include "pocket/core/geodesy.h"
+#include "pocket/core/log_file.h"
 #include "pocket/core/number_helpers.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/shared_helpers.h"
@@ -324,7 +325,10 @@ int CTasks::OfferClose(int n) {
 int CTasks::InsertPoint(int kind, int after, const SWaypoint& waypoint, BOOL lock, int n) {
   if (!Valid(n)) return -1;
   STask& t = tasks[n];
-  if (t.count >= STask::kMaxPoints) return -1;
+  if (t.count >= STask::kMaxPoints) {
+    WriteLogLine(L"I: Task %d has %d points already; no point is inserted.\r\n", n, int(STask::kMaxPoints));
+    return -1;
+  }
   // A new point goes in front of the goal of a goal task.
   if (n == 0 && after == 0 && t.goal && GetActiveTaskIndex() == -1) after = -1;
   // Points are inserted into the task, never behind a gap.

@@ -23,6 +23,8 @@ struct STaskPoint;
 inline constexpr UINT kCommandOptiInternalError = 32890;
 CString MinOptimizationErrorText(int reachedFix);
 
+class CDC;
+
 class CTaskCompletion {
  public:
   static constexpr int kMaxPoints = 20;
@@ -43,6 +45,11 @@ class CTaskCompletion {
   // Around a thinning pass of the fix store: mark the held fix indices, then renumber.
   void MarkUsedFix();
   void RemapFixIndex();
+  // The map's marks of the flight through the task: reached points, the shortest and
+  // longest routes through the areas, the range still open in the current area. Drawn on
+  // the current map screen at zoom level `level`; defined with the map drawing
+  // (pocket/map/completion_overlay.cpp), which knows where a map point stands on the screen.
+  void Draw(CDC& dc, int level);
   // Refreshes the shortest route through the remaining AAT areas.
   void MinOptimization();
   // km achieved in the task so far: the closed legs plus the current leg's best, or, once

@@ -80,8 +80,8 @@ class CInfoBoxLinks final : public CDisplayLinks {
   }
 
   void SetTargetCaptions(int task) override {
-    // Task 0 holds the active task.
-    const int n = task < 0 ? 0 : task;
+    // -1: the active task (the current one, of which task 0 holds the working copy).
+    const int n = task >= 0 ? task : pgTasks != nullptr ? pgTasks->iCurrent : 0;
     CString taskName, pointName;
     if (pgTasks && CTasks::Valid(n)) {
       const STask& t = pgTasks->tasks[n];
@@ -102,6 +102,8 @@ class CInfoBoxLinks final : public CDisplayLinks {
   void PaintThumbs(CDC& dc, int layout, BOOL middleShown, int dragged) override {
     if (layout < 0 || layout >= kThumbLayoutCount) return;
     CThumbs& thumbs = gThumbs[layout];
+    // While the boxes are arranged the separators show where the rows end.
+    if (pgDisplay != nullptr && pgDisplay->boThumbEditMode) thumbs.DrawSeparators(&dc);
     thumbs.Paint(&dc, middleShown, dragged);
   }
 

@@ -7,6 +7,7 @@
 
 #include "gdi/gdi_api.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/map/display.h"
 
@@ -310,11 +311,29 @@ void ApplyThumbSettings() {
     CThumbs& layout = gThumbs[l];
     for (int p = 0; p < kThumbPlacements; ++p) {
       const int flags = gThumbFlags[l][p], kind = gThumbKinds[l][p];
-      if (flags < 0 || kind < 0 || kind >= kThumbTypeCount) continue;
+      if (flags < 0) continue;
+      if (kind < 0 || kind >= kThumbTypeCount) {
+        // A foreign or damaged file: the placement keeps its default box.
+        WriteLogLine(L"I: Info-box layout %d, place %d names the unknown box kind %d; the default is kept.\r\n", l, p,
+                     kind);
+        continue;
+      }
       layout.aPlacement[p].pThumb = BoxOf(kind);
       layout.aPlacement[p].iType = kind;
       layout.aPlacement[p].iFlags = flags;
       layout.iCount = std::max<int32_t>(layout.iCount, p + 1);
+    }
+  }
+}
+
+void StoreThumbSettings() {
+  for (int l = 0; l < 4; ++l) {
+    const CThumbs& layout = gThumbs[l];
+    const int count = std::clamp<int>(layout.iCount, 0, kThumbPlacements);
+    for (int p = 0; p < kThumbPlaces; ++p) {
+      const bool placed = p < count && layout.aPlacement[p].iType >= 0;
+      gThumbFlags[l][p] = placed ? layout.aPlacement[p].iFlags : -1;
+      gThumbKinds[l][p] = placed ? layout.aPlacement[p].iType : -1;
     }
   }
 }

@@ -81,5 +81,8 @@ void SetDefaultThumbLayout(CThumb* const boxes[kThumbTypeCount] = nullptr);
 // Copies layouts 0..3 from the settings arrays (gThumbFlags/gThumbKinds); a placement with
 // a negative flags value (or a kind outside 0..29) keeps what it has. Does not lay out.
 void ApplyThumbSettings();
+// The arrangement of layouts 0 to 3 into the settings variables (before a save), so that
+// what the pilot arranged is there after a restart.
+void StoreThumbSettings();
 // Lays out all five layouts.
 void LayoutAllThumbs();

@@ -6,6 +6,7 @@
 #include "pocket/core/data_folders.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/number_helpers.h"
+#include "pocket/map/map_icons.h"
 
 CDisplay* pgDisplay = nullptr;
 
@@ -62,6 +63,17 @@ CDisplay::CDisplay(HDC screen, int width, int height)
   sGongPath = sgProgramFolder + L"gong.wav";
   BuildScaleBars();
   MeasureReplayTexts();
+  RegisterMapIcons();
+  const UINT icons[3] = {kBitmapReturnIcon, kBitmapArrowUp, kBitmapArrowDown};
+  for (int i = 0; i < 3; ++i) {
+    if (!abmIcons[i].LoadBitmap(icons[i]) || !adcIcons[i].CreateCompatibleDC(&dibScreen.dc)) continue;
+    adcIcons[i].SelectObject(&abmIcons[i]);
+  }
+  BITMAP info{};
+  if (abmIcons[0].m_hObject != nullptr && abmIcons[0].GetObject(sizeof info, &info) != 0) {
+    iIconWidth = info.bmWidth;
+    iIconHeight = info.bmHeight;
+  }
 }
 
 CDisplay::~CDisplay() {

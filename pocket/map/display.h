@@ -95,6 +95,9 @@ class CDisplay {
   void DrawZoomAndScale();
   void DrawScreenIndicator();
   void BuildScaleBars();
+  // While info boxes are arranged or a task is edited: the scroll arrows beside the middle
+  // info-box column and the return icon in each corner that opens main menu #1.
+  void DrawEditIcons();
   // The wind the glider's arrow shows and the brush it gets (null: the default); false
   // when there is no wind to show. See display_overlays.cpp for the colour rule.
   bool GliderWind(float& speed, float& direction, CBrush*& brush, float scale) const;
@@ -201,7 +204,16 @@ class CDisplay {
   POINT ptLabelGrab{};
   int iGrabbedLabel = -1;
   int iSelectedTaskPoint = 0;
-  int iTapCycle = 0;
+  // Repeated taps on one task label cycle the FAI-assistance leg (1, 0, 2, ...).
+  int iLastTappedLabel = -1;
+  int iTapCycle = 1;
+  BOOL boTapPending = FALSE;
+
+  // The edit modes' icons (return, scroll up, scroll down), each in its own memory DC.
+  CBitmap abmIcons[3];
+  CDC adcIcons[3];
+  int iIconWidth = 0;
+  int iIconHeight = 0;
 
   // Circling screen geometry and state.
   int iCirclingCentreX;
@@ -213,7 +225,7 @@ class CDisplay {
   CString sGongPath;
 
   // Goal memory: 0..5 a goal slot, -2 a task from the task list, -3 the planned task.
-  int iGoalSlot = -1;
+  int iGoalSlot = 0;
   int iPrevGoalSlot = -1;
 
  private:

@@ -16,6 +16,7 @@
 #include "gdi/gdi_api.h"
 #include "map_symbols.h"
 #include "map_tools.h"
+#include "pocket/core/dialog_helpers.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/log_file.h"
@@ -155,7 +156,14 @@ void CDisplay::PaintGliderEtc() {
   }
   // 2. The glider's point.
   UsePen(dc, gPenLightYellow5);
-  ptGlider = {static_cast<LONG>(adGliderX[s]), static_cast<LONG>(adGliderY[s])};
+  // A fixed track line starts where the glider was when it was fixed.
+  if (bogTrackLineFixed) {
+    int x = 0, y = 0;
+    MapToScreen(x, y, aTrackLineStart[k].x, aTrackLineStart[k].y, f);
+    ptGlider = {x, y};
+  } else {
+    ptGlider = {static_cast<LONG>(adGliderX[s]), static_cast<LONG>(adGliderY[s])};
+  }
   // 3. The target mark and the track line to it.
   if (pgTasks != nullptr) {
     const int t = cTaskEditMode != 0 ? 0 : (CTasks::Valid(pgTasks->iCurrent) ? pgTasks->iCurrent : 0);
@@ -290,13 +298,8 @@ void CDisplay::DrawWaypointLabels() {
       if (r.fArrival == -FLT_MAX) continue;  // an empty entry has no height to show
       int x = 0, y = 0;
       MapToScreen(x, y, w.projected[k].x, w.projected[k].y, f);
-      if (w.kind == kWaypointAirport || w.kind == kWaypointLandingField) {
-        dc.SetBkColor(r.fArrival < 0 ? RGB(255, 0, 0) : r.fArrival < fgArrivalMargin ? RGB(255, 255, 0) : RGB(0, 255, 0));
-        dc.SetTextColor(r.fArrival < 0 ? 0xFFFFFF : 0x000000);
-      } else {
-        dc.SetBkColor(RGB(128, 128, 128));
-        dc.SetTextColor(0xFFFFFF);
-      }
+      // Airfields and landing fields by the height left, other waypoints grey.
+      SetStateColors(&dc, w.kind, r.fArrival);
       const double v = (r.fArrival - pgPolar->fSafetyAltitude) * gUnitFactor[unit];
       CString text;
       text.Format(L"%.f %s ", std::fabs(v), gUnitName[unit]);
@@ -427,4 +430,24 @@ void CDisplay::BuildScaleBars() {
   }
   for (int level = 0; level < 8; ++level)
     for (int screen = 0; screen < 2; ++screen) asScaleText[screen][3][level].Format(L" %d ", level);
+}
+
+void CDisplay::DrawEditIcons() {
+  if (iIconWidth <= 0 || iIconHeight <= 0) return;
+  CDC& dc = dibScreen.dc;
+  const int w = iIconWidth, h = iIconHeight;
+  if (boThumbEditMode) {
+    // The two 64 x 64 scroll areas at the right edge, one above and one below the middle.
+    const int x = iWidth - 2 - w;
+    dc.BitBlt(x, iHeight / 2 - 64 + (64 - h) / 2, w, h, &adcIcons[1], 0, 0, SRCCOPY);
+    dc.BitBlt(x, iHeight / 2 + (64 - h) / 2, w, h, &adcIcons[2], 0, 0, SRCCOPY);
+  }
+  if (!boThumbEditMode && cTaskEditMode == 0) return;
+  // The way back: each corner that opens main menu #1.
+  for (int corner = 0; corner < 4; ++corner) {
+    if (gActionSlots[6][corner].action != 23) continue;
+    const int x = corner % 2 == 0 ? 2 : iWidth - 2 - w;
+    const int y = corner < 2 ? 2 : iHeight - 2 - h;
+    dc.BitBlt(x, y, w, h, &adcIcons[0], 0, 0, SRCCOPY);
+  }
 }

@@ -6,8 +6,10 @@
 #include "display.h"
 #include "gdi/gdi_api.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/layer_flags.h"
 #include "pocket/flight/optimizations.h"
 #include "pocket/flight/task.h"
+#include "pocket/flight/task_completion.h"
 #include "pocket/position/fixes.h"
 #include "fai_overlay.h"
 #include "task_overlay.h"
@@ -23,8 +25,6 @@ constexpr int kOrientationByHand = 0x10;
 constexpr int kTrackUp = 4;
 constexpr int kGoalUp = 5;
 constexpr int kProfileScreen = 2;
-constexpr uint32_t kLayerTrack = 0x2;
-constexpr uint32_t kLayerFaiArea = 0x8;
 
 bool MapScreen(int screen) { return screen == 0 || screen == 1; }
 
@@ -80,6 +80,7 @@ void CDisplay::Paint(CDC& target) {
   PaintOverlays(s);
   if (boBlinkDrawn) ++cBlinkCounter;
   DisplayLinks().PaintThumbs(dc, igThumbLayoutInUse, boMiddleThumbsShown, iDraggedThumb);
+  DrawEditIcons();
   if (target.m_hDC != nullptr) target.BitBlt(0, 0, iWidth, iHeight, &dc, 0, 0, SRCCOPY);
 }
 
@@ -225,6 +226,7 @@ void CDisplay::PaintOverlays(int s) {
       if ((bits & kLayerFaiArea) != 0 && pgOptimizations != nullptr &&
           pgOptimizations->aiLastFix[COptimizations::kTriangleRow] > 10)
         DrawTriangleFaiArea(dc, s, adOriginX[s], adOriginY[s], level);
+      if ((bits & kLayerRouteOther) != 0 && pgTaskCompletion != nullptr) pgTaskCompletion->Draw(dc, level);
     } else if (pgTasks != nullptr && level >= 0 && level < kZoomLevels) {
       DrawTask(dc, *pgTasks, adOriginX[s], adOriginY[s], level, ScreenZoomFactor(s, level), s, arcTaskLabels,
                &iTaskLabelCount, FALSE);

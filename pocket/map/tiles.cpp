@@ -5,6 +5,7 @@
 #include "map_symbols.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/number_helpers.h"
+#include "pocket/position/fixes.h"
 #include "projections.h"
 #include "display.h"
 #include "tile.h"
@@ -149,6 +150,23 @@ void CTiles::InvalidateLayer(int redrawMode, int screen, int level) {
     s.pTile->iTrackOldest = s.pTile->iTrackNewest = -1;
   }
   iCursor = iTileCount - 1;
+}
+
+void CTiles::MarkReferencedFixes(CFixes& fixes) {
+  for (int i = 0; i < iTileCount; ++i) {
+    const CTile* tile = aSlots[i].pTile;
+    if (tile != nullptr && tile->iTrackNewest >= 0 && tile->iTrackNewest <= fixes.iLastFix)
+      fixes.SetOldIndex(tile->iTrackNewest, tile->iTrackNewest);
+  }
+}
+
+void CTiles::RemapFixIndices(const CFixes& fixes) {
+  for (int n = 0; n <= fixes.iLastFix; ++n) {
+    const int old = fixes.OldIndex(n);
+    if (old < 0 || old == n) continue;
+    for (int i = 0; i < iTileCount; ++i)
+      if (CTile* tile = aSlots[i].pTile; tile != nullptr && tile->iTrackNewest == old) tile->iTrackNewest = n;
+  }
 }
 
 BOOL CTiles::boTestDrawDigiTile(int level, int column, int row) {

@@ -16,6 +16,7 @@
 #include "base/wintypes.h"
 #include "gdi/gdi_types.h"
 
+class CFixes;
 class CTile;
 
 inline constexpr int kTileKindAll = 5;  // Invalidate: every tile; InvalidateLayer: any screen
@@ -65,6 +66,11 @@ class CTiles {
   // Sends the tiles of a screen (5 any) and zoom level (-1 any) back for a layer redraw
   // with the given redraw mode; they keep their key and raster.
   void InvalidateLayer(int redrawMode, int screen, int level);
+  // Thinning of the fix store: before it, every tile's newest drawn fix is marked to be
+  // kept (its old index in the store's remap table); after it, a tile whose newest drawn
+  // fix moved gets the fix's new index, so the profile goes on from the right column.
+  void MarkReferencedFixes(CFixes& fixes);
+  void RemapFixIndices(const CFixes& fixes);
   // The tile-read recovery: reopens the map file of (current map screen, level limited
   // to 3), reads that tile's bytes, and on success reopens the other map files.
   BOOL boTestDrawDigiTile(int level, int column, int row);

@@ -5,10 +5,10 @@
 #include <cstring>
 
 namespace {
-constexpr double kDefaultFactors[kZoomLevels] = {1, 1, 1, 1, 2, 4, 8, 16};
 bool ValidRow(int screen, int level) {
   return screen >= 0 && screen < kMapScreens && level >= 0 && level < kZoomLevels;
 }
+void SetRowInt(BYTE* row, int offset, int32_t value) { std::memcpy(row + offset, &value, sizeof value); }
 }  // namespace
 
 int GetZoomRowInt(int screen, int level, int offset) {
@@ -38,25 +38,15 @@ int MendZoomFactors() {
     for (int level = 0; level < kZoomLevels; ++level) {
       const double factor = GetZoomFactor(screen, level);
       if (factor > 0 && std::isfinite(factor)) continue;
-      SetZoomFactor(screen, level, kDefaultFactors[level]);
+      SetZoomFactor(screen, level, DefaultMapZoomFactor(level));
       ++mended;
     }
   return mended;
 }
 
 void FillProfileZoomRow(int level, BYTE row[kZoomRowBytes]) {
-  static constexpr int32_t kLabelSize[kZoomLevels] = {0, 11, 12, 13, 14, 16, 18, 20};
-  static constexpr int32_t kSymbolSize[kZoomLevels] = {0, 1, 3, 6, 9, 9, 9, 9};
-  static constexpr int32_t kLabelLength[kZoomLevels] = {0, 3, 5, 7, 10, 15, 20, 40};
   level = std::clamp(level, 0, kZoomLevels - 1);
-  std::memset(row, 0, kZoomRowBytes);
-  const int32_t fields[][2] = {{kZoomLevelOffset, level},
-                               {kZoomLabelSizeOffset, kLabelSize[level]},
-                               {kZoomTransparentOffset, 1},
-                               {kZoomSymbolSizeOffset, kSymbolSize[level]},
-                               {kZoomLabelLengthOffset, kLabelLength[level]},
-                               {kZoomLabelWeightOffset, level < 2 ? 400 : 700}};
-  for (const auto& field : fields) std::memcpy(row + field[0], &field[1], sizeof field[1]);
-  const double factor = ScreenZoomFactor(2, level);
-  std::memcpy(row + 8, &factor, sizeof factor);
+  FillDefaultZoomRow(level, ScreenZoomFactor(2, level), row);
+  // The widest level shows the wind history without arrows.
+  if (level == 0) SetRowInt(row, kZoomSymbolSizeOffset, 0);
 }

@@ -2,14 +2,6 @@
 
 #include "pocket/core/file_helpers.h"
 
-CString IgcDateCode(int day, int month, int year) {
-  const wchar_t yearDigit = wchar_t(L'0' + (year % 10 + 10) % 10);
-  const wchar_t dayChar = day < 10 ? wchar_t(L'0' + day) : wchar_t(L'a' + day - 10);
-  CString code;
-  code.Format(L"%c%1x%c", yearDigit, month, dayChar);
-  return code;
-}
-
 CString IgcFilePath(const CString& folder, const CString& dateCode, const CString& loggerId, int flightNumber) {
   CString base = folder;
   while (!base.IsEmpty() && base.Right(1) == L"\\") base = base.Left(base.GetLength() - 1);

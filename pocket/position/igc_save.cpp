@@ -11,6 +11,7 @@
 #include "pocket/core/data_folders.h"
 #include "pocket/core/device_identity.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/shared_helpers.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/settings_vars.h"
 #include "recorder_links.h"
@@ -65,9 +66,7 @@ IgcSaveResult SaveIgcFile(CRecoveryFile* file, CString* storedPath) {
 
   CString folder = sGetBestDataPath(kMinFreeForIgc, TRUE);
   if (folder.IsEmpty()) folder = sgProgramFolder;
-  int day = 1, month = 1, year = 1970;
-  FlightDateParts(fixes.tFlightDate, day, month, year);
-  const CString code = IgcDateCode(day, month, year);
+  const CString code = FormatIgcDateCode(std::time_t(fixes.tFlightDate));
   const CString loggerId = GetIgcLoggerId();
   const CString path = IgcFilePath(folder, code, loggerId, IgcFlightNumber(folder, code, loggerId));
 

@@ -106,7 +106,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pSorvane: %s is not a device folder\n", device.string().c_str());
     return 2;
   }
-  const platform::host::HostOptions options = platform::host::HostOptionsFrom(commandLine);
+  platform::host::HostOptions options = platform::host::HostOptionsFrom(commandLine);
+  // A script's waits pass as in a real run: the worker threads (the paint thread's start-up
+  // countdown that loads the data, the position and tile threads) live in real time.
+  options.realClock = true;
   std::string error;
   auto host = platform::host::Host::Start(options, &error);
   if (!host) {

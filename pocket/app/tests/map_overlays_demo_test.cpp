@@ -15,11 +15,15 @@
 
 #include "gdi/gdi_api.h"
 #include "pocket/app/veltar_view.h"
+#include "pocket/core/layer_flags.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/number_helpers.h"
+#include "pocket/dialogs/goto_actions.h"
 #include "pocket/flight/airspace_store.h"
+#include "pocket/flight/opti_lock.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
+#include "pocket/flight/task_completion.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
 #include "pocket/infobox/thumb.h"
@@ -35,6 +39,7 @@
 #include "tools/demo-data/demo_device.h"
 #include "tools/demo-data/demo_flight.h"
 #include "tools/demo-data/demo_navdata.h"
+#include "demo_map_fixture.h"
 #include "view_fixture.h"
 
 namespace apptest {
@@ -70,13 +75,7 @@ class MapOverlaysDemo : public AppTest {
     ASSERT_NE(pgDisplay, nullptr);
     ASSERT_NE(pgTiles, nullptr);
     // The navigation data, as the start-up loads them behind its window.
-    gWaypoint.Load(L"airport.txt", TRUE);
-    gWaypoint.Load(L"turnpoint.txt", FALSE);
-    pgTasks->ReadRoutes(L"turnpoint.txt");
-    gWaypoint.SortAndMerge();
-    gAirspace.Load(L"airspace.txt");
-    SelectTask(1);
-    pgTasks->UpdateAll();
+    LoadDemoNavigationData();
   }
   void TearDown() override {
     SetViewLinks(nullptr);
@@ -165,11 +164,7 @@ TEST_F(MapOverlaysDemo, TheMapShowsTaskAirspacesWaypointsTrackGliderAndWind) {
     pgWind->fCurDirection = float(demo::kWindFromDeg * kDegree);
   }
   HideInfoBoxes();
-  ScreenIndex() = 0;
-  pgDisplay->aiViewMode[0] = 0;
-  pgDisplay->SetZoomLevel(0);
-  pgDisplay->SetRotation(0, 0);
-  gMapOrientation[0] = 0;
+  ShowNorthUpMap(0);
   Frame("map");
   for (int level = 0; level < kZoomLevels; ++level) gLayerFlags[0][level] &= ~0x1u;
   Frame("map_overlays_only");
@@ -177,6 +172,57 @@ TEST_F(MapOverlaysDemo, TheMapShowsTaskAirspacesWaypointsTrackGliderAndWind) {
   EXPECT_GT(Count(RGB(0x80, 0x80, 0x80)), 50);
   EXPECT_GT(Count(RGB(0, 0xC0, 0)) + Count(RGB(0xF0, 0xF0, 0)) + Count(RGB(0xF0, 0, 0)), 30);
   EXPECT_GT(Count(RGB(0, 0, 0), {90, 130, 150, 190}), 20);
+}
+
+// Once the glider has passed task points, the task checker's marks show them on the map
+// (with the layer of the task checker's route switched on): the line through the reached
+// points, in magenta. Before the start nothing is drawn.
+TEST_F(MapOverlaysDemo, TheTaskCheckerMarksThePointsPassed) {
+  HideInfoBoxes();
+  ShowNorthUpMap(0);
+  for (uint32_t& bits : gLayerFlags[0]) bits = (bits & ~0x1u & ~kLayerRouteBits) | kLayerRouteOther;
+  const COLORREF magenta = RGB(0xFF, 0, 0xFF);
+  // The demo flight takes off at the start and flies out, turning near the turnpoints:
+  // cylinders, as the pilot sets them with "Config WP".
+  for (int i = 0; i < pgTasks->tasks[1].count; ++i) pgTasks->tasks[1].points[i].zoneKind = kZoneCylinder;
+  pgTasks->UpdateTask(1);
+  SelectTask(1);
+  Fly(1);
+  Frame("completion_before");
+  EXPECT_EQ(Count(magenta), 0);
+
+  Fly(100000);
+  int checks = 0;
+  while (pgTaskCompletion->iLastCheck < gFixes.iLastFix && pgTaskCompletion->iFinishPoint == -1 && checks++ < 100000)
+    pgTaskCompletion->CheckNextFix();
+  ASSERT_GE(pgTaskCompletion->iCurrentPoint, 2) << "the demo flight should pass the start and a turnpoint";
+  Frame("completion_marks");
+  EXPECT_GT(Count(magenta), 100);
+}
+
+// The GoTo page's "Fixed" track line stays where the glider was when it was set: later
+// frames draw the line to the target from there, not from the glider.
+TEST_F(MapOverlaysDemo, AFixedTrackLineStartsWhereTheGliderWas) {
+  HideInfoBoxes();
+  ShowNorthUpMap(0);
+  for (uint32_t& bits : gLayerFlags[0]) bits &= ~0x1u;
+  Fly(600);
+  TakeOverGoToChecks(TRUE, TRUE, bogFullTextSearch, false);
+  Fly(1200);
+  Frame("track_line_fixed");
+  const COLORREF lightYellow = RGB(0xF0, 0xF0, 0x80);
+  int x = 0, y = 0;
+  pgDisplay->MapToScreen(x, y, pgDisplay->aTrackLineStart[0].x, pgDisplay->aTrackLineStart[0].y,
+                         float(GetZoomFactor(0, 0)));
+  const RECT start{x - 3, y - 3, x + 4, y + 4};
+  ASSERT_GE(start.left, 0);
+  ASSERT_LT(start.bottom, 320);
+  EXPECT_GT(Count(lightYellow, start), 0) << "the line does not start at the fixed point";
+
+  TakeOverGoToChecks(FALSE, TRUE, bogFullTextSearch, false);
+  Frame("track_line_following");
+  EXPECT_EQ(Count(lightYellow, start), 0) << "the following line still starts at the old point";
+  bogTrackLineVisible = bogTrackLineFixed = FALSE;
 }
 
 TEST_F(MapOverlaysDemo, TheProfileScreenShowsTheFlightsColumns) {
@@ -193,6 +239,33 @@ TEST_F(MapOverlaysDemo, TheProfileScreenShowsTheFlightsColumns) {
   EXPECT_EQ(ViewLinks().ProfileTimeAt(glider), -1);
   ScreenIndex() = 2;
   EXPECT_GT(Count(RGB(0, 255, 0)) + Count(RGB(255, 0, 0)), 500);
+}
+
+// Thinning the fix store renumbers the fixes; the profile tiles go on from the fix they
+// drew last, found under its new number.
+TEST_F(MapOverlaysDemo, TheProfileTilesKeepTheirNewestFixThroughAThinning) {
+  Fly(1500);
+  HideInfoBoxes();
+  ScreenIndex() = 2;
+  pgDisplay->SetZoomLevel(2);
+  Frame("profile_before_thinning");
+  std::vector<std::pair<CTile*, int32_t>> drawn;  // profile tile, time of its newest fix
+  for (int i = 0; i < pgTiles->iTileCount; ++i) {
+    const TileSlot& slot = pgTiles->aSlots[i];
+    if (slot.iScreen == 2 && slot.pTile != nullptr && slot.pTile->iTrackNewest > 0)
+      drawn.emplace_back(slot.pTile, gFixes.lTime[slot.pTile->iTrackNewest]);
+  }
+  ASSERT_FALSE(drawn.empty());
+  {
+    CSingleLock tiles(&gTilesLock, TRUE);
+    CSingleLock opti(&gOptiLock, TRUE);
+    gFixes.Thin(1);
+  }
+  for (const auto& [tile, time] : drawn) {
+    ASSERT_GE(tile->iTrackNewest, 0);
+    ASSERT_LE(tile->iTrackNewest, gFixes.iLastFix);
+    EXPECT_EQ(gFixes.lTime[tile->iTrackNewest], time);
+  }
 }
 
 TEST_F(MapOverlaysDemo, TheCirclingScreenInAThermal) {

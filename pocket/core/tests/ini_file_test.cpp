@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "pocket/core/action_assignment.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/mersenne.h"
 #include "pocket/core/polar_settings_link.h"
@@ -97,6 +98,7 @@ class IniFileTest : public coretest::DeviceTest {
     gZoomRows[1][7][8] = 0x40;
     gZoomRows[1][7][0] = 9;
     gMapOrientation[1] = 2;
+    SetDefaultAssignments(TRUE, TRUE, TRUE, FALSE, FALSE);  // a table that keeps the menu reachable
     gActionSlots[7][8] = {19, 1};
     std::wcscpy(gDeclaration.pilot, L"A. Pilot");
     std::wcscpy(gDeclaration.callSign, L"XY");
@@ -376,6 +378,72 @@ TEST_F(IniFileTest, BlockRulesOfTheCurrentLayout) {
   EXPECT_EQ(igInputFlags, 0x60000u);
   EXPECT_EQ(gZoomRows[0][0][32], 0);
   EXPECT_EQ(gZoomRows[0][0][8], 0x66);
+}
+
+// A damaged or foreign table that would lock the pilot out of the menu, the assignment
+// editor or QUIT gets the reachability cells back at load, and the log says so; a table
+// that keeps all three is taken as it is.
+TEST_F(IniFileTest, ALoadedTableThatLocksThePilotOutIsMended) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> cells;  // (row * 9 + column, entry) beside empty cells
+    bool mended;
+  };
+  const Case cases[] = {
+      {"empty table", {}, true},
+      {"menu only on a menu page", {{4 * 9 + 7, 18}, {4 * 9 + 8, 19}, {2 * 9 + 0, 23}}, true},
+      {"all three reachable", {{0 * 9 + 3, 18}, {7 * 9 + 2, 19}, {1 * 9 + 8, 23}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSettingsDefaults();
+    std::vector<BYTE> block;
+    FillBlock(SettingsLayout::Current, block);
+    for (const auto& [cell, entry] : c.cells) PutAt<int32_t>(block, 3184 + 8 * (cell / 9 * 16 + cell % 9), entry);
+    const size_t logBefore = LogText().size();
+    WriteIni("sVersion=V4.00c\r\n" + EncodeBlock(block));
+    CIniFile ini;
+    ini.Load(0);
+    int quit = 0, editor = 0, menu = 0;
+    CountAssignments(quit, editor, menu);
+    EXPECT_GE(quit, 1);
+    EXPECT_GE(editor, 1);
+    EXPECT_GE(menu, 1);
+    const bool logged = LogText().find("unreachable", logBefore) != std::string::npos;
+    EXPECT_EQ(logged, c.mended);
+    if (!c.mended) EXPECT_EQ(gActionSlots[6][1].action, -1);  // nothing added
+  }
+}
+
+// After a fresh start both map screens show waypoint symbols at every level and labels
+// from level 1 on, larger and longer as the map zooms in; a fresh file keeps them.
+TEST_F(IniFileTest, FreshDefaultsShowWaypointLabelsAndSymbols) {
+  const auto field = [](int screen, int level, int offset) {
+    int32_t v;
+    std::memcpy(&v, gZoomRows[screen][level] + offset, sizeof v);
+    return v;
+  };
+  CIniFile ini;
+  ASSERT_TRUE(ini.Save());
+  std::memset(gZoomRows, 0, sizeof gZoomRows);
+  ini.Load(0);
+  for (int screen = 0; screen < kMapScreens; ++screen)
+    for (int level = 0; level < kZoomLevels; ++level) {
+      SCOPED_TRACE(testing::Message() << "screen " << screen << " level " << level);
+      EXPECT_EQ(field(screen, level, 0), level);
+      EXPECT_GT(field(screen, level, 24), 0);  // symbol size
+      const int size = field(screen, level, 16), length = field(screen, level, 28);
+      if (level == 0) {
+        EXPECT_EQ(size, 0);  // the widest view shows no names
+        continue;
+      }
+      EXPECT_GT(size, field(screen, level - 1, 16));
+      EXPECT_GT(length, field(screen, level - 1, 28));
+      EXPECT_TRUE(field(screen, level, 36) == 400 || field(screen, level, 36) == 700);
+      double factor;
+      std::memcpy(&factor, gZoomRows[screen][level] + 8, sizeof factor);
+      EXPECT_GE(factor, 1.0);
+    }
 }
 
 TEST_F(IniFileTest, OlderKeyTableIsSpreadToSixteenCells) {

@@ -26,6 +26,7 @@ class MapFilesTest : public MapTest {
 };
 
 TEST_F(MapFilesTest, WithoutAnyFileEveryLevelUsesTheDefaultAreaAndZoomFactor) {
+  SetZoomFactor(1, 0, 0.75);
   FindMapFiles();
   gProjections.Load(FALSE);
   const std::string log = LogText();
@@ -36,7 +37,7 @@ TEST_F(MapFilesTest, WithoutAnyFileEveryLevelUsesTheDefaultAreaAndZoomFactor) {
   const double expected[4] = {0.125, 0.25, 0.5, 1.0};
   for (int level = 0; level < 4; ++level) EXPECT_EQ(GetZoomFactor(0, level), expected[level]);
   for (int level = 4; level < 8; ++level) EXPECT_EQ(GetZoomFactor(0, level), 3.0);  // untouched
-  EXPECT_EQ(GetZoomFactor(1, 0), 0.0);  // map screen 1 keeps its own
+  EXPECT_EQ(GetZoomFactor(1, 0), 0.75);  // map screen 1 keeps its own
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(IsDefault(gProjections.Get(i))) << i;
   for (int i = 4; i < 8; ++i) EXPECT_EQ(&gProjections.Get(i), &gProjections.Get(3));
   for (auto& screen : gZoomMapFiles)

@@ -5,8 +5,10 @@
 #include "pocket/core/device_identity.h"
 #include "pocket/core/md5.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/core/shared_helpers.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/wind_store.h"
+#include "pocket/position/flight_date.h"
 #include "pocket/position/igc_file_name.h"
 #include "pocket/position/igc_records.h"
 #include "pocket/position/igc_save.h"
@@ -78,7 +80,8 @@ TEST(IgcFileName, DateCodeAndPath) {
     int day, month, year;
     const char* code;
   } cases[] = {{31, 12, 2009, "9cv"}, {1, 1, 2010, "011"}, {9, 9, 2011, "199"}, {10, 10, 2012, "2aa"}};
-  for (const Case& c : cases) EXPECT_EQ(Narrow(IgcDateCode(c.day, c.month, c.year)), c.code);
+  for (const Case& c : cases)
+    EXPECT_EQ(Narrow(FormatIgcDateCode(std::time_t(FlightDateFrom(c.day, c.month, c.year)))), c.code);
   EXPECT_EQ(Narrow(IgcFilePath(L"\\Storage Card\\qv_Data", L"9cv", L"k3p", 1)), "\\Storage Card\\qv_Data\\9cvxk3p1.igc");
   EXPECT_EQ(Narrow(IgcFilePath(L"\\qv_Prog\\", L"9cv", L"k3p", 2)), "\\qv_Prog\\9cvxk3p2.igc");
 }

@@ -49,7 +49,9 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
 
   // The start-up window covers the map for its first seconds: no box is visible then. Once
   // the replay flies, every box of the demo layout is listed with what it draws, among
-  // them the ground speed in km/h and the next turnpoint of the demo task.
+  // them the ground speed in km/h and the two task boxes, whose titles carry the active
+  // task's names: the next turnpoint (the flight starts at Velmark, the task's start) and
+  // the task itself, whose final glide the box shows.
   EXPECT_EQ(ReadFile(shots / "screen-001.txt"), "");
   const std::vector<std::string> last = Lines(ReadFile(shots / "screen-004.txt"));
   ASSERT_FALSE(last.empty()) << "no box in the last screenshot";
@@ -58,9 +60,9 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   EXPECT_EQ(std::count_if(last.begin(), last.end(), [&](const std::string& l) { return std::regex_match(l, groundSpeed); }),
             1)
       << ReadFile(shots / "screen-004.txt");
-  EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& l) { return l.rfind("Next WP | ", 0) == 0; }),
+  EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& l) { return l.rfind("Velmark | ", 0) == 0; }),
             1);
-  EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& l) { return l.rfind("Final glide | ", 0) == 0; }),
+  EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& l) { return l.rfind("Demo Quad | ", 0) == 0; }),
             1);
 
   // Nothing the demo flight's first seconds do makes a sound: the list is there and empty.

@@ -28,6 +28,9 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options
 
 HeadlessHost::~HeadlessHost() {
   platform::ui::SetIdleHook({});
+  // A quit posted at the script's end that no loop took goes with the host: the thread's
+  // next loop (a later host's, on the same thread) would otherwise end before it starts.
+  if (quitPosted_) ResetQuit();
   if (options_.virtualClock) platform::SetTickSourceForTest({});
 }
 

@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace platform::ui {
 namespace {
 
 std::mutex gLock;
-// Entries are never removed or replaced in place, so pointers handed out stay valid.
-std::map<UINT, std::wstring>& Table() {
-  static auto* t = new std::map<UINT, std::wstring>;
+using StringMap = std::map<UINT, std::wstring>;
+// Entries are never replaced in place, so pointers handed out stay valid.
+StringMap& Table() {
+  static auto* t = new StringMap;
   return *t;
+}
+// Forgotten entries keep their nodes (and so their texts' places) here.
+std::vector<StringMap::node_type>& Retired() {
+  static auto* r = new std::vector<StringMap::node_type>;
+  return *r;
 }
 
 }  // namespace
@@ -29,6 +36,11 @@ const std::wstring* FindString(UINT id) {
   std::lock_guard<std::mutex> lock(gLock);
   auto it = Table().find(id);
   return it == Table().end() ? nullptr : &it->second;
+}
+
+void ForgetString(UINT id) {
+  std::lock_guard<std::mutex> lock(gLock);
+  if (auto node = Table().extract(id)) Retired().push_back(std::move(node));
 }
 
 }  // namespace platform::ui

@@ -19,5 +19,8 @@ void RegisterStrings(std::initializer_list<std::pair<UINT, LPCTSTR>> strings);
 void RegisterString(UINT id, std::wstring text);
 // The text, or nullptr for an unknown identifier.
 const std::wstring* FindString(UINT id);
+// Takes string `id` out of the table again (a test's own string, once the test is done);
+// a text handed out for it stays readable.
+void ForgetString(UINT id);
 
 }  // namespace platform::ui

@@ -82,11 +82,11 @@ TEST_P(StopSignal, EndsTheRunCleanlyAndKeepsTheFlight) {
         "recording"));
     atSignal = ReadFile(Rec());
   } else {
-    // The loading behind the start-up window begins about a second after the start and
-    // keeps the window up for eight.
+    // The loading behind the start-up window keeps the window up for eight seconds from its
+    // start: the signal comes once the first data file is being read.
     ASSERT_NO_FATAL_FAILURE(WaitWhileRunning(
-        program, [&] { return ReadFile(Log()).find("I: Starting pocket*Sorvane") != std::string::npos; }, "start"));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+        program, [&] { return ReadFile(Log()).find("I: airport.txt -> ") != std::string::npos; },
+        "the loading behind the start-up window"));
   }
   program.Signal(c.signal);
   ASSERT_TRUE(program.WaitForEnd(kExitWait)) << "pSorvane did not end:\n" << program.Output();

@@ -397,12 +397,18 @@ TEST_F(Brenholt, DeclarationsPastTwelvePointsAreRefusedBothWays) {
   EXPECT_EQ(back->route.points.size(), 12u);
 }
 
-TEST_F(Brenholt, TransfersStopWhenTheUserCancels) {
+// Each on a logger of its own: the logger goes on sending the rest of a part whose read was
+// cancelled, and how soon it is done is no business of the next transfer's test.
+TEST_F(Brenholt, AFlightMemoryReadStopsWhenTheUserCancels) {
   ASSERT_EQ(Connect(), 0);
   progress_.cancelAt = 40000;  // during the second part of the flight memory: the read failed
   char list[64] = "";
   EXPECT_EQ(driver_->DownloadFlightList(list, sizeof list, &progress_), 3);
   EXPECT_FALSE(fs::exists(c_ / "Down" / "dir.fd"));
+}
+
+TEST_F(Brenholt, ADatabaseWriteStopsWhenTheUserCancels) {
+  ASSERT_EQ(Connect(), 0);
   CTpRteSet set;
   set.turnpoints.push_back(new CTpObject(Point("ONE", 47, 8)));
   progress_.cancelAt = 5000;  // during the database write

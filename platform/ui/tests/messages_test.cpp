@@ -7,6 +7,7 @@
 #include "host/headless.h"
 #include "recording_window.h"
 #include "base/ticks_time.h"
+#include "ui/dialog.h"
 #include "ui/message_loop.h"
 
 namespace {
@@ -82,6 +83,24 @@ TEST(Messages, PostedMessagesComeBeforeQuitAndDeadWindowsGetNothing) {
   EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.wParam, 3u);
   EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
+TEST(Messages, TheQuitAHostPostsWhenItsScriptRunsOutGoesWithTheHost) {
+  {
+    HeadlessHost host;
+    // Nothing ends this dialog: the script's end does, and its loop leaves the quit behind
+    // for the loops outside it.
+    const DialogTemplate empty{WS_POPUP | WS_VISIBLE, 0, 0, 86, 30, L"", {}};
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, &empty, nullptr, [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR {
+                return m == WM_INITDIALOG;
+              }, 0), IDCANCEL);
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  }
+  // The next host on the thread starts with a queue that lets its loops run.
+  HeadlessHost next;
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
 TEST(Messages, PeekFiltersByWindowAndRange) {

@@ -73,6 +73,20 @@ TEST(Resources, AnEmptyResourceHasSizeZeroAndAnAddress) {
   EXPECT_NE(LockResource(LoadResource(nullptr, found)), nullptr);
 }
 
+TEST(StringTable, AForgottenStringIsUnknownAgainAndItsTextStaysReadable) {
+  platform::ui::RegisterString(4102, L"first");
+  const std::wstring* handedOut = platform::ui::FindString(4102);
+  ASSERT_NE(handedOut, nullptr);
+  platform::ui::ForgetString(4102);
+  EXPECT_EQ(platform::ui::FindString(4102), nullptr);
+  EXPECT_EQ(*handedOut, L"first");
+  platform::ui::RegisterString(4102, L"second");
+  TCHAR buffer[32];
+  EXPECT_EQ(LoadString(nullptr, 4102, buffer, 32), 6);
+  EXPECT_STREQ(buffer, L"second");
+  platform::ui::ForgetString(4102);
+}
+
 TEST(Resources, DoNotDisturbTheStringTable) {
   platform::ui::RegisterString(4101, L"a string");
   platform::ui::RegisterResource(4101, L"TEXT", "bytes", 5);

@@ -82,6 +82,7 @@ class MapOverlaysDemo : public AppTest {
     bogThread2DRunning = FALSE;
     bogReplayActive = FALSE;
     AppTest::TearDown();
+    gFixes.Reset();  // the flight fed by Fly()
   }
 
   // The demo flight's fixes from its B records, up to `seconds` after take-off.

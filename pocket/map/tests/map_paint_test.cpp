@@ -37,9 +37,14 @@ class MapPaint : public MapTest {
     MapTest::SetUp();
     ASSERT_EQ(CreateDibSurface(gPictureSurface, kPictureSurfaceWidth, kPictureSurfaceHeight), 1);
     gFixes.iLastFix = -1;
+    savedScreen_ = ScreenIndex();
     ScreenIndex() = 0;
     const double factors[kZoomLevels] = {1, 1, 1, 1, 2, 4, 8, 16};
     for (int level = 0; level < kZoomLevels; ++level) {
+      for (int s = 0; s < kMapScreens; ++s) {
+        savedFactors_[s][level] = GetZoomFactor(s, level);
+        savedLayers_[s][level] = gLayerFlags[s][level];
+      }
       gLayerFlags[0][level] = gLayerFlags[1][level] = 0x1;
       SetZoomFactor(0, level, factors[level]);
       SetZoomFactor(1, level, factors[level]);
@@ -55,8 +60,18 @@ class MapPaint : public MapTest {
     delete tiles_;
     delete display_;
     DeleteDibSurface(gPictureSurface);
+    // The zoom settings of both map screens are the program's: back as they were.
+    for (int s = 0; s < kMapScreens; ++s)
+      for (int level = 0; level < kZoomLevels; ++level) {
+        SetZoomFactor(s, level, savedFactors_[s][level]);
+        gLayerFlags[s][level] = savedLayers_[s][level];
+      }
+    ScreenIndex() = savedScreen_;
     MapTest::TearDown();
   }
+  double savedFactors_[kMapScreens][kZoomLevels] = {};
+  uint32_t savedLayers_[kMapScreens][kZoomLevels] = {};
+  int savedScreen_ = 0;
   // A 768 x 512 picture (3 x 2 file tiles) as the files of all four levels.
   void PutMaps(std::vector<BYTE>* level0 = nullptr) {
     mapmaker::Picture picture = MakePicture(768, 512, PictureColour);

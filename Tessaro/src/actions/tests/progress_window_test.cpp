@@ -55,7 +55,7 @@ TEST_F(ProgressWindowTest, TheLanguageLibraryNamesTheCancelButton) {
   platform::ui::RegisterString(CProgressWindow::kCancelLabelString, L"&Cancel");
   CProgressWindow window(main_.get(), L"Progress", FALSE);
   EXPECT_EQ(ItemText(window, CProgressWindow::kCancelId), L"&Cancel");
-  platform::ui::RegisterString(CProgressWindow::kCancelLabelString, L"");
+  platform::ui::ForgetString(CProgressWindow::kCancelLabelString);
 }
 
 // The bar never wraps: the end of the range shows a full bar and 100 %, and a position

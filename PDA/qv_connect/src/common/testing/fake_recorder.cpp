@@ -38,6 +38,9 @@ FakeRecorder::FakeRecorder(int port) {
   tcgetattr(m_slave, &tio);
   cfmakeraw(&tio);
   tcsetattr(m_slave, TCSANOW, &tio);
+  // Writes must not block: an answer the driver no longer reads would keep Stop() waiting
+  // for ever (WriteAll waits for room itself and gives up once stopped).
+  fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
   m_name = path;
   platform::SetSerialPortDevice(port, m_name);
 }

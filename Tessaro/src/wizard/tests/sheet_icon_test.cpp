@@ -51,6 +51,9 @@ class ProbePage : public CStepWelcome {
     // Nothing of the window but its icon shows while it is minimised.
     ShowWindow(SW_HIDE);
     ::SetWindowLong(wizard, GWL_STYLE, ::GetWindowLong(wizard, GWL_STYLE) | WS_MINIMIZE);
+    // A small window at the screen's corner, so its middle is on the screen whatever size
+    // the screen surface was made at.
+    ::MoveWindow(wizard, 0, 0, 200, 150, FALSE);
     HDC memory = ::CreateCompatibleDC(nullptr);
     RECT client;
     ::GetClientRect(wizard, &client);
@@ -76,7 +79,6 @@ class ProbePage : public CStepWelcome {
 };
 
 TEST(SheetIcon, TheWizardShowsIcon128) {
-  platform::gdi::SetScreenSize(1024, 768);  // the desktop's screen, where the whole sheet fits
   platform::host::HeadlessHost host;
   gHost = &host;
   RegisterWizardResources();

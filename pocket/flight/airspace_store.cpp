@@ -58,6 +58,15 @@ CAirspace::~CAirspace() {
 
 // Reads the OpenAir file; every line of two or more characters that is not a "*" comment
 // goes to ParseLine, which documents the keywords.
+void CAirspace::Clear() {
+  m_lastAirspace = -1;
+  m_lastVertex = -1;
+  m_vertexCount = 0;
+  m_badCoordinates = 0;
+  m_centreValid = FALSE;
+  m_centreAdded = FALSE;
+}
+
 void CAirspace::Load(const CString& fileName) {
   m_loading = TRUE;
   const CString path = FindDataFile(fileName, L"Airspaces", FALSE);
@@ -72,12 +81,7 @@ void CAirspace::Load(const CString& fileName) {
   }
   WriteLogLine(L"I: %s -> %s\r\n", fileName.GetString(), path.GetString());
   m_fileName = fileName;
-  m_lastAirspace = -1;
-  m_lastVertex = -1;
-  m_vertexCount = 0;
-  m_badCoordinates = 0;
-  m_centreValid = FALSE;
-  m_centreAdded = FALSE;
+  Clear();
   BOOL stopped = FALSE;
   int shown = 0;
   while (file.GetState() < kLineEof) {

@@ -99,6 +99,8 @@ class CAirspace {
   CAirspace& operator=(const CAirspace&) = delete;
 
   void Load(const CString& fileName);
+  // No airspace and no vertex: what a file's reading starts from.
+  void Clear();
   // One line of the file; FALSE stops the reading.
   BOOL ParseLine(const CString& line);
   // Appends the pseudo airspace after the last one read (start-up).

@@ -23,6 +23,8 @@
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/startup_state.h"
 #include "pocket/core/thread_gdi.h"
+#include "pocket/flight/airspace_store.h"
+#include "pocket/flight/airspace_warnings.h"
 
 namespace apptest {
 
@@ -80,6 +82,10 @@ class AppTest : public ::testing::Test {
 
   void TearDown() override {
     if (app_) Shutdown();
+    // The program's stores and its pending alarm outlive its shut-down in this process (the
+    // real program ends there): a later test must not fly through this test's airspaces.
+    gAirspace.Clear();
+    igAlarmAirspace = 0;
     SetCoreMessageHandler(nullptr);
     std::error_code ec;
     fs::remove_all(scratch_, ec);

@@ -84,12 +84,6 @@ class FlightFunctions : public AppTest {
     StopWorkerThreads();
     platform::host::ClearPlayedSounds();
   }
-  void TearDown() override {
-    // A replay through the start's airspace leaves its alarm pending (no dialog opens here);
-    // a pending alarm holds back every later one, so it goes with the test.
-    igAlarmAirspace = 0;
-    AppTest::TearDown();
-  }
 
   // The demo task: start at the take-off, Corven Hill, finish back at the take-off.
   void FlyTheDemoTask() {

@@ -91,20 +91,7 @@ bool ShowsTheMainMenu(const Picture& picture) {
   return grey > size_t(rows) * picture.width * 3 / 4;
 }
 
-class DemoMenu : public ::testing::Test {
- protected:
-  void SetUp() override {
-    scratch_ = MakeScratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    device_ = scratch_ / "device";
-    ASSERT_NO_FATAL_FAILURE(LayOutDemoDevice(scratch_, device_));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(scratch_, ec);
-  }
-  fs::path scratch_;
-  fs::path device_;
-};
+using DemoMenu = DemoDeviceTest;
 
 TEST_F(DemoMenu, TheTopRightCornerOpensTheMainMenuInAScriptedRun) {
   // Waits as short as a pilot's: the start-up (the data loaded behind the start-up window)

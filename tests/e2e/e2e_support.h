@@ -2,6 +2,7 @@
 // programs, and the scratch device folder the run command would lay out.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -66,5 +67,22 @@ void LayOutDemoDevice(const fs::path& scratch, const fs::path& device);
 // Puts the demo flight as the GPS test file "\NMEA.txt" into the device, from the first
 // second the glider moves (a fix that does not move writes no B record).
 void PutFlightAsGpsInput(const fs::path& scratch, const fs::path& device);
+
+// A test with a scratch folder of its own (named after the test) holding the demo device.
+class DemoDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = MakeScratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    device_ = scratch_ / "device";
+    ASSERT_NO_FATAL_FAILURE(LayOutDemoDevice(scratch_, device_));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(scratch_, ec);
+  }
+
+  fs::path scratch_;
+  fs::path device_;
+};
 
 }  // namespace e2e

@@ -21,18 +21,8 @@ using namespace e2e;
 constexpr auto kStartWait = std::chrono::seconds(120);
 constexpr size_t kRecordsBeforeSignal = 2;
 
-class RunEnd : public ::testing::Test {
+class RunEnd : public DemoDeviceTest {
  protected:
-  void SetUp() override {
-    scratch_ = MakeScratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    device_ = scratch_ / "device";
-    ASSERT_NO_FATAL_FAILURE(LayOutDemoDevice(scratch_, device_));
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(scratch_, ec);
-  }
-
   std::vector<std::string> Program(std::vector<std::string> options) const {
     options.insert(options.begin(), {SORVANE_PROGRAM, "--device", device_.string(), "--headless"});
     return options;
@@ -52,9 +42,6 @@ class RunEnd : public ::testing::Test {
   fs::path Rec() const { return device_ / "qv_Prog" / "Rec.txt"; }
   fs::path Log() const { return device_ / "qv_Prog" / "Log.txt"; }
   fs::path Settings() const { return device_ / "qv_Prog" / "pSorvane.ini.txt"; }
-
-  fs::path scratch_;
-  fs::path device_;
 };
 
 struct SignalCase {

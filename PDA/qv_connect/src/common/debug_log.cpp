@@ -11,6 +11,13 @@ namespace {
 std::unique_ptr<CDebugLog> gLog;
 std::mutex gLogSwap;
 
+// Where the calling thread's next message comes from.
+struct LogSite {
+  int line = 0;
+  std::wstring sourceFile;
+};
+thread_local LogSite tSite;
+
 const wchar_t* LevelPrefix(int level) {
   switch (level) {
     case kLogLevelError: return L"*** Error *** - ";
@@ -34,18 +41,20 @@ CDebugLog::~CDebugLog() {
   if (m_file) std::fclose(m_file);
 }
 
+void CDebugLog::SetLine(int line) { tSite.line = line; }
+
 void CDebugLog::SetSourceFile(const char* path) {
   std::string p = path ? path : "";
   const size_t cut = p.find_last_of("\\/");
   if (cut != std::string::npos) p.erase(0, cut + 1);
-  m_sourceFile.assign(p.begin(), p.end());
+  tSite.sourceFile.assign(p.begin(), p.end());
 }
 
 void CDebugLog::SetSourceFile(const CString& path) {
   std::wstring p = path.Str();
   const size_t cut = p.find_last_of(L'\\');
   if (cut != std::wstring::npos) p.erase(0, cut + 1);
-  m_sourceFile = p;
+  tSite.sourceFile = p;
 }
 
 void CDebugLog::WriteV(int level, const wchar_t* format, va_list args) {
@@ -55,7 +64,7 @@ void CDebugLog::WriteV(int level, const wchar_t* format, va_list args) {
   std::wstring line = platform::FormatWide(L"%02u.%02u.%02u:%03u - ", now.wHour, now.wMinute, now.wSecond,
                                            now.wMilliseconds);
   line += LevelPrefix(level);
-  line += platform::FormatWide(L"%s (%d) - ", m_sourceFile.c_str(), m_line);
+  line += platform::FormatWide(L"%s (%d) - ", tSite.sourceFile.c_str(), tSite.line);
   const std::wstring message = platform::FormatWideV(format, args);
   line += message;
   if (message.empty() || message.back() != L'\n') line += L'\n';

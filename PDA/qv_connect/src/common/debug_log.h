@@ -7,7 +7,8 @@
 // not be created has threshold 0 and writes nothing.
 //
 // Callers set the source line and file, then write: the QV_LOG_INFO / QV_LOG_ERROR macros do
-// both. Texts that may hold a path or anything from outside go in as an argument of "%s",
+// both. The line and file are kept per thread, so threads logging at the same time neither
+// tear nor swap each other's source. Texts that may hold a path or anything from outside go in as an argument of "%s",
 // never as the format itself.
 #pragma once
 
@@ -29,7 +30,7 @@ class CDebugLog {
   CDebugLog(const CDebugLog&) = delete;
   CDebugLog& operator=(const CDebugLog&) = delete;
 
-  void SetLine(int line) { m_line = line; }
+  void SetLine(int line);
   // Keeps only the part after the last backslash (or slash, for this build's own sources).
   void SetSourceFile(const char* path);
   void SetSourceFile(const CString& path);
@@ -39,8 +40,6 @@ class CDebugLog {
 
  private:
   std::mutex m_lock;
-  int m_line = 0;
-  std::wstring m_sourceFile;
   int m_threshold = 0;
   FILE* m_file = nullptr;
 };

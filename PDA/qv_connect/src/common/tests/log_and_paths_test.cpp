@@ -2,6 +2,8 @@
 // delimited-field helper.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/common/text_helpers.h"
@@ -45,6 +47,41 @@ TEST_F(LogTest, LinesCarryTimeLevelAndSourceAndHonourTheThreshold) {
   EXPECT_EQ(line1[8], L':');
   EXPECT_EQ(line1.substr(12), L" - *** Error *** - vl_interface.cpp (42) - failed 7");
   EXPECT_EQ(text.substr(first + 1 + 12), L" - Info - vl_interface.cpp (43) - ready\n");  // one line feed only
+}
+
+// The user-interface thread and the monitor thread log at the same time; each line must name
+// the source its own thread set, and neither thread may tear the other's.
+TEST_F(LogTest, ThreadsLoggingAtOnceEachKeepTheirOwnSource) {
+  OpenDebugLog(L"\\qv_Prog\\qv_conn.log", kLogLevelInfo);
+  constexpr int kLines = 400;
+  auto logFrom = [](const char* source, int line, const wchar_t* who) {
+    CDebugLog* log = GetDebugLog();
+    for (int i = 0; i < kLines; ++i) {
+      log->SetLine(line);
+      log->SetSourceFile(source);
+      LogInfo(log, L"%s", who);
+    }
+  };
+  std::thread monitor(logFrom, "\\src\\app\\monitor_thread_with_a_long_source_name.cpp", 7, L"monitor");
+  logFrom("\\src\\app\\ui.cpp", 3, L"ui");
+  monitor.join();
+  const std::wstring text = LogText();
+  int monitorLines = 0;
+  int uiLines = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find(L'\n', start);
+    ASSERT_NE(end, std::wstring::npos);
+    const std::wstring body = text.substr(start + 12, end - start - 12);
+    if (body == L" - Info - monitor_thread_with_a_long_source_name.cpp (7) - monitor") {
+      ++monitorLines;
+    } else {
+      EXPECT_EQ(body, L" - Info - ui.cpp (3) - ui");
+      ++uiLines;
+    }
+    start = end + 1;
+  }
+  EXPECT_EQ(monitorLines, kLines);
+  EXPECT_EQ(uiLines, kLines);
 }
 
 TEST_F(LogTest, AnErrorOnlyLogLeavesInformationOut) {

@@ -8,6 +8,7 @@ std::atomic<int> igSourceWanted[kSourceKinds];
 std::atomic<int> igSourceActive[kSourceKinds];
 std::atomic<BOOL> bogReplayActive{FALSE};
 std::atomic<int> igReplaySpeed{5};
+std::atomic<int> igReplayStartSpeed{5};
 CPosSource* pgPosSource = nullptr;
 
 CPosSource::CPosSource() {

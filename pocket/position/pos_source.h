@@ -16,8 +16,10 @@ extern std::atomic<int> igSourceWanted[kSourceKinds];
 extern std::atomic<int> igSourceActive[kSourceKinds];
 // TRUE while a replay runs (the fix store records nothing then).
 extern std::atomic<BOOL> bogReplayActive;
-// 0..9 paces every source; 5 by default and at every replay start.
+// 0..9 paces every source; igReplayStartSpeed (5 unless the command line asks another) at
+// every replay start.
 extern std::atomic<int> igReplaySpeed;
+extern std::atomic<int> igReplayStartSpeed;
 
 class CPosSource {
  public:

@@ -42,7 +42,7 @@ BOOL CThreadPos::StartSource(int kind) {
     return FALSE;  // still wanted: the next step tries again
   }
   m_pIgc->Reset();
-  igReplaySpeed = 5;
+  igReplaySpeed = igReplayStartSpeed.load();
   bogReplayActive = TRUE;
   ResetFlightDataAll();
   return TRUE;

@@ -28,6 +28,8 @@ class ScenarioRun {
   // Runs pSorvane for `seconds` with the demo flight replayed and a picture every
   // `shotEvery` seconds; false (with the reason in the test output) when it failed.
   bool Run(int seconds, int shotEvery);
+  // The replay's pace for the next Run: 1 (slowest) to 9 (as fast as it goes); 5 if not set.
+  void SetReplaySpeed(int speed) { replaySpeed_ = speed; }
 
   // The info-box lines of screenshot n (1 onwards).
   std::vector<std::string> Boxes(int shot) const;
@@ -41,6 +43,7 @@ class ScenarioRun {
   fs::path device_;
   fs::path shotFolder_;
   int shots_ = 0;
+  int replaySpeed_ = 5;
 };
 
 }  // namespace scenario

@@ -23,6 +23,7 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/main_window.h"
+#include "pocket/position/pos_source.h"
 #include "run_end.h"
 #include "screen_twin.h"
 #include "screenshot_clock.h"
@@ -79,6 +80,8 @@ void AddProgramOptions(platform::host::ProgramOptions& options) {
   constexpr int kLongestRun = 1000000;  // seconds; the tick count stays far from its wrap
   options.Add({"--device", OptionKind::Text, "DIR", "the device folder that plays the handheld's \\", true});
   options.Add({"--replay", OptionKind::Text, "PATH", "replays that IGC file (a device path) once the data are loaded"});
+  options.Add({"--replay-speed", OptionKind::Count, "N",
+               "a replay starts at that speed, 1 (slowest) to 9 (as fast as it goes); default 5", false, 9});
   options.Add({"--run-seconds", OptionKind::Count, "N", "shuts down cleanly after N seconds", false, kLongestRun});
   options.Add({"--shot-every", OptionKind::Count, "S", "a screenshot every S seconds into the --screenshots folder",
                false, kLongestRun});
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
   const std::string replay = commandLine.Text("--replay");
   const int runSeconds = commandLine.Count("--run-seconds");
   const int shotEvery = commandLine.Count("--shot-every");
+  igReplayStartSpeed = commandLine.Count("--replay-speed", igReplayStartSpeed);
   gAnswerYes = commandLine.Has("--answer-yes");
 
   platform::SetProcessNamespace(platform::PathNamespace::Pocket);

@@ -70,6 +70,8 @@ TEST_F(CommandLine, BadOptionsAndValuesPrintTheUsageAndExitWith2) {
       {{"--device", device, "--scale", "0"}, "--scale wants a whole number from 1 to 8"},
       {{"--device", device, "--scale", "9"}, "--scale wants a whole number from 1 to 8"},
       {{"--device", device, "--script"}, "--script needs a value"},
+      {{"--device", device, "--headless", "--replay-speed", "0"}, "--replay-speed wants a whole number from 1 to 9"},
+      {{"--device", device, "--headless", "--replay-speed", "10"}, "--replay-speed wants a whole number from 1 to 9"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -90,9 +92,33 @@ TEST_F(CommandLine, HelpPrintsTheUsageOfEveryOptionOnStandardOutput) {
   EXPECT_EQ(exitCode_, 0);
   EXPECT_EQ(errors_, "");
   EXPECT_EQ(output_.rfind("usage: pSorvane --device DIR [options]\n", 0), 0u) << output_;
-  for (const char* option : {"--device DIR", "--replay PATH", "--run-seconds N", "--shot-every S", "--answer-yes",
+  for (const char* option : {"--device DIR", "--replay PATH", "--replay-speed N", "--run-seconds N", "--shot-every S", "--answer-yes",
                              "--headless", "--script FILE", "--screenshots DIR", "--scale N", "--help"})
     EXPECT_NE(output_.find(std::string("\n  ") + option + " "), std::string::npos) << option << "\n" << output_;
+}
+
+// The demo device maker: an option it does not know is refused, never made into a folder.
+TEST_F(CommandLine, TheDemoDataMakerRefusesUnknownOptionsAndExplainsItself) {
+  // Run from the scratch folder, where a wrongly made folder would land.
+  struct BackHome {
+    fs::path home = fs::current_path();
+    ~BackHome() { fs::current_path(home); }
+  } backHome;
+  fs::current_path(scratch_);
+  for (const char* option : {"--bogus", "-x"}) {
+    SCOPED_TRACE(option);
+    Child maker({SORVANE_DEMO_DATA, option}, scratch_ / "out.txt", scratch_ / "err.txt");
+    ASSERT_TRUE(maker.Started() && maker.WaitForEnd(kQuickExit));
+    EXPECT_EQ(maker.ExitCode(), 2);
+    EXPECT_EQ(maker.Errors().rfind(std::string("demo-data: unknown option ") + option + "\nusage: demo-data ", 0), 0u)
+        << maker.Errors();
+  }
+  Child help({SORVANE_DEMO_DATA, "--help"}, scratch_ / "out.txt", scratch_ / "err.txt");
+  ASSERT_TRUE(help.Started() && help.WaitForEnd(kQuickExit));
+  EXPECT_EQ(help.ExitCode(), 0);
+  EXPECT_EQ(help.Output().rfind("usage: demo-data DEVICE-FOLDER\n", 0), 0u) << help.Output();
+  // Only the files the runs' output went to; no folder named after an option.
+  for (const auto& entry : fs::directory_iterator(scratch_)) EXPECT_FALSE(entry.path().filename().string()[0] == '-');
 }
 
 TEST_F(CommandLine, WithoutAUsableDisplayTheProgramSaysWhyAndEnds) {

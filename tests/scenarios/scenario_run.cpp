@@ -27,11 +27,15 @@ ScenarioRun::~ScenarioRun() {
 }
 
 bool ScenarioRun::Run(int seconds, int shotEvery) {
-  Child program({SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes", "--run-seconds",
-                 std::to_string(seconds), "--shot-every", std::to_string(shotEvery), "--screenshots",
-                 shotFolder_.string(), "--replay", "\\qv_Data\\demo-flight.igc", "--replay-speed",
-                 std::to_string(replaySpeed_)},
-                scratch_ / "run.txt", scratch_ / "errors.txt");
+  std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
+                                   "--run-seconds", std::to_string(seconds), "--shot-every", std::to_string(shotEvery),
+                                   "--screenshots", shotFolder_.string(), "--replay", "\\qv_Data\\demo-flight.igc",
+                                   "--replay-speed", std::to_string(replaySpeed_)};
+  if (!script_.empty()) {
+    WriteFile(scratch_ / "script.txt", script_);
+    command.insert(command.end(), {"--script", (scratch_ / "script.txt").string()});
+  }
+  Child program(command, scratch_ / "run.txt", scratch_ / "errors.txt");
   if (!program.Started()) {
     ADD_FAILURE() << "pSorvane did not start";
     return false;

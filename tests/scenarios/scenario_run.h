@@ -30,6 +30,9 @@ class ScenarioRun {
   bool Run(int seconds, int shotEvery);
   // The replay's pace for the next Run: 1 (slowest) to 9 (as fast as it goes); 5 if not set.
   void SetReplaySpeed(int speed) { replaySpeed_ = speed; }
+  // The pilot's input for the next Run, as an input script (taps, keys, waits; see the
+  // headless host's script format); none if not set.
+  void SetScript(const std::string& script) { script_ = script; }
 
   // The info-box lines of screenshot n (1 onwards).
   std::vector<std::string> Boxes(int shot) const;
@@ -44,6 +47,7 @@ class ScenarioRun {
   fs::path shotFolder_;
   int shots_ = 0;
   int replaySpeed_ = 5;
+  std::string script_;
 };
 
 }  // namespace scenario

@@ -27,11 +27,18 @@ int WriteFile(const char* path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  static const char kUsage[] =
+      "usage: demo-data DEVICE-FOLDER\n       demo-data --flight IGC-FILE\n       demo-data --nmea NMEA-FILE\n";
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--flight") == 0) return WriteFile(argv[2], demo::DemoFlightIgc());
   if (argc == 3 && std::strcmp(argv[1], "--nmea") == 0) return WriteFile(argv[2], demo::DemoFlightNmea());
-  if (argc != 2) {
-    std::fprintf(stderr,
-                 "usage: demo-data DEVICE-FOLDER\n       demo-data --flight IGC-FILE\n       demo-data --nmea NMEA-FILE\n");
+  // An option is never taken for a folder name (a mistyped option would become a folder).
+  if (argc != 2 || argv[1][0] == '-') {
+    if (argc >= 2 && argv[1][0] == '-') std::fprintf(stderr, "demo-data: unknown option %s\n", argv[1]);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const bool device = demo::WriteDemoDevice(argv[1], 512);

@@ -156,9 +156,10 @@ bool RunSentMessages(Queue& q) {
 // The first window of this thread that needs painting, in painting order.
 HWND PaintCandidate(HWND filter) {
   std::lock_guard<std::recursive_mutex> lock(TreeLock());
+  auto me = std::this_thread::get_id();
+  if (!AnyInvalidLocked(me)) return nullptr;
   std::vector<HWND> order;
   PaintOrderLocked(order);
-  auto me = std::this_thread::get_id();
   for (HWND h : order) {
     Window* w = FindLocked(h);
     if (!w->invalid || w->thread != me || !IsVisibleLocked(h)) continue;

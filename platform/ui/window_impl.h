@@ -71,6 +71,9 @@ int CaptionHeightFor(DWORD style, bool topLevel);
 // All visible windows in painting order: top-level windows bottom to top, each followed by
 // its children (which lie above it). Call with TreeLock held.
 void PaintOrderLocked(std::vector<HWND>& out);
+// Whether any window of the thread waits for painting: a cheap look before the painting
+// order is worked out. Call with TreeLock held.
+bool AnyInvalidLocked(std::thread::id thread);
 bool IsVisibleLocked(HWND hwnd);
 
 // The control state of a built-in control (created on first use by the caller).

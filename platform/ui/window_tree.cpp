@@ -143,6 +143,12 @@ void PaintOrderLocked(std::vector<HWND>& out) {
     }
 }
 
+bool AnyInvalidLocked(std::thread::id thread) {
+  for (const auto& [hwnd, w] : TheTree().windows)
+    if (w->invalid && w->thread == thread) return true;
+  return false;
+}
+
 bool IsVisibleLocked(HWND hwnd) {
   for (Window* w = FindLocked(hwnd); w; w = FindLocked(w->parent))
     if (!(w->style & WS_VISIBLE)) return false;

@@ -84,14 +84,14 @@ float COptimizations::FixAltitude(int i) {
   return 0;
 }
 
-void COptimizations::AddFix(int r) {
-  if (r < 0 || r >= kRows || !bogOptiRowOn[r]) return;
+bool COptimizations::AddFix(int r) {
+  if (r < 0 || r >= kRows || !bogOptiRowOn[r]) return false;
   IOptiFixSource& fixes = OptiFixSource();
-  if (aiLastFix[r] >= fixes.LastFix()) return;
+  if (aiLastFix[r] >= fixes.LastFix()) return false;
   // After ClearRoutes a row's last fix is -1; its times then count from fix 0.
   if (r == kSprintRow) {
     const int before = std::max(fixes.SprintStart() - 1, 0);
-    if (fixes.Time(std::max(aiLastFix[r], 0)) - fixes.Time(before) > kSprintWindow) return;
+    if (fixes.Time(std::max(aiLastFix[r], 0)) - fixes.Time(before) > kSprintWindow) return false;
   }
   const int fix = ++aiLastFix[r];
   SOptiRoute& route = aRoute[r];
@@ -108,6 +108,7 @@ void COptimizations::AddFix(int r) {
     Reoptimise(r);
   }
   if (r == kSprintRow) fixes.SetSprintEnd(aiLastFix[r]);
+  return true;
 }
 
 void COptimizations::Publish() {

@@ -56,8 +56,9 @@ class COptimizations {
   void ResetSprint();
   // Every row forgets its route (a new flight).
   void ClearRoutes();
-  // Offers row r the next fix.
-  void AddFix(int r);
+  // Offers row r the next fix; false when the row took none (off, caught up, or its sprint
+  // window full), so that a caller stops offering.
+  bool AddFix(int r);
   // Full improvement pass of row r.
   void Reoptimise(int r);
   // Pushes the five results to their info boxes.

@@ -228,11 +228,11 @@ void CTaskCompletion::FollowTarget() {
   if (links.TaskTargetPoint() == iCurrentPoint) links.WpNext();
 }
 
-void CTaskCompletion::CheckNextFix() {
+bool CTaskCompletion::CheckNextFix() {
   if (igSelectedTask != iTask) SetTask(igSelectedTask);
   const IOptiFixSource& fixes = OptiFixSource();
   if (!bogOptiRowOn[COptimizations::kAatRow] || !pTask || iLastCheck >= fixes.LastFix() || iFinishPoint != -1)
-    return;
+    return false;
   ++iLastCheck;
   PositionOfFix(iLastCheck, dCurrentPosition);
   switch (iState) {
@@ -249,7 +249,7 @@ void CTaskCompletion::CheckNextFix() {
         dBest = 0;
         dBestNearestDist = DBL_MAX;
       } else if (pCurrentTaskPoint && CheckPoint(*pCurrentTaskPoint, *pCurrentRecord)) {
-        if (iFinishPoint != -1) return;
+        if (iFinishPoint != -1) return true;
         FollowTarget();
         Advance();
         iState = kLaterLegs;
@@ -260,7 +260,7 @@ void CTaskCompletion::CheckNextFix() {
       break;
     default:
       if (pCurrentTaskPoint && CheckPoint(*pCurrentTaskPoint, *pCurrentRecord)) {
-        if (iFinishPoint != -1) return;
+        if (iFinishPoint != -1) return true;
         FollowTarget();
         Advance();
       }
@@ -269,6 +269,7 @@ void CTaskCompletion::CheckNextFix() {
   }
   dPreviousPosition[0] = dCurrentPosition[0];
   dPreviousPosition[1] = dCurrentPosition[1];
+  return true;
 }
 
 void CTaskCompletion::Publish() {

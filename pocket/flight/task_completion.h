@@ -38,8 +38,9 @@ class CTaskCompletion {
   void SetTask(int n);
   // Starts the check again at the soaring start.
   void Reset();
-  // Checks the next recorded fix.
-  void CheckNextFix();
+  // Checks the next recorded fix; false when there was none to check (no task, the task
+  // row off, caught up, or the task finished).
+  bool CheckNextFix();
   // The start-gate info box: time since the start.
   void Publish();
   // Around a thinning pass of the fix store: mark the held fix indices, then renumber.

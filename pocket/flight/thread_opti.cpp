@@ -88,15 +88,16 @@ void CThreadOpti::SingleStep() {
   {
     CSingleLock lock(&gOptiLock, TRUE);
     if (pgOptimizations) {
+      // A row that took no fix takes none later in the pass either.
       for (int r = 0; r < COptimizations::kRows; ++r)
         for (int k = 0; k < kFixesPerPass && pgOptimizations->aiLastFix[r] < fixes.SoaringEnd(); ++k)
-          pgOptimizations->AddFix(r);
+          if (!pgOptimizations->AddFix(r)) break;
     }
     if (pgTaskCompletion) {
       for (int k = 0; k < kFixesPerPass && pgTaskCompletion->iLastCheck < fixes.SoaringEnd() &&
                       !(TaskLinks().TaskEditMode() & 1);
            ++k)
-        pgTaskCompletion->CheckNextFix();
+        if (!pgTaskCompletion->CheckNextFix()) break;
     }
     if (pgOptimizations) pgOptimizations->Publish();
     if (pgTaskCompletion) pgTaskCompletion->Publish();

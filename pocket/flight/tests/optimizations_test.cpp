@@ -32,13 +32,15 @@ class OptimizationsTest : public ::testing::Test {
     SetOptiFixSource(nullptr);
     std::copy(std::begin(savedSwitches), std::end(savedSwitches), gOptimisationActive);
   }
-  // Offers every row every fix, as the optimisation thread does pass after pass.
+  // Offers every row every fix, as the optimisation thread does pass after pass; the row's
+  // answer says whether it took the fix (the thread stops offering on "no").
   void Feed() {
     for (int r = 0; r < COptimizations::kRows; ++r) {
       int before = -2;
       while (opt->aiLastFix[r] < fixes.SoaringEnd() && opt->aiLastFix[r] != before) {
         before = opt->aiLastFix[r];
-        opt->AddFix(r);
+        const bool took = opt->AddFix(r);
+        EXPECT_EQ(took, opt->aiLastFix[r] != before) << "row " << r << " at fix " << before;
       }
     }
   }

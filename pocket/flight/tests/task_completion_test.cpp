@@ -63,12 +63,15 @@ class TaskCompletionTest : public tasktest::TaskTest {
     igSelectedTask = 1;
   }
   // Checks every recorded fix, as the optimisation thread does pass after pass.
+  // Its answer says whether it checked a fix (the thread stops asking on "no").
   void CheckAll() {
     while (checker.iLastCheck < fixes.LastFix() && checker.iFinishPoint == -1) {
       const int before = checker.iLastCheck;
-      checker.CheckNextFix();
+      const bool checked = checker.CheckNextFix();
+      EXPECT_EQ(checked, checker.iLastCheck != before) << "at fix " << before;
       if (checker.iLastCheck == before) break;
     }
+    if (checker.iLastCheck >= fixes.LastFix() || checker.iFinishPoint != -1) EXPECT_FALSE(checker.CheckNextFix());
   }
   // The first fix after `from` within km of a position; -1 for none.
   int FirstWithin(double latDeg, double lonDeg, double km, int from = 0) const {
@@ -198,8 +201,8 @@ TEST_F(TaskCompletionTest, SwitchedOffCheckerDoesNotAdvance) {
   MakeTask({{48.0, 11.0, kZoneCylinder, 0, 1}, {48.3, 11.0, kZoneCylinder, 0, 2}});
   FlightBuilder(fixes, 48.0, 11.0).Fly(0, 5);
   bogOptiRowOn[COptimizations::kAatRow] = FALSE;
-  checker.CheckNextFix();
-  checker.CheckNextFix();
+  EXPECT_FALSE(checker.CheckNextFix());
+  EXPECT_FALSE(checker.CheckNextFix());
   EXPECT_EQ(checker.iLastCheck, 0);
   EXPECT_EQ(checker.iTask, 1);
 }

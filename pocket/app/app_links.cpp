@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "pocket/app/app_view_links.h"
 #include "pocket/app/flight_links.h"
 #include "pocket/app/polar_settings_link.h"
 #include "pocket/app/position_links.h"
@@ -147,6 +148,7 @@ void InstallApplicationLinks() {
   InstallFlightLinks();
   InstallPositionLinks();
   InstallTaskLinks();
+  InstallViewLinks();
 }
 
 void ConnectFlightObjects() {

@@ -2,13 +2,14 @@
 // its info boxes and tiles, the task checker and the map projections.
 #include "pocket/app/task_links_app.h"
 
+#include "mfc/object.h"
 #include "pocket/app/flight_state_lock.h"
-
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_completion.h"
+#include "pocket/flight/sector_geometry.h"
 #include "pocket/flight/task_links.h"
 #include "pocket/infobox/thumb.h"
 #include "pocket/infobox/thumb_type.h"
@@ -28,8 +29,11 @@ int LevelOf(int screen) {
   return level >= 0 && level < kZoomLevels ? level : 0;
 }
 
-class CAppTaskLinks : public CTaskLinks {
+class CAppTaskLinks final : public CTaskLinks {
  public:
+  // The goal memory keeps no list task for its slots (a goal is never taken over from the
+  // task list), so a goal slot names its task after its own points.
+  int GoalReference(int) override { return -1; }
   int TaskEditMode() override { return pgDisplay != nullptr ? pgDisplay->cTaskEditMode : 0; }
   void SetTaskEditMode(int mode) override {
     if (pgDisplay != nullptr) pgDisplay->cTaskEditMode = char(mode);
@@ -47,6 +51,17 @@ class CAppTaskLinks : public CTaskLinks {
   }
   // The task is drawn into the map tiles: every level of both map screens draws it again,
   // and the levels on show switch the task layer on.
+  // A point made afresh: the arrival computation writes its required altitude and time
+  // again; until then it has none.
+  void ClearPointCompletion(int point) override {
+    if (pgTaskCompletion == nullptr || point < 0 || point >= CTaskCompletion::kMaxPoints) return;
+    pgTaskCompletion->aPoints[point].iRequiredAltitude = 0;
+    pgTaskCompletion->aPoints[point].iTimeToFinish = 0;
+  }
+  int GoalShown() override { return pgDisplay != nullptr ? pgDisplay->iGoalShown : -1; }
+  void SetGoalShown(int slot) override {
+    if (pgDisplay != nullptr) pgDisplay->iGoalShown = slot;
+  }
   void ShowTaskLayer(bool redraw) override {
     for (int s = 0; s < kMapScreens; ++s) gLayerFlags[s][LevelOf(s)] |= kLayerTask;
     if (redraw) InvalidateTaskLayer(1);
@@ -122,6 +137,8 @@ class CAppTaskLinks : public CTaskLinks {
   void EndLabelDrag() override {
     if (pgDisplay != nullptr) pgDisplay->iGrabbedLabel = -1;
   }
+  void ClampToAatArea(const STaskPoint& point, float& lat, float& lon) override { KeepInsideAatArea(point, lat, lon); }
+  void WaitCursor(bool on) override { AfxDoWaitCursor(on ? 1 : -1); }
 
   // A new target: distance, bearing, final glide and arrival again, at once rather than
   // with the next fix.

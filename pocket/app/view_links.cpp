@@ -1,114 +1,16 @@
 #include "pocket/app/view_links.h"
 
-#include "base/ticks_time.h"
-#include "pocket/app/context_menus.h"
-#include "pocket/app/nav_menu_entries.h"
-#include "pocket/core/log_file.h"
-#include "pocket/core/settings_vars.h"
-#include "pocket/flight/task.h"
-#include "pocket/infobox/thumbs.h"
-#include "pocket/map/display.h"
-#include "pocket/position/igc_save.h"
-#include "pocket/position/serial_comm.h"
-#include "pocket/position/thread_serial.h"
+#include <atomic>
 
-namespace {
-CViewLinks gDefaultLinks;
-CViewLinks* gLinks = &gDefaultLinks;
-}  // namespace
-
-CViewLinks& ViewLinks() { return *gLinks; }
-void SetViewLinks(CViewLinks* links) { gLinks = links != nullptr ? links : &gDefaultLinks; }
-
-BOOL CViewLinks::SerialThreadRunning() { return bogThreadSerialRunning; }
-CMutex* CViewLinks::PortMutex() { return pgPortMutex; }
-int CViewLinks::PortState() { return SerialPortState; }
-void CViewLinks::SetPortState(int state) { SerialPortState = state; }
-
-// The serial thread stops cooperatively (its port closed to end a read, its stop event set,
-// a bounded join); pgPortMutex stays for the threads that may wait on it.
-void CViewLinks::RestartSerialThread(CWnd* view, HDC hdc) { RestartThreadSerial(view, hdc); }
-
-void CViewLinks::Wait(DWORD ms) { Sleep(ms); }
-
-void CViewLinks::PanMap(double dx, double dy) {
-  if (pgDisplay != nullptr) pgDisplay->PanMap(dx, dy);
-}
-
-void CViewLinks::RotateMap(int screen, double radians) {
-  if (pgDisplay != nullptr) pgDisplay->RotateMap(screen, float(radians));
-}
-
-// The corner squares are 64 pixels on the left and top, 63 on the right (x from 177) and at
-// the bottom (y from 257).
-void CViewLinks::SaveIgcFile() {
-  const IgcSaveResult result = ::SaveIgcFile();
-  if (result == IgcSaveResult::Failed) WriteLogLine(L"E: The flight could not be stored as an IGC file.\r\n");
-}
+#include "pocket/core/link_report.h"
 
 namespace {
 
-// The info-box layout on the screen now.
-CThumbs& CurrentThumbs() {
-  const int layout = igThumbLayoutInUse >= 0 && igThumbLayoutInUse < kThumbLayoutCount ? igThumbLayoutInUse : 0;
-  return gThumbs[layout];
-}
+CNullViewLinks gUnwired;
+std::atomic<CViewLinks*> gLinks{nullptr};
 
 }  // namespace
 
-int CViewLinks::ThumbAt(int x, int y) {
-  const int placement = CurrentThumbs().HitTest(x, y);
-  return placement >= 0 ? CurrentThumbs().aPlacement[placement].iType : -1;
-}
+CViewLinks& ViewLinks() { return InstalledLink(gLinks.load(), gUnwired, "CViewLinks"); }
 
-int CViewLinks::ThumbPlacementAt(int x, int y) { return CurrentThumbs().HitTest(x, y); }
-
-void CViewLinks::MoveThumb(int placement, int x, int y) { CurrentThumbs().MoveTo(placement, x, y); }
-
-void CViewLinks::DropThumb(int placement) { CurrentThumbs().Drop(placement); }
-
-int CViewLinks::HitCorner(int x, int y) { return CDisplay::HitCorner(x, y); }
-
-int CViewLinks::HitEdgeCentre(int x, int y) { return CDisplay::HitEdgeCentre(x, y); }
-
-BOOL CViewLinks::ThumbScrollArrows(int x, int y) {
-  return pgDisplay != nullptr && pgDisplay->HitThumbScrollArrows(x, y) != 0;
-}
-
-int CViewLinks::SelectedTaskPoint() { return pgDisplay != nullptr ? pgDisplay->iSelectedTaskPoint : 0; }
-
-void CViewLinks::SetSelectedTaskPoint(int point) {
-  if (pgDisplay != nullptr) pgDisplay->iSelectedTaskPoint = point;
-}
-
-int CViewLinks::TaskLabelAt(int x, int y) { return pgDisplay != nullptr ? pgDisplay->HitTestLabels(x, y) : -1; }
-
-// The marker follows the stylus where it was grabbed; the task store turns the marker's
-// centre into a map position.
-void CViewLinks::MoveTaskPoint(int label, int x, int y) {
-  if (pgDisplay == nullptr || pgTasks == nullptr) return;
-  const int screen = ScreenIndex();
-  if (screen < 0 || screen >= kMapScreens) return;
-  const POINT centre = pgDisplay->GetDragPosition(x, y);
-  pgTasks->MovePoint(label, centre.x, centre.y, pgDisplay->aiZoomLevel[screen], 0);
-}
-
-int CViewLinks::ReplayControlAt(int x, int y) {
-  if (CDisplay::HitReplaySlower(x, y)) return 1;
-  if (CDisplay::HitReplayStop(x, y)) return 2;
-  if (CDisplay::HitReplayFaster(x, y)) return 3;
-  return 0;
-}
-
-int CViewLinks::ProfileTimeAt(int x) {
-  if (pgDisplay == nullptr || ScreenIndex() != 2) return -1;
-  const int t = pgDisplay->ScaledDistance(x);
-  return t >= 0 ? t : -1;
-}
-
-void CViewLinks::RunTurnpointCandidates(int x, int y) { RunMapTapCandidates(x, y); }
-
-UINT CViewLinks::TrackContextMenu(int menu, POINT screen, BOOL locked, BOOL noPoints) {
-  return RunContextMenu(menu, screen, locked, noPoints);
-}
-
+void SetViewLinks(CViewLinks* links) { gLinks.store(links); }

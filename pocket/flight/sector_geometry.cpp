@@ -10,7 +10,6 @@
 #include "pocket/core/geodesy.h"
 #include "pocket/core/log_file.h"
 #include "task.h"
-#include "task_links.h"
 
 namespace {
 
@@ -223,7 +222,7 @@ void FarthestInSector(SPointCompletion& zone, const double p[2]) {
 }
 
 // Dragging an AAT target on the map keeps it inside its area.
-void CTaskLinks::ClampToAatArea(const STaskPoint& point, float& lat, float& lon) {
+void KeepInsideAatArea(const STaskPoint& point, float& lat, float& lon) {
   SPointCompletion zone;
   zone.bHasBearings = 1;
   zone.dCentre[0] = point.zoneLat;

@@ -30,6 +30,10 @@ int LineTransition(const double centre[2], double a, float r1, float r2, const d
 void ClampToSector(SPointCompletion& zone, const double p[2]);
 // Farthest point of the zone from p and its distance (dFarthest, dFarthestDist, farthestMap).
 void FarthestInSector(SPointCompletion& zone, const double p[2]);
+// Moves a position (lat, lon) outside a task point's AAT area to the area's nearest point;
+// a position inside stays.
+struct STaskPoint;
+void KeepInsideAatArea(const STaskPoint& point, float& lat, float& lon);
 
 // Forget that the bearing range log line was written (tests only).
 void ResetAatRangeLogForTest();

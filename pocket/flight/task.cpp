@@ -1,9 +1,11 @@
 #include "task.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "pocket/core/core_messages.h"
 #include "pocket/core/geodesy.h"
+#include "pocket/core/link_report.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/number_helpers.h"
 #include "pocket/core/settings_vars.h"
@@ -17,8 +19,8 @@ int igSelectedTask = -1;
 namespace {
 constexpr float kPiF = 3.14159265f;
 
-CTaskLinks gDefaultTaskLinks;
-CTaskLinks* gTaskLinks = nullptr;
+CNullTaskLinks gUnwiredTaskLinks;
+std::atomic<CTaskLinks*> gTaskLinks{nullptr};
 
 double Course(const SWaypoint& a, const SWaypoint& b) {
   return GreatCircleCourse(a.latitude, a.longitude, b.latitude, b.longitude);
@@ -31,8 +33,8 @@ bool SamePosition(const SWaypoint& a, const SWaypoint& b) {
 }
 }  // namespace
 
-CTaskLinks& TaskLinks() { return gTaskLinks ? *gTaskLinks : gDefaultTaskLinks; }
-void SetTaskLinks(CTaskLinks* links) { gTaskLinks = links; }
+CTaskLinks& TaskLinks() { return InstalledLink(gTaskLinks.load(), gUnwiredTaskLinks, "CTaskLinks"); }
+void SetTaskLinks(CTaskLinks* links) { gTaskLinks.store(links); }
 
 int GetActiveTaskIndex() {
   if (!pgTasks) return -1;

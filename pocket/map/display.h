@@ -227,6 +227,8 @@ class CDisplay {
   // Goal memory: 0..5 a goal slot, -2 a task from the task list, -3 the planned task.
   int iGoalSlot = 0;
   int iPrevGoalSlot = -1;
+  // The goal slot the goal info box shows (-1 none).
+  int iGoalShown = -1;
 
  private:
   // The frame's stages (display_paint.cpp).

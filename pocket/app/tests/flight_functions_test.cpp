@@ -12,6 +12,7 @@
 
 #include "app_fixture.h"
 #include "host/sound.h"
+#include "pocket/app/app_view_links.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/dialogs/checklist_text.h"
 #include "pocket/flight/airspace_store.h"
@@ -22,6 +23,7 @@
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
 #include "pocket/flight/task_completion.h"
+#include "pocket/flight/task_links.h"
 #include "pocket/flight/tests/task_fakes.h"
 #include "pocket/flight/thread_opti.h"
 #include "pocket/flight/waypoint_store.h"
@@ -145,6 +147,13 @@ TEST_F(FlightFunctions, EveryLinkTheFlightUsesIsTheProgramsOwn) {
   EXPECT_EQ(LogText().find("E: The link"), std::string::npos) << LogText();
 }
 
+// The task store's and the view's links too: the program's own, not the stand-ins that
+// answer "nothing there".
+TEST_F(FlightFunctions, TheTaskAndViewLinksAreTheProgramsOwn) {
+  EXPECT_EQ(dynamic_cast<CNullTaskLinks*>(&TaskLinks()), nullptr);
+  EXPECT_NE(dynamic_cast<CAppViewLinks*>(&ViewLinks()), nullptr);
+}
+
 TEST_F(FlightFunctions, TheAirspaceAroundTheStartSoundsTheAlarmAndAsksForItsDialog) {
   const int index = AirspaceIndex(L"R:R-START");
   ASSERT_GE(index, 0);
@@ -179,6 +188,10 @@ TEST_F(FlightFunctions, TheTaskAdvancesAsEachPointIsReachedAndTheArrivalIsComput
   ASSERT_NE(pgTaskCompletion, nullptr);
   EXPECT_EQ(pgTaskCompletion->aPoints[2].iRequiredAltitude, 600);  // the finish's elevation
   EXPECT_GT(pgTaskCompletion->aPoints[2].iTimeToFinish, 0);
+  // A point made afresh has no arrival until the computation runs for it again.
+  pgTasks->InitPoint(2, kZoneCylinder, 1);
+  EXPECT_EQ(pgTaskCompletion->aPoints[2].iRequiredAltitude, 0);
+  EXPECT_EQ(pgTaskCompletion->aPoints[2].iTimeToFinish, 0);
 }
 
 TEST_F(FlightFunctions, FlarmTrafficIsAnnouncedOnlyWhenAPflauAskedForIt) {

@@ -7,8 +7,10 @@
 
 #include "pocket/core/main_menu_table.h"
 #include "pocket/dialogs/goal_memory_model.h"
+#include "pocket/dialogs/goto_actions.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
+#include "pocket/flight/task_links.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
 #include "pocket/position/fixes.h"
@@ -51,6 +53,22 @@ class GoalMemoryProgramTest : public ProgramDialogTest {
     t.count = points;
   }
 };
+
+// The goal info box's goal is the landable goal chosen last: its button in the goal memory
+// is starred, and the GoTo page offers the partner code for it. Without a landable goal
+// neither.
+TEST_F(GoalMemoryProgramTest, TheLandableGoalChosenIsStarredAndOffersThePartnerCode) {
+  SetGoals();  // slot 3 chosen; no goal ends on an airfield
+  EXPECT_EQ(TaskLinks().GoalShown(), -1);
+  EXPECT_FALSE(GoToEnablingNow().partner);
+  STask& goal = pgTasks->tasks[CTasks::kFirstGoal + 3];
+  goal.points[goal.count - 1].waypoint.kind = 0;  // an airfield
+  SelectGoal(3);
+  EXPECT_EQ(TaskLinks().GoalShown(), 3);
+  EXPECT_TRUE(GoToEnablingNow().partner);
+  EXPECT_EQ(GoalButtonText(3, TaskLinks().GoalShown()), CString(L"*Before"));
+  EXPECT_EQ(GoalButtonText(4, TaskLinks().GoalShown()), CString(L"Other"));
+}
 
 TEST_F(GoalMemoryProgramTest, EscBeforeChoosingKeepsEverySlotAndSwitchesBack) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/headless.h"
+#include "pocket/app/app_view_links.h"
 #include "pocket/app/serial_handover.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_names.h"
@@ -37,6 +38,7 @@ class GpsPageSerialTest : public SourceTest {
  protected:
   void SetUp() override {
     SourceTest::SetUp();
+    InstallViewLinks();  // the page hands the port over through the program's own links
     first_ = std::make_unique<FakeGps>(scratch_ / "gps6");
     second_ = std::make_unique<FakeGps>(scratch_ / "gps3");
     platform::SetSerialPortDevice(6, first_->Link().string());
@@ -58,6 +60,7 @@ class GpsPageSerialTest : public SourceTest {
     StopWorkerThread(pgThreadPos);
     first_.reset();
     second_.reset();
+    SetViewLinks(nullptr);
     SourceTest::TearDown();
   }
   // Each receiver sends its own marker with every second of sentences.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gdi/gdi_api.h"
+#include "pocket/app/app_view_links.h"
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/main_window.h"
@@ -56,7 +57,7 @@ class AltitudeLinks : public CFixStoreLinksFake {
   bool GpsValid() override { return true; }
 };
 
-class RecordingLinks : public CViewLinks {
+class RecordingLinks : public CAppViewLinks {
  public:
   void RunTurnpointCandidates(int x, int y) override { candidates.push_back({x, y}); }
   std::vector<POINT> candidates;
@@ -78,7 +79,7 @@ class MapOverlaysDemo : public AppTest {
     LoadDemoNavigationData();
   }
   void TearDown() override {
-    SetViewLinks(nullptr);
+    InstallViewLinks();  // the program's own again for its shut-down
     bogThread2DRunning = FALSE;
     bogReplayActive = FALSE;
     AppTest::TearDown();

@@ -18,8 +18,8 @@ class ProgramDialogTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    SetViewLinks(nullptr);  // the program's own links: the dialogs run
     StartQuiet();
+    InstallViewLinks();  // the program's own links: the dialogs run
   }
   // Runs main-menu entry `entry` with `script`, which must leave the dialog again.
   void Drive(int entry, const std::string& script) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pocket/app/task_links_app.h"
 #include "pocket/flight/optimizations.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_links.h"
@@ -14,7 +15,7 @@ namespace apptest {
 namespace {
 
 // Map pixels become positions 1/1000 rad apart; the last map point asked for is kept.
-struct MapLinks : CTaskLinks {
+struct MapLinks : CNullTaskLinks {
   bool MapToLatLon(int zoomLevel, float x, float y, float& lat, float& lon) override {
     level = zoomLevel;
     mapX = x;
@@ -42,7 +43,7 @@ class TaskContextTest : public ViewTest {
     if (pgDisplay != nullptr) pgDisplay->cTaskEditMode = 0;
     gFixes.iLastFix = -1;
     ViewTest::TearDown();
-    SetTaskLinks(nullptr);
+    InstallTaskLinks();  // the program's own again
   }
   MapLinks taskLinks_;
   void Choose(UINT command) {

@@ -15,9 +15,11 @@
 #include "demo_map_fixture.h"
 #include "gdi/gdi_api.h"
 #include "pocket/app/veltar_view.h"
+#include "pocket/core/geodesy.h"
 #include "pocket/core/main_window.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
+#include "pocket/flight/task_links.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/infobox/thumb.h"
 #include "pocket/infobox/thumb_type.h"
@@ -250,6 +252,38 @@ TEST_F(TaskEditMap, AFullTaskAndADropOffTheMapAreRefused) {
   EXPECT_EQ(task.points[1].waypoint.latitude, before.waypoint.latitude);
   EXPECT_EQ(task.points[1].waypoint.longitude, before.waypoint.longitude);
   EXPECT_NE(LogText().find("dropped outside the map"), std::string::npos);
+}
+
+// Editing AAT targets, a target dragged beyond its area stops on the area's edge; one
+// dropped inside stays where it was dropped.
+TEST_F(TaskEditMap, AnAatTargetDraggedOutOfItsAreaStopsOnItsEdge) {
+  pgTasks->tasks[0] = pgTasks->tasks[1];
+  STaskPoint& point = pgTasks->tasks[0].points[1];
+  const SWaypoint centre = point.waypoint;
+  point.zoneKind = kZoneAat;
+  point.zoneLat = centre.latitude;
+  point.zoneLon = centre.longitude;
+  point.innerRadius = 0;
+  point.outerRadius = 3;
+  point.from = -0.8f;  // a sector of 92 degrees round north
+  point.to = 0.8f;
+  pgDisplay->cTaskEditMode = 2;
+  const int level = pgDisplay->aiZoomLevel[0];
+  const POINT at = OnScreen(centre);
+  const int km = TaskLinks().ScreenPixelsForKm(1);
+  ASSERT_GT(km, 0);
+  struct Drop {
+    const char* what;
+    int kmNorth;
+    double kmFromCentre;
+  };
+  for (const Drop& d : {Drop{"beyond the area", 9, 3.0}, Drop{"inside the area", 2, 2.0}}) {
+    SCOPED_TRACE(d.what);
+    pgTasks->MovePoint(1, at.x, at.y - d.kmNorth * km, level, 0);
+    const double moved = GreatCircleDistance(centre.latitude, centre.longitude, point.waypoint.latitude, point.waypoint.longitude);
+    EXPECT_NEAR(moved, d.kmFromCentre, 0.1);
+  }
+  pgDisplay->cTaskEditMode = 0;
 }
 
 }  // namespace

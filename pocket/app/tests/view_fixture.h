@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app_fixture.h"
-#include "pocket/app/view_links.h"
+#include "pocket/app/app_view_links.h"
 #include "pocket/core/main_menu_table.h"
 #include "pocket/map/thread_2d.h"
 
@@ -22,7 +22,8 @@ struct RecordedCall {
   int b = 0;
 };
 
-class FakeViewLinks : public CViewLinks {
+// The display's hit tests stay the program's own; the rest is recorded.
+class FakeViewLinks : public CAppViewLinks {
  public:
   BOOL SerialThreadRunning() override { return running; }
   CMutex* PortMutex() override { return mutex; }
@@ -103,15 +104,17 @@ class ViewTest : public AppTest {
   void TearDown() override {
     AppTest::TearDown();
     bogThread2DRunning = FALSE;
-    SetViewLinks(nullptr);
+    InstallViewLinks();  // the program's own again
   }
   // Starts the program and stops its worker threads again, so that nothing but the test
   // drives the view (no deferred start-up arrives in the middle of a script); the stylus
-  // still counts the paint thread as running.
+  // still counts the paint thread as running. The recording links then take the place of
+  // the program's own, which its start installed.
   void StartQuiet() {
     ASSERT_TRUE(Start());
     StopWorkerThreads();
     bogThread2DRunning = TRUE;
+    SetViewLinks(&links_);
   }
   // Starts quietly; every entry is then recorded instead of run.
   void StartRecording() {

@@ -1,5 +1,6 @@
 // The flight layer's links for tests that do not care what lies above it: the optimisation
-// thread's links do nothing (no boxes, no task target), and the final-glide links have no
+// thread's and the task store's links do nothing (no boxes, no task target, no display to
+// edit on), and the final-glide links have no
 // fix and no altitude, take the band winds from the wind store pgWind (calm air in five
 // bands of 400 m up to 2000 m without one) and the routes from the task store pgTasks.
 // Fakes that care about some of it derive from these and override that.
@@ -17,6 +18,7 @@
 #include "pocket/flight/wind_store.h"
 
 using COptiLinksFake = CNullOptiLinks;
+using CTaskLinksFake = CNullTaskLinks;
 
 class CFinalGlideLinksFake : public CFinalGlideLinks {
  public:
@@ -63,9 +65,11 @@ inline void InstallFlightLinkFakes() {
   static COptiLinksFake opti;
   static CFinalGlideLinksFake finalGlide;
   static CNullOptiFixSource noFixes;
+  static CTaskLinksFake task;
   SetPolarSettingsLink(&polar);
   SetOptiFixSource(&noFixes);
   SetNavDataLinks(&navData);
   SetOptiLinks(&opti);
   SetFinalGlideLinks(&finalGlide);
+  SetTaskLinks(&task);
 }

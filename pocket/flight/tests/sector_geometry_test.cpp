@@ -8,7 +8,6 @@
 #include "pocket/core/tests/core_fixture.h"
 #include "pocket/flight/sector_geometry.h"
 #include "pocket/flight/task.h"
-#include "pocket/flight/task_links.h"
 
 namespace {
 
@@ -211,15 +210,14 @@ TEST(SectorGeometry, DraggedAatTargetStaysInItsArea) {
   point.outerRadius = 10;
   point.from = float(Deg(300));
   point.to = float(Deg(60));
-  CTaskLinks defaults;
   const At outside(0, 30);
   float lat = float(outside.p[0]), lon = float(outside.p[1]);
-  defaults.ClampToAatArea(point, lat, lon);
+  KeepInsideAatArea(point, lat, lon);
   const double moved[2] = {lat, lon};
   EXPECT_NEAR(FromCentre(moved), 10, 0.01);
   const At inside(10, 5);
   lat = float(inside.p[0]), lon = float(inside.p[1]);
-  defaults.ClampToAatArea(point, lat, lon);
+  KeepInsideAatArea(point, lat, lon);
   EXPECT_EQ(lat, float(inside.p[0]));
   EXPECT_EQ(lon, float(inside.p[1]));
 }

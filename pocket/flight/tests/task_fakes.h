@@ -12,7 +12,7 @@
 
 namespace tasktest {
 
-class RecordingTaskLinks : public CTaskLinks {
+class RecordingTaskLinks : public CNullTaskLinks {
  public:
   int GoalReference(int slot) override { return goalRef[slot]; }
   int TaskEditMode() override { return editMode; }

@@ -6,6 +6,7 @@
 #include "gdi/surface.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/task.h"
+#include "pocket/flight/task_links.h"
 #include "pocket/infobox/info_box_links.h"
 #include "pocket/infobox/thumb_kinds.h"
 #include "pocket/infobox/thumbs.h"
@@ -19,11 +20,13 @@ class DisplayThumbs : public ::testing::Test {
     ResetSettingsDefaults();
     igThumbLayoutInUse = 0;
     InstallInfoBoxLinks();
+    SetTaskLinks(&noTaskEditing_);  // a task store made here reaches its links
     pgDisplay = new CDisplay(nullptr, 240, 320);
   }
   void TearDown() override {
     delete pgDisplay;
     pgDisplay = nullptr;
+    SetTaskLinks(nullptr);
     SetDisplayLinks(nullptr);
   }
   static int FlagsOf(int layout, int type) {
@@ -31,6 +34,7 @@ class DisplayThumbs : public ::testing::Test {
       if (p.iType == type) return p.iFlags;
     return -100;
   }
+  CNullTaskLinks noTaskEditing_;
 };
 
 TEST_F(DisplayThumbs, TheDisplayMakesThirtyBoxesAndTheDefaultLayouts) {

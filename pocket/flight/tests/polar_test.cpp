@@ -100,18 +100,21 @@ TEST_F(PolarTest, BuiltinNamesMatchExactlyAndRowsWithoutFiguresCannotBeChosen) {
   EXPECT_STREQ(polar->sDesc.name, L"Pirat (SZD-30)");
 }
 
-// Every row with figures flies close to its type's published best glide ratio (the
-// figures and their sources: POLAR_SOURCES.md); a row whose figures were mistyped would
-// put final glide and speed to fly far off.
+// Every row with figures flies within 10 % of its type's published best glide ratio (the
+// figures, where each was found and which are still unconfirmed: POLAR_SOURCES.md); a row
+// whose figures were mistyped or taken from another type would put final glide and speed
+// to fly far off.
 TEST_F(PolarTest, EachRowFliesItsPublishedBestGlide) {
   const struct {
     int row;
     double published;
   } rows[] = {
       {0, 23},
+      {1, 34},
+      {3, 31},
       {8, 50},
-      {9, 34},
-      {10, 34},
+      {9, 33},
+      {10, 33.5},
       {11, 34},
       {12, 38},
       {14, 38},
@@ -119,9 +122,10 @@ TEST_F(PolarTest, EachRowFliesItsPublishedBestGlide) {
       {16, 38.5},
       {17, 43},
       {18, 44},
-      {23, 43},
+      {23, 44},
       {24, 48},
       {25, 45},
+      {27, 28},
       {30, 44},
       {31, 39},
       {32, 41},
@@ -132,20 +136,20 @@ TEST_F(PolarTest, EachRowFliesItsPublishedBestGlide) {
       {40, 50},
       {42, 42.5},
       {43, 42.5},
-      {44, 45},
+      {44, 42},
       {45, 45},
       {46, 45},
       {47, 45},
       {48, 38},
       {49, 38},
       {50, 42},
-      {54, 43},
+      {54, 42.5},
       {57, 47.5},
       {58, 40},
-      {59, 39.5},
-      {60, 39.5},
+      {59, 39},
+      {60, 39},
       {61, 35},
-      {62, 30},
+      {62, 29},
       {63, 27},
       {64, 27},
       {65, 47},
@@ -157,21 +161,23 @@ TEST_F(PolarTest, EachRowFliesItsPublishedBestGlide) {
       {72, 42},
       {73, 42},
       {74, 42},
-      {77, 43},
+      {77, 42},
       {79, 42},
       {80, 49},
       {81, 58},
       {84, 55},
       {86, 60},
+      {87, 60},
+      {88, 60},
       {89, 60},
       {90, 60},
       {91, 42},
       {93, 40},
       {97, 33},
       {98, 30},
-      {99, 32.5},
-      {104, 36.5},
-      {105, 36.5},
+      {99, 33},
+      {104, 36},
+      {105, 36},
       {107, 44},
       {111, 44},
       {112, 46},

@@ -9,7 +9,8 @@
 //   gives per type three speed/sink points, the reference wing loading, the wing area and
 //   the water ballast; the reference mass here is wing loading x wing area. Variants that
 //   share a wing with a listed type (two-seaters flown solo or dual, turbo versions, "a"
-//   and "b" versions, the pure glider of a motor glider) carry that type's polar.
+//   and "b" versions, the pure glider of a motor glider) carry that type's polar; the
+//   LS 1c carries the LS 1f's, the one LS 1 version the collection holds, without ballast.
 // - 1-34, 1-36 and Blanik L 13, which the collection lacks: a parabola built from the
 //   type's published performance alone. Its lowest point lies at the published speed of
 //   minimum sink and it touches the glide line of the published best glide ratio at the
@@ -88,7 +89,7 @@ const SPolarType gPolarTypes[kPolarTypeCount] = {
     {L"Ka8B", 297, 0, 60, 120, 150, -0.65f, -2.1f, -3.8f},  // 64
     {L"Lak 17a - 15m", 285, 180, 95, 148, 200, -0.574f, -1.31f, -2.885f},  // 65
     {L"Lak 17a - 18m", 360, 180, 85, 140, 180, -0.5f, -1, -1.82f},  // 66
-    {L"LS 1c", 0, 0, 0, 0, 0, 0, 0, 0},  // 67
+    {L"LS 1c", 346, 0, 80, 125, 175, -0.64f, -1.07f, -2.34f},  // 67
     {L"LS 3", 373, 150, 80, 125, 175, -0.63f, -0.92f, -1.87f},  // 68
     {L"LS 4", 361, 160, 80, 125, 175, -0.66f, -0.97f, -2.24f},  // 69
     {L"LS 4a", 361, 160, 80, 125, 175, -0.66f, -0.97f, -2.24f},  // 70

@@ -17,6 +17,7 @@
 #include "pocket/core/startup_state.h"
 #include "pocket/core/system_info.h"
 #include "pocket/core/text_format.h"
+#include "pocket/dialogs/dlg_goals_goto.h"
 #include "pocket/dialogs/dlg_keyboard.h"
 #include "pocket/dialogs/picture_resources.h"
 #include "pocket/flight/airspace_warnings.h"
@@ -165,6 +166,7 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   pgTaskCompletion = new CTaskCompletion();
   gProjections.Load(FALSE);
   pgTasks = new CTasks();
+  pgGoalMemory = new CDlgGoals(*pgTasks);
   pgOptimizations = new COptimizations();
   pgFaiArea = new CFaiArea();
   igPolarTypeCount = 115;
@@ -218,6 +220,7 @@ void CreateLateGlobalObjects(CDC* /*dc*/) {
 }
 
 void DeleteGlobalObjects() {
+  DeleteAndClear(pgGoalMemory);
   DeleteAndClear(pgTasks);
   DeleteAndClear(pgOptimizations);
   DeleteAndClear(pgTaskCompletion);

@@ -11,6 +11,7 @@
 #include "pocket/flight/task_commands.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
+#include "pocket/map/display.h"
 #include "pocket/position/fixes.h"
 
 namespace apptest {
@@ -75,6 +76,46 @@ TEST_F(GoalMemoryProgramTest, EscBeforeChoosingKeepsEverySlotAndSwitchesBack) {
       EXPECT_EQ(t.count, i + 1) << i;
     }
   }
+}
+
+// A task taken from the task list ("Edit") and stored on a goal button stays that list
+// task: leaving the task editing that follows offers to save the change to the list, and
+// "Yes" writes it to the list task and turnpoint.txt. A goal made from a waypoint has no
+// list task, so nothing is offered.
+TEST_F(GoalMemoryProgramTest, AListTaskStoredOnAGoalButtonIsSavedBackAfterEditing) {
+  const std::string kGoalButton2 = TapDlu(43, 28);
+  const std::wstring kSaveQuestion =
+      L"Would you like to save all changes applied to the task permanently (in turnpoint.txt)?";
+  SetGoals();
+  QuestionAnswer() = kIdYes;
+  Drive(13, TapDlu(54, 88) + "screenshot goal_memory_list_task.png\n" + kGoalButton2 + kGoalsEsc);
+  ASSERT_EQ(pgTasks->iCurrent, CTasks::kFirstGoal + 2);
+  EXPECT_EQ(GetActiveTaskIndex(), 1);
+  ASSERT_EQ(pgDisplay->cTaskEditMode, 1) << "Edit goes on to task editing";
+  ASSERT_EQ(pgTasks->tasks[0].count, 3);
+  pgTasks->DeletePoint(2, 0);
+  Messages().clear();
+  Run("tap 236 4\n");  // the corner ends the editing
+  EXPECT_EQ(pgDisplay->cTaskEditMode, 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], kSaveQuestion);
+  EXPECT_EQ(pgTasks->tasks[1].count, 2);
+  EXPECT_EQ(pgTasks->tasks[CTasks::kFirstGoal + 2].count, 2);
+  const std::string file = ReadText(root_ / "qv_Data" / "turnpoint.txt");
+  EXPECT_NE(file.find("Planned"), std::string::npos) << file;
+
+  // The same button given a waypoint from the GoTo list: no list task behind it any more.
+  Drive(5, TapDlu(69, 40) + "text Zell\nkey 13\n" + TapDlu(57, 102) + kGoalButton2 + kGoalsEsc);
+  ASSERT_EQ(pgTasks->iCurrent, CTasks::kFirstGoal + 2);
+  EXPECT_EQ(pgTasks->tasks[CTasks::kFirstGoal + 2].name.Str(), L"Zell");
+  EXPECT_EQ(GetActiveTaskIndex(), -1);
+  ExecuteMenuEntry(33);  // "Task current"
+  ASSERT_EQ(pgDisplay->cTaskEditMode, 1);
+  Messages().clear();
+  Run("tap 236 4\n");
+  EXPECT_EQ(pgDisplay->cTaskEditMode, 0);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(pgTasks->tasks[1].count, 2);
 }
 
 TEST_F(GoalMemoryProgramTest, DetailsScrollAndTheCloseButtonHidesButStillCloses) {

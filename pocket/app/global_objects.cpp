@@ -182,15 +182,10 @@ void CreateScreenFont(int screen, int level) {
   if (screen < 0 || screen > 2 || level < 0 || level >= kZoomLevels) return;
   CFont& font = screen < 2 ? gMapLabelFonts[screen][level] : gProfileLabelFonts[level];
   if (font.GetSafeHandle() != nullptr) font.DeleteObject();
-  // A map screen's zoom row keeps the label font size at byte 16 and its weight at byte 36;
-  // the profile screen's rows are not kept in the settings file and use the defaults.
-  static constexpr int kDefaultSize[kZoomLevels] = {0, 11, 12, 13, 14, 16, 18, 20};
-  int height = kDefaultSize[level];
-  int weight = level < 2 ? 400 : 700;
-  if (screen < 2) {
-    std::memcpy(&height, gZoomRows[screen][level] + 16, sizeof height);
-    std::memcpy(&weight, gZoomRows[screen][level] + 36, sizeof weight);
-  }
+  // The zoom row keeps the label font size at byte 16 and its weight at byte 36.
+  int height = 0, weight = 0;
+  std::memcpy(&height, gZoomRows[screen][level] + 16, sizeof height);
+  std::memcpy(&weight, gZoomRows[screen][level] + 36, sizeof weight);
   if (height != 0) CreateSimpleFont(font, height, weight, screen < 2 ? L"Verdana" : L"Tahoma");
 }
 

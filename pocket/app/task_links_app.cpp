@@ -32,6 +32,7 @@ int LevelOf(int screen) {
 class CAppTaskLinks : public CTaskLinks {
  public:
   int GoalReference(int slot) override { return GoalMemoryReference(slot); }
+  void ListTaskDeleted(int task) override { GoalMemoryListTaskDeleted(task); }
   int TaskEditMode() override { return pgDisplay != nullptr ? pgDisplay->cTaskEditMode : 0; }
   void SetTaskEditMode(int mode) override {
     if (pgDisplay != nullptr) pgDisplay->cTaskEditMode = char(mode);

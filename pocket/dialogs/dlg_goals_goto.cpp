@@ -242,6 +242,10 @@ void CDlgGoals::OnPaint() {
 
 int GoalMemoryReference(int slot) { return pgGoalMemory != nullptr ? pgGoalMemory->Model().Reference(slot) : -1; }
 
+void GoalMemoryListTaskDeleted(int task) {
+  if (pgGoalMemory != nullptr) pgGoalMemory->Model().ListTaskDeleted(task);
+}
+
 int RunGoalMemory(HWND) {
   if (pgGoalMemory == nullptr) return 0;
   pgGoalMemory->DoModal();

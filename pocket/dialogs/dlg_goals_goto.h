@@ -69,6 +69,8 @@ extern CDlgGoals* pgGoalMemory;
 // The list task (1..99) goal slot `slot` was taken from; -1 for none or without the goal
 // memory.
 int GoalMemoryReference(int slot);
+// The goal memory's references follow the task list when list task `task` is deleted.
+void GoalMemoryListTaskDeleted(int task);
 // The goal memory in the mode GoalDialogMode() names, over a parent (its result is 0).
 int RunGoalMemory(HWND parent);
 // Installs the dialogs that the GoTo page and the map tap open (waypoint search, goal

@@ -62,6 +62,16 @@ void CGoalMemoryModel::PressSlot(int slot) {
   m_selection = slot;
 }
 
+void CGoalMemoryModel::ListTaskDeleted(int task) {
+  // A goal must never be saved over the list task that took the deleted one's place.
+  for (int& reference : m_references) {
+    if (reference == task)
+      reference = -1;
+    else if (reference > task)
+      --reference;
+  }
+}
+
 bool CGoalMemoryModel::Close() {
   const int prev = PrevGoalDialogMode();
   if (m_selection < 0 && prev >= 0 && prev < kGoalSlots) {

@@ -42,6 +42,8 @@ class CGoalMemoryModel {
   // from the task list and stored on a button stays that list task, so that what the pilot
   // changes in it can still be saved to the list.
   int Reference(int slot) const { return slot >= 0 && slot < kGoalSlots ? m_references[slot] : -1; }
+  // List task `task` was deleted and the later ones moved down by one.
+  void ListTaskDeleted(int task);
 
  private:
   CTasks& m_tasks;

@@ -6,6 +6,7 @@
 #include "program_dialog_fixture.h"
 
 #include "pocket/core/main_menu_table.h"
+#include "pocket/dialogs/dlg_goals_goto.h"
 #include "pocket/dialogs/goal_memory_model.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
@@ -116,6 +117,35 @@ TEST_F(GoalMemoryProgramTest, AListTaskStoredOnAGoalButtonIsSavedBackAfterEditin
   EXPECT_EQ(pgDisplay->cTaskEditMode, 0);
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(pgTasks->tasks[1].count, 2);
+}
+
+// Deleting a list task moves the later ones down; the goal buttons follow them, so that an
+// edited goal is never saved over the task that took the deleted one's place.
+TEST_F(GoalMemoryProgramTest, GoalButtonsFollowTheTaskListWhenATaskIsDeleted) {
+  SetGoals();
+  SetTask(2, L"Second", 2);
+  SetTask(3, L"Third", 2);
+  pgTasks->iNextFree = 4;
+  // Tasks 2 and 3 loaded from the list onto buttons 1 and 2, as "Load task" does.
+  const struct {
+    int task, slot;
+  } loads[] = {{2, 1}, {3, 2}};
+  for (const auto& load : loads) {
+    SelectTask(load.task);
+    EnterGoalDialogMode(kGoalAssignTask);
+    host_->ResetQuit();
+    ASSERT_TRUE(host_->Script(TapDlu(43, 6 + 11 * load.slot) + kGoalsEsc));
+    RunGoalMemory(nullptr);
+    EXPECT_TRUE(host_->ScriptDone());
+    SelectGoal(load.slot);
+    EXPECT_EQ(GetActiveTaskIndex(), load.task);
+  }
+  pgTasks->DeleteTask(2);  // the task list's "X" on "Second"
+  ASSERT_EQ(pgTasks->tasks[2].name.Str(), L"Third");
+  SelectGoal(1);
+  EXPECT_EQ(GetActiveTaskIndex(), -1);
+  SelectGoal(2);
+  EXPECT_EQ(GetActiveTaskIndex(), 2);
 }
 
 TEST_F(GoalMemoryProgramTest, DetailsScrollAndTheCloseButtonHidesButStillCloses) {

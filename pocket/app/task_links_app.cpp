@@ -7,9 +7,10 @@
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/dialogs/dlg_goals_goto.h"
 #include "pocket/flight/task.h"
-#include "pocket/flight/task_completion.h"
 #include "pocket/flight/sector_geometry.h"
+#include "pocket/flight/task_completion.h"
 #include "pocket/flight/task_links.h"
 #include "pocket/infobox/thumb.h"
 #include "pocket/infobox/thumb_type.h"
@@ -31,9 +32,8 @@ int LevelOf(int screen) {
 
 class CAppTaskLinks final : public CTaskLinks {
  public:
-  // The goal memory keeps no list task for its slots (a goal is never taken over from the
-  // task list), so a goal slot names its task after its own points.
-  int GoalReference(int) override { return -1; }
+  int GoalReference(int slot) override { return GoalMemoryReference(slot); }
+  void ListTaskDeleted(int task) override { GoalMemoryListTaskDeleted(task); }
   int TaskEditMode() override { return pgDisplay != nullptr ? pgDisplay->cTaskEditMode : 0; }
   void SetTaskEditMode(int mode) override {
     if (pgDisplay != nullptr) pgDisplay->cTaskEditMode = char(mode);

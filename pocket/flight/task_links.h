@@ -14,6 +14,9 @@ class CTaskLinks {
 
   // The list task (1..99) a goal slot (0..5) was taken from; -1 for none.
   virtual int GoalReference(int slot) = 0;
+  // List task `task` was deleted and the tasks after it moved down: the goal references
+  // follow them (one to the deleted task refers to none).
+  virtual void ListTaskDeleted(int task) = 0;
   // The display's task-editing mode: 0 normal, 1 task editing, 2 AAT target editing.
   virtual int TaskEditMode() = 0;
   // Renames the navigation info boxes after task n (-1: the current task).
@@ -78,6 +81,7 @@ class CTaskLinks {
 class CNullTaskLinks : public CTaskLinks {
  public:
   int GoalReference(int) override { return -1; }
+  void ListTaskDeleted(int) override {}
   int TaskEditMode() override { return 0; }
   void SetTargetCaptions(int) override {}
   void ShowTaskFigures(bool, float, float, float, float, float) override {}

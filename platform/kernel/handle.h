@@ -9,9 +9,14 @@
 
 namespace platform {
 
+class Waitable;
+
 class KernelObject {
  public:
   virtual ~KernelObject() = default;
+  // The object as one a thread can wait on, or null: the waits look their objects up
+  // often, and this answers without a dynamic cast.
+  virtual Waitable* AsWaitable() { return nullptr; }
   // Called once when the last handle to the object is closed, before the table lets go
   // of it. Ports use it to unblock a read in progress on another thread.
   virtual void OnClose() {}

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/last_error.h"
@@ -12,7 +13,9 @@ namespace platform {
 
 std::shared_ptr<Waitable> LookupWaitable(HANDLE handle) {
   if (handle == GetCurrentThread()) return CurrentThreadObject();
-  return LookupHandleAs<Waitable>(handle);
+  std::shared_ptr<KernelObject> object = LookupHandle(handle);
+  Waitable* waitable = object ? object->AsWaitable() : nullptr;
+  return waitable ? std::shared_ptr<Waitable>(std::move(object), waitable) : nullptr;
 }
 
 }  // namespace platform
@@ -23,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 // With SignalLock() held: takes what the wait asks for when it is available and returns the
 // wait's result, or WAIT_TIMEOUT when it is not available yet.
-DWORD TryTake(const std::vector<std::shared_ptr<platform::Waitable>>& objects, bool all) {
+DWORD TryTake(std::span<const std::shared_ptr<platform::Waitable>> objects, bool all) {
   if (!all) {
     for (size_t i = 0; i < objects.size(); ++i) {
       if (objects[i]->IsSignalledLocked()) {
@@ -58,9 +61,12 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
     return WAIT_FAILED;
   }
   // The wait holds its own references, so a handle closed meanwhile cannot free an object
-  // under it.
-  std::vector<std::shared_ptr<platform::Waitable>> objects;
-  objects.reserve(count);
+  // under it; the usual few without the heap.
+  constexpr DWORD kHeldInPlace = 4;
+  std::shared_ptr<platform::Waitable> inPlace[kHeldInPlace];
+  std::vector<std::shared_ptr<platform::Waitable>> onHeap(count > kHeldInPlace ? count : 0);
+  const std::span<std::shared_ptr<platform::Waitable>> objects =
+      count > kHeldInPlace ? std::span(onHeap) : std::span(inPlace, count);
   for (DWORD i = 0; i < count; ++i) {
     auto object = platform::LookupWaitable(handles[i]);
     if (!object) {
@@ -68,27 +74,31 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
       return WAIT_FAILED;
     }
     if (waitAll) {
-      for (const auto& earlier : objects) {
-        if (earlier == object) {
+      for (DWORD k = 0; k < i; ++k) {
+        if (objects[k] == object) {
           SetLastError(ERROR_INVALID_PARAMETER);
           return WAIT_FAILED;
         }
       }
     }
-    objects.push_back(std::move(object));
+    objects[i] = std::move(object);
   }
 
   const bool all = waitAll != FALSE;
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   std::unique_lock<std::mutex> lock(platform::SignalLock());
+  DWORD result = TryTake(objects, all);
+  if (result != WAIT_TIMEOUT || milliseconds == 0) return result;
+  // The clock is read only when the wait has to wait: most waits find their object
+  // signalled (a stop event set, a free mutex).
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    DWORD result = TryTake(objects, all);
-    if (result != WAIT_TIMEOUT) return result;
     if (milliseconds == INFINITE) {
       platform::SignalChanged().wait(lock);
     } else if (Clock::now() >= deadline ||
                platform::SignalChanged().wait_until(lock, deadline) == std::cv_status::timeout) {
       return TryTake(objects, all);
     }
+    result = TryTake(objects, all);
+    if (result != WAIT_TIMEOUT) return result;
   }
 }

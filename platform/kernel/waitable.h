@@ -12,6 +12,7 @@ namespace platform {
 
 class Waitable : public KernelObject {
  public:
+  Waitable* AsWaitable() final { return this; }
   // Both called with SignalLock() held.
   virtual bool IsSignalledLocked() const = 0;
   // The waiting thread takes the signal: an auto-reset event clears, a mutex gets its

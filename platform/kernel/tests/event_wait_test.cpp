@@ -94,6 +94,29 @@ TEST(Waits, AnyReturnsTheLowestSignalledIndexAndTakesOnlyThatObject) {
   EXPECT_EQ(WaitForMultipleObjects(3, handles, FALSE, kShort), WAIT_TIMEOUT);
 }
 
+// A wait holds a few objects in place and more on the heap: both take the same path.
+TEST(Waits, AWaitOnEveryObjectItMayHoldBehavesAsOnAFew) {
+  for (const DWORD count : {DWORD(5), DWORD(MAXIMUM_WAIT_OBJECTS)}) {
+    SCOPED_TRACE(count);
+    std::vector<Handle> events;
+    std::vector<HANDLE> handles;
+    for (DWORD i = 0; i < count; ++i) {
+      events.push_back(AutoEvent(false));
+      handles.push_back(events.back());
+    }
+    EXPECT_EQ(WaitForMultipleObjects(count, handles.data(), FALSE, 0), WAIT_TIMEOUT);
+    SetEvent(handles[count - 1]);
+    EXPECT_EQ(WaitForMultipleObjects(count, handles.data(), FALSE, kGenerous), WAIT_OBJECT_0 + count - 1);
+    for (HANDLE h : handles) SetEvent(h);
+    EXPECT_EQ(WaitForMultipleObjects(count, handles.data(), TRUE, kGenerous), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForMultipleObjects(count, handles.data(), FALSE, 0), WAIT_TIMEOUT);  // all taken
+    handles.back() = handles.front();
+    SetLastError(0);
+    EXPECT_EQ(WaitForMultipleObjects(count, handles.data(), TRUE, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+}
+
 TEST(Waits, AllWaitsForEveryObjectAndTakesNothingUntilThen) {
   Handle auto_set = AutoEvent(true), manual = ManualEvent(false);
   const HANDLE handles[2] = {auto_set, manual};

@@ -9,6 +9,9 @@
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/paint_lock.h"
 #include "pocket/map/thread_2d.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/window_api.h"
 
 namespace {
 
@@ -68,6 +71,68 @@ std::string ScreenTwinText() {
   return text;
 }
 
+namespace {
+
+CString WindowText(HWND window) {
+  std::wstring text(size_t(GetWindowTextLength(window)) + 1, L'\0');
+  text.resize(size_t(GetWindowText(window, text.data(), int(text.size()))));
+  return CString(text.c_str());
+}
+
+// One line per line of the text, each after `mark`; none for an empty text.
+void AddLines(std::string& out, const CString& text, const char* mark = "") {
+  std::string narrow = Narrow(text);
+  for (size_t at = 0; !narrow.empty(); narrow.erase(0, at + 1)) {
+    at = narrow.find('\n');
+    std::string line = narrow.substr(0, at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out += mark + line + "\n";
+    if (at == std::string::npos) break;
+  }
+}
+
+// What a control shows: its text; for a list box every entry, the selected one marked.
+void AddControl(std::string& out, HWND control) {
+  wchar_t kind[16] = {};
+  GetClassName(control, kind, 16);
+  if (CString(kind).CompareNoCase(WC_LISTBOX) != 0) {
+    AddLines(out, WindowText(control));
+    return;
+  }
+  const int entries = int(SendMessage(control, LB_GETCOUNT, 0, 0));
+  const int selected = int(SendMessage(control, LB_GETCURSEL, 0, 0));
+  for (int i = 0; i < entries; ++i) {
+    const LRESULT length = SendMessage(control, LB_GETTEXTLEN, WPARAM(i), 0);
+    if (length == LB_ERR) continue;
+    std::wstring entry(size_t(length) + 1, L'\0');
+    entry.resize(size_t(SendMessage(control, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(entry.data()))));
+    AddLines(out, CString(entry.c_str()), i == selected ? "> " : "");
+  }
+}
+
+}  // namespace
+
+std::string FrontWindowTwinText() {
+  if (!ViewCoveredByAnotherWindow(pgMainWnd)) return {};
+  const HWND front = GetForegroundWindow();
+  if (front == nullptr) return {};
+  std::string text;
+  AddLines(text, WindowText(front));
+  for (HWND child = GetWindow(front, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child)) AddControl(text, child);
+  return text;
+}
+
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text) {
+  if (text.empty()) return true;
+  std::filesystem::path twin = picture;
+  twin.replace_extension(".window.txt");
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
   std::filesystem::path twin = picture;
   twin.replace_extension(".txt");
@@ -84,6 +149,8 @@ void WriteScreenTwinNow(const std::filesystem::path& picture) {
     text = ScreenTwinText();
   }
   if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
+  if (!WriteFrontWindowTwin(picture, FrontWindowTwinText()))
+    std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", picture.c_str());
 }
 
 void StartSoundLog(const std::filesystem::path& folder, std::chrono::steady_clock::time_point start) {

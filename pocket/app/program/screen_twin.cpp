@@ -1,5 +1,6 @@
 #include "screen_twin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -9,6 +10,9 @@
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/paint_lock.h"
 #include "pocket/map/thread_2d.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/window_api.h"
 
 namespace {
 
@@ -68,6 +72,33 @@ std::string ScreenTwinText() {
   return text;
 }
 
+std::string FrontWindowTwinText() {
+  if (!ViewCoveredByAnotherWindow(pgMainWnd)) return {};
+  const HWND front = GetForegroundWindow();
+  std::string text;
+  const auto line = [&](const CString& part) {
+    if (!part.IsEmpty()) text += Narrow(part) + "\n";
+  };
+  for (HWND child = GetWindow(front, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    wchar_t kind[32] = {};
+    GetClassName(child, kind, 32);
+    if (CString(kind).CompareNoCase(WC_LISTBOX) == 0) {
+      const int items = int(SendMessage(child, LB_GETCOUNT, 0, 0));
+      for (int i = 0; i < items; ++i) {
+        std::wstring item(size_t(std::max<LRESULT>(SendMessage(child, LB_GETTEXTLEN, WPARAM(i), 0), 0)) + 1, L'\0');
+        SendMessage(child, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
+        line(CString(item.c_str()));
+      }
+    } else {
+      std::wstring caption(size_t(GetWindowTextLength(child)) + 1, L'\0');
+      GetWindowText(child, caption.data(), int(caption.size()));
+      line(CString(caption.c_str()));
+    }
+  }
+  return text;
+}
+
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
   std::filesystem::path twin = picture;
   twin.replace_extension(".txt");
@@ -84,6 +115,18 @@ void WriteScreenTwinNow(const std::filesystem::path& picture) {
     text = ScreenTwinText();
   }
   if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
+  WriteFrontWindowTwin(picture);
+}
+
+void WriteFrontWindowTwin(const std::filesystem::path& picture) {
+  const std::string text = FrontWindowTwinText();
+  if (text.empty()) return;
+  std::filesystem::path twin = picture;
+  twin.replace_extension(".window.txt");
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out.fail()) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", twin.c_str());
 }
 
 void StartSoundLog(const std::filesystem::path& folder, std::chrono::steady_clock::time_point start) {

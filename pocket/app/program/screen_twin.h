@@ -4,6 +4,10 @@
 //     screen shows, "title | line | line ...", the box's texts as drawn, row by row from
 //     the top (the texts of a row from the left, separated by a blank); boxes in the
 //     order they are painted. No line at all while a window covers the map view.
+//   screen-NNN.window.txt beside a script's screenshot while a window (a dialog, a message
+//     box) covers the map view: the texts that window shows, one line per visible control
+//     in the window's order (a list box: one line per item); nothing for a window without
+//     texts.
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the
 //     seconds since the start of the run and the wave file's name without its folder.
 #pragma once
@@ -17,8 +21,14 @@
 std::string ScreenTwinText();
 // Writes `text` as the twin of `picture` (same name, ".txt"); false when it cannot.
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text);
-// The same for a screenshot taken by the host (a script's): takes the paint lock itself.
+// The same for a screenshot taken by the host (a script's): takes the paint lock itself,
+// and adds the window twin.
 void WriteScreenTwinNow(const std::filesystem::path& picture);
+// The texts of the window covering the map view, as the window twin holds them; empty
+// when none covers it. Call on the user-interface thread.
+std::string FrontWindowTwinText();
+// Writes the window twin of `picture` when a window covers the map view.
+void WriteFrontWindowTwin(const std::filesystem::path& picture);
 
 // Starts sounds.txt in `folder` (emptied) and appends every sound played from now on;
 // seconds count from `start`. StopSoundLog ends it.

@@ -30,14 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Sentence(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char c : body) sum ^= c;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-  return "$" + body + tail;
-}
-
 // The aircraft the FLARM unit warns of; level 0 with no bearing: none.
 struct Target {
   int level = 0;
@@ -53,30 +45,19 @@ constexpr double kSpeedKnots = 48.6;  // 90 km/h
 // One second of the unit's output: the GPS fix (the glider flies west from 47:48 N
 // 011:15 E at 1200 m), then PFLAU, then a PFLAA for a target.
 std::string OneSecond(int second, const Target& target) {
-  const int t = 12 * 3600 + second;
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d%02d%02d.00", t / 3600, t / 60 % 60, t % 60);
-  const double westMinutes = second * kSpeedKnots / 3600 / std::cos(47.8 * kPi / 180);
-  char position[64];
-  std::snprintf(position, sizeof position, "4748.0000,N,%03d%07.4f,E", 11, 15.0 - westMinutes);
-  char rmc[128], gga[128];
-  std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%s,%.1f,%.1f,170626,,,A", time, position, kSpeedKnots, kTrack);
-  std::snprintf(gga, sizeof gga, "GPGGA,%s,%s,1,08,1.0,1200.0,M,47.0,M,,", time, position);
-  std::string text = Sentence(rmc) + Sentence(gga);
+  constexpr double kLat = 47.8;
+  const double westDegrees = second * kSpeedKnots / 3600 / 60 / std::cos(kLat * kPi / 180);
+  std::string text = GpsSecond(second, kLat, 11.25 - westDegrees, kSpeedKnots, kTrack, 1200);
+  if (target.bearing < 0) return text + NmeaSentence("PFLAU,2,1,2,1,0,,0,,");
   char flarm[128];
-  if (target.bearing < 0) {
-    text += Sentence("PFLAU,2,1,2,1,0,,0,,");
-    return text;
-  }
   std::snprintf(flarm, sizeof flarm, "PFLAU,2,1,2,1,%d,%d,2,%d,%d", target.level, target.bearing, target.vertical,
                 target.distance);
-  text += Sentence(flarm);
+  text += NmeaSentence(flarm);
   const double course = (kTrack + target.bearing) * kPi / 180;
   std::snprintf(flarm, sizeof flarm, "PFLAA,%d,%d,%d,%d,2,DDA85C,90,,25,0.5,1", target.level,
                 int(std::lround(target.distance * std::cos(course))), int(std::lround(target.distance * std::sin(course))),
                 target.vertical);
-  text += Sentence(flarm);
-  return text;
+  return text + NmeaSentence(flarm);
 }
 
 // A pseudo-terminal pair: the program opens the far end as its serial port; the test writes

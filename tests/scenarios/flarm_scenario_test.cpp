@@ -188,6 +188,16 @@ TEST(FlarmScenario, AnnouncementsFollowTheFlarmSettingsAndTheAlarmLevel) {
   }
   ASSERT_TRUE(flown) << "the program ended before the unit had flown every stretch";
 
+  // The dialog showed the sample settings when it opened and the pilot's choice before OK,
+  // in front of the map (no info box visible behind it, the lists used or not).
+  const std::string opened = e2e::ReadFile(run.ShotFolder() / "flarm-dialog.window.txt");
+  EXPECT_NE(opened.find("from level 'low'\n"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("60 seconds\n"), std::string::npos) << opened;
+  const std::string chosen = e2e::ReadFile(run.ShotFolder() / "flarm-settings.window.txt");
+  EXPECT_NE(chosen.find("from level 'important'\n"), std::string::npos) << chosen;
+  EXPECT_NE(chosen.find("10 seconds\n"), std::string::npos) << chosen;
+  EXPECT_EQ(e2e::ReadFile(run.ShotFolder() / "flarm-settings.txt"), "");
+
   // The fixes came through the port while the audio was off: the ground speed is the
   // stream's.
   EXPECT_NE(e2e::ReadFile(run.ShotFolder() / "audio-off.txt").find("GS | 90 | km/h"), std::string::npos)

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "scenario_run.h"
+#include "tools/demo-data/demo_nmea.h"
 
 namespace scenario {
 namespace {
@@ -48,16 +49,16 @@ std::string OneSecond(int second, const Target& target) {
   constexpr double kLat = 47.8;
   const double westDegrees = second * kSpeedKnots / 3600 / 60 / std::cos(kLat * kPi / 180);
   std::string text = GpsSecond(second, kLat, 11.25 - westDegrees, kSpeedKnots, kTrack, 1200);
-  if (target.bearing < 0) return text + NmeaSentence("PFLAU,2,1,2,1,0,,0,,");
+  if (target.bearing < 0) return text + demo::NmeaSentence("PFLAU,2,1,2,1,0,,0,,");
   char flarm[128];
   std::snprintf(flarm, sizeof flarm, "PFLAU,2,1,2,1,%d,%d,2,%d,%d", target.level, target.bearing, target.vertical,
                 target.distance);
-  text += NmeaSentence(flarm);
+  text += demo::NmeaSentence(flarm);
   const double course = (kTrack + target.bearing) * kPi / 180;
   std::snprintf(flarm, sizeof flarm, "PFLAA,%d,%d,%d,%d,2,DDA85C,90,,25,0.5,1", target.level,
                 int(std::lround(target.distance * std::cos(course))), int(std::lround(target.distance * std::sin(course))),
                 target.vertical);
-  return text + NmeaSentence(flarm);
+  return text + demo::NmeaSentence(flarm);
 }
 
 // A pseudo-terminal pair: the program opens the far end as its serial port; the test writes

@@ -2,50 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <sstream>
+
+#include "tools/demo-data/demo_nmea.h"
 
 namespace scenario {
 
 using namespace e2e;
 
-std::string NmeaSentence(const std::string& body) {
-  unsigned sum = 0;
-  for (unsigned char c : body) sum ^= c;
-  char tail[8];
-  std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
-  return "$" + body + tail;
-}
-
-namespace {
-
-// Degrees and decimal minutes run together, then the hemisphere.
-std::string NmeaAngle(double degrees, bool latitude) {
-  const double a = std::fabs(degrees);
-  int whole = int(a);
-  double minutes = std::round((a - whole) * 60 * 10000) / 10000;
-  if (minutes >= 60) {
-    minutes -= 60;
-    ++whole;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, latitude ? "%02d%07.4f,%c" : "%03d%07.4f,%c", whole, minutes,
-                latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E'));
-  return text;
-}
-
-}  // namespace
-
 std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude) {
-  const int t = (12 * 3600 + second) % 86400;
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d%02d%02d.00", t / 3600, t / 60 % 60, t % 60);
-  const std::string position = NmeaAngle(lat, true) + "," + NmeaAngle(lon, false);
-  char rmc[128], gga[128];
-  std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%s,%.1f,%.1f,170626,,,A", time, position.c_str(), knots, track);
-  std::snprintf(gga, sizeof gga, "GPGGA,%s,%s,1,08,1.0,%.1f,M,47.0,M,,", time, position.c_str(), altitude);
-  return NmeaSentence(rmc) + NmeaSentence(gga);
+  return demo::GpsSecond(12 * 3600 + second, lat, lon, knots, track, altitude, "170626");
 }
 
 ScenarioRun::ScenarioRun(const std::string& name) {

@@ -17,8 +17,6 @@ struct HeardSound {
   std::string name;
 };
 
-// One NMEA sentence: "$", the body, "*", its checksum, CR LF.
-std::string NmeaSentence(const std::string& body);
 // A GPS receiver's sentences of one second (GPRMC, GPGGA) of a fix at 12:00:00 UTC plus
 // `second`: position in decimal degrees (north and east positive), ground speed in knots,
 // true track in degrees, altitude in m.

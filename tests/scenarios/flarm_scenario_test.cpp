@@ -55,7 +55,7 @@ std::string OneSecond(int second, const Target& target) {
                 target.distance);
   text += demo::NmeaSentence(flarm);
   const double course = (kTrack + target.bearing) * kPi / 180;
-  std::snprintf(flarm, sizeof flarm, "PFLAA,%d,%d,%d,%d,2,DDA85C,90,,25,0.5,1", target.level,
+  std::snprintf(flarm, sizeof flarm, "PFLAA,%d,%d,%d,%d,2,ABC123,90,,25,0.5,1", target.level,
                 int(std::lround(target.distance * std::cos(course))), int(std::lround(target.distance * std::sin(course))),
                 target.vertical);
   return text + demo::NmeaSentence(flarm);

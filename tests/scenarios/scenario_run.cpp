@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/demo-data/demo_nmea.h"
+
 namespace scenario {
 
 using namespace e2e;
+
+std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude) {
+  return demo::GpsSecond(12 * 3600 + second, lat, lon, knots, track, altitude, "170626");
+}
 
 ScenarioRun::ScenarioRun(const std::string& name) {
   scratch_ = MakeScratchFolder("Scenario" + name);
@@ -29,8 +35,10 @@ ScenarioRun::~ScenarioRun() {
 bool ScenarioRun::Run(int seconds, int shotEvery) {
   std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
                                    "--run-seconds", std::to_string(seconds), "--shot-every", std::to_string(shotEvery),
-                                   "--screenshots", shotFolder_.string(), "--replay", "\\qv_Data\\demo-flight.igc",
-                                   "--replay-speed", std::to_string(replaySpeed_)};
+                                   "--screenshots", shotFolder_.string()};
+  if (replay_)
+    command.insert(command.end(),
+                   {"--replay", "\\qv_Data\\demo-flight.igc", "--replay-speed", std::to_string(replaySpeed_)});
   if (!script_.empty()) {
     WriteFile(scratch_ / "script.txt", script_);
     command.insert(command.end(), {"--script", (scratch_ / "script.txt").string()});

@@ -17,6 +17,11 @@ struct HeardSound {
   std::string name;
 };
 
+// A GPS receiver's sentences of one second (GPRMC, GPGGA) of a fix at 12:00:00 UTC plus
+// `second`: position in decimal degrees (north and east positive), ground speed in knots,
+// true track in degrees, altitude in m.
+std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude);
+
 class ScenarioRun {
  public:
   // Lays out the device in a scratch folder of the test's own.
@@ -33,6 +38,12 @@ class ScenarioRun {
   // The pilot's input for the next Run, as an input script (taps, keys, waits; see the
   // headless host's script format); none if not set.
   void SetScript(const std::string& script) { script_ = script; }
+  // False: no replay; the position comes from the device's GPS source (its serial port,
+  // see device.conf) as in flight.
+  void SetReplay(bool replay) { replay_ = replay; }
+  // Where the pictures, their text twins and sounds.txt of the run go (a script's relative
+  // screenshot names too).
+  fs::path ShotFolder() const { return shotFolder_; }
 
   // The info-box lines of screenshot n (1 onwards).
   std::vector<std::string> Boxes(int shot) const;
@@ -47,6 +58,7 @@ class ScenarioRun {
   fs::path shotFolder_;
   int shots_ = 0;
   int replaySpeed_ = 5;
+  bool replay_ = true;
   std::string script_;
 };
 

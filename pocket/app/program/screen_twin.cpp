@@ -9,6 +9,7 @@
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/paint_lock.h"
 #include "pocket/map/thread_2d.h"
+#include "ui/control_common.h"
 
 namespace {
 
@@ -84,6 +85,35 @@ void WriteScreenTwinNow(const std::filesystem::path& picture) {
     text = ScreenTwinText();
   }
   if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
+  if (!WriteFrontWindowTwin(picture, FrontWindowTwinText()))
+    std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", picture.c_str());
+}
+
+std::string FrontWindowTwinText() {
+  const HWND front = GetForegroundWindow();
+  if (front == nullptr || !ViewCoveredByAnotherWindow(pgMainWnd)) return {};
+  std::string text;
+  for (HWND control = GetWindow(front, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(control)) continue;
+    std::string line = Narrow(CString(platform::ui::TextOf(control).c_str()));
+    for (size_t at = line.find_first_of("\r\n"); at != std::string::npos; at = line.find_first_of("\r\n", at)) {
+      const size_t end = line.find_first_not_of("\r\n", at);
+      line.replace(at, (end == std::string::npos ? line.size() : end) - at, " | ");
+      at += 3;
+    }
+    if (!line.empty()) text += line + "\n";
+  }
+  return text;
+}
+
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text) {
+  if (text.empty()) return true;
+  std::filesystem::path twin = picture;
+  twin.replace_extension(".window.txt");
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
 }
 
 void StartSoundLog(const std::filesystem::path& folder, std::chrono::steady_clock::time_point start) {

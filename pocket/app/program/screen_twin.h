@@ -4,6 +4,9 @@
 //     screen shows, "title | line | line ...", the box's texts as drawn, row by row from
 //     the top (the texts of a row from the left, separated by a blank); boxes in the
 //     order they are painted. No line at all while a window covers the map view.
+//   screen-NNN.window.txt beside it while a window (a dialog, a menu page) covers the map
+//     view: one line per visible control of that window that has a text, in the window's
+//     order, the text's line breaks written as " | ".
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the
 //     seconds since the start of the run and the wave file's name without its folder.
 #pragma once
@@ -19,6 +22,13 @@ std::string ScreenTwinText();
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text);
 // The same for a screenshot taken by the host (a script's): takes the paint lock itself.
 void WriteScreenTwinNow(const std::filesystem::path& picture);
+
+// The text of the window in front of the map view (see screen-NNN.window.txt above); empty
+// while nothing covers the view. Reads the window tree only, so any thread may call it.
+std::string FrontWindowTwinText();
+// Writes `text` beside `picture` as its ".window.txt", nothing when `text` is empty; false
+// when it cannot.
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text);
 
 // Starts sounds.txt in `folder` (emptied) and appends every sound played from now on;
 // seconds count from `start`. StopSoundLog ends it.

@@ -3,7 +3,8 @@
 // waypoint list, and the goal put on the first goal button. On tow the Final glide box,
 // titled with the goal's name, shows the arrival height over the goal and the time to it;
 // the pilot raises MacCready in its dialog and the arrival drops, lowers it and the arrival
-// rises again.
+// rises again. Zoomed in, the map shows the arrival height at the home airfield beside it,
+// rising while the tow climbs faster than the glide back would cost.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -90,6 +91,46 @@ TEST(FinalGlideScenario, TheArrivalAtTheGoalDropsWithAHigherMacCreadyAndRisesWit
   // hundreds over the 20 km.
   EXPECT_LT(atHigh.arrival, atStart.arrival - 150) << McOf(high);
   EXPECT_GT(atLow.arrival, atHigh.arrival + 150) << McOf(low);
+}
+
+// The arrival height the map shows at a waypoint in a picture of the script (its
+// "waypoint | label" line, "--" marking a height below the safety altitude); false when the
+// map shows none there.
+bool MapArrival(const std::vector<std::string>& labels, const std::string& waypoint, int& metres) {
+  const std::regex label(R"((--)?([0-9]+) m)");
+  std::smatch m;
+  for (const std::string& line : labels) {
+    if (line.rfind(waypoint + " | ", 0) != 0) continue;
+    const std::string text = line.substr(waypoint.size() + 3);
+    if (!std::regex_match(text, m, label)) continue;
+    metres = std::stoi(m[2]) * (m[1].matched ? -1 : 1);
+    return true;
+  }
+  return false;
+}
+
+TEST(FinalGlideScenario, ZoomedInTheMapShowsTheArrivalHeightAtTheHomeAirfield) {
+  ScenarioRun run("MapArrival");
+  run.SetReplaySpeed(9);
+  // Two steps in with the cursor key, then two pictures early on tow, while the airfield is
+  // still on the screen.
+  run.SetScript("wait 3000\n"
+                "key 40\n"
+                "wait 300\n"
+                "key 40\n"
+                "wait 10000\n"
+                "screenshot " + run.ScriptPicture("tow-1.png") + "\n"
+                "wait 3000\n"
+                "screenshot " + run.ScriptPicture("tow-2.png") + "\n"
+                "wait 500\n");
+  ASSERT_TRUE(run.Run(30, 30));
+
+  int first = 0, second = 0;
+  ASSERT_TRUE(MapArrival(run.ScriptPictureMap("tow-1.png"), "Velmark", first))
+      << ::testing::PrintToString(run.ScriptPictureMap("tow-1.png"));
+  ASSERT_TRUE(MapArrival(run.ScriptPictureMap("tow-2.png"), "Velmark", second))
+      << ::testing::PrintToString(run.ScriptPictureMap("tow-2.png"));
+  EXPECT_GT(second, first + 10);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ std::vector<std::string> ScenarioRun::ScriptPictureWindow(const std::string& nam
   return LinesOf((shotFolder_ / name).replace_extension(".window.txt"));
 }
 
+std::vector<std::string> ScenarioRun::ScriptPictureMap(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".map.txt"));
+}
+
 std::vector<std::string> ScenarioRun::Boxes(int shot) const {
   char name[32];
   std::snprintf(name, sizeof name, "screen-%03d.txt", shot);

@@ -73,6 +73,20 @@ std::string QuickRepeatWithoutDialog(int flySeconds) {
          std::to_string(flySeconds * 1000) + "\n";
 }
 
+// The demo flight from `hhmmss` on: the fixes before it left out, the rest as recorded.
+std::string FlightFrom(const std::string& igc, const std::string& hhmmss) {
+  std::string out;
+  size_t at = 0;
+  while (at < igc.size()) {
+    size_t end = igc.find('\n', at);
+    end = end == std::string::npos ? igc.size() : end + 1;
+    const std::string line = igc.substr(at, end - at);
+    if (line[0] != 'B' || line.compare(1, 6, hhmmss) >= 0) out += line;
+    at = end;
+  }
+  return out;
+}
+
 TEST(AirspaceScenario, AlarmsRepeatOnlyAfterTheRepeatTimeAndTheNearestAirspaceBoxNamesIt) {
   ScenarioRun run("AirspaceRepeat");
   // Only this airspace, so that every alarm heard is its own. Its southern border lies at
@@ -82,10 +96,12 @@ TEST(AirspaceScenario, AlarmsRepeatOnlyAfterTheRepeatTimeAndTheNearestAirspaceBo
                  "AC R\r\nAN SCENARIO RANGE\r\nAL GND\r\nAH FL195\r\n"
                  "DP 47:51:58 N 011:22:30 E\r\nDP 47:52:30 N 011:22:30 E\r\n"
                  "DP 47:52:30 N 011:25:12 E\r\nDP 47:51:58 N 011:25:12 E\r\n");
-  // Fast enough that a circle takes about a second, slow enough that the climb in the
-  // thermal lasts several repeat times; the run ends after the thermal even on a slow machine.
-  constexpr int kSeconds = 75;
-  run.SetReplaySpeed(8);
+  // The flight from the middle of the tow, 12 s of replay before the airspace: the pilot's
+  // settings are made before the glider gets there. As fast as the replay goes a circle
+  // takes about two seconds and the climb in the thermal several repeat times.
+  e2e::WriteFile(run.Data() / "demo-flight.igc", FlightFrom(e2e::ReadFile(run.Data() / "demo-flight.igc"), "100502"));
+  constexpr int kSeconds = 45;
+  run.SetReplaySpeed(9);
   run.SetScript(QuickRepeatWithoutDialog(kSeconds));
   ASSERT_TRUE(run.Run(kSeconds, 2));
 

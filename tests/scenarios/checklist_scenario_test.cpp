@@ -58,14 +58,19 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
                 "wait 1000\n");
   ASSERT_TRUE(run.Run(40, 40));
 
+  // The item's two lines, as the checklist shows them.
   const std::vector<std::string> item = run.ScriptPictureWindow("item.png");
-  ASSERT_FALSE(item.empty()) << "no checklist in front of the map";
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(item.front(), m, std::regex(R"(Altimeter (-?[0-9]+) m \| QNH ([0-9.]+) hPa)")))
-      << item.front();
+  std::smatch alt, qnh;
+  const auto find = [&](const std::regex& pattern, std::smatch& m) {
+    for (const std::string& line : item)
+      if (std::regex_match(line, m, pattern)) return true;
+    return false;
+  };
+  ASSERT_TRUE(find(std::regex(R"(Altimeter (-?[0-9]+) m)"), alt)) << ::testing::PrintToString(item);
+  ASSERT_TRUE(find(std::regex(R"(QNH ([0-9.]+) hPa)"), qnh)) << ::testing::PrintToString(item);
   // The altitude flown when the pilot opened the checklist: the glider climbs on tow, so it
   // lies between what the BaroAlt box showed just before and just after.
-  const int altitude = std::stoi(m[1]);
+  const int altitude = std::stoi(alt[1]);
   const BaroBox before = BaroAltitude(run.ScriptPictureBoxes("before.png"));
   const BaroBox after = BaroAltitude(run.ScriptPictureBoxes("after.png"));
   ASSERT_TRUE(before.found) << "no BaroAlt box before the checklist";
@@ -77,7 +82,7 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
   // the QNH altitude: the standard pressure at the height of the one above the other
   // (within the rounding of the box's figures).
   const double pressureAltitude = before.flightLevel * 100 * 0.3048;
-  EXPECT_NEAR(std::stod(m[2]), StandardPressure(pressureAltitude - before.altitude), 0.3);
+  EXPECT_NEAR(std::stod(qnh[1]), StandardPressure(pressureAltitude - before.altitude), 0.3);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "pocket/map/paint_lock.h"
 #include "pocket/map/thread_2d.h"
 #include "ui/control_common.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/window_api.h"
 
 namespace {
 
@@ -71,43 +74,53 @@ std::string ScreenTwinText() {
   return text;
 }
 
-bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
-  std::filesystem::path twin = picture;
-  twin.replace_extension(".txt");
-  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return !out.fail();
+namespace {
+
+// Read from the window tree, not asked of the window: the screenshot clock's thread must
+// not wait for a user-interface thread that is busy (the loading behind the start-up window).
+CString WindowText(HWND window) { return CString(platform::ui::TextOf(window).c_str()); }
+
+// One line per line of the text, each after `mark`; none for an empty text.
+void AddLines(std::string& out, const CString& text, const char* mark = "") {
+  std::string narrow = Narrow(text);
+  for (size_t at = 0; !narrow.empty(); narrow.erase(0, at + 1)) {
+    at = narrow.find('\n');
+    std::string line = narrow.substr(0, at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out += mark + line + "\n";
+    if (at == std::string::npos) break;
+  }
 }
 
-void WriteScreenTwinNow(const std::filesystem::path& picture) {
-  std::string text, arrivals;
-  {
-    CSingleLock paint(&gPaintLock, TRUE);
-    text = ScreenTwinText();
-    arrivals = MapArrivalsTwinText();
+// What a control shows: its text; for a list box every entry, the selected one marked.
+void AddControl(std::string& out, HWND control) {
+  wchar_t kind[16] = {};
+  GetClassName(control, kind, 16);
+  if (CString(kind).CompareNoCase(WC_LISTBOX) != 0) {
+    AddLines(out, WindowText(control));
+    return;
   }
-  if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
-  if (!WriteMapArrivalsTwin(picture, arrivals))
-    std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", picture.c_str());
-  if (!WriteFrontWindowTwin(picture, FrontWindowTwinText()))
-    std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", picture.c_str());
+  const int entries = int(SendMessage(control, LB_GETCOUNT, 0, 0));
+  const int selected = int(SendMessage(control, LB_GETCURSEL, 0, 0));
+  for (int i = 0; i < entries; ++i) {
+    const LRESULT length = SendMessage(control, LB_GETTEXTLEN, WPARAM(i), 0);
+    if (length == LB_ERR) continue;
+    std::wstring entry(size_t(length) + 1, L'\0');
+    entry.resize(size_t(SendMessage(control, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(entry.data()))));
+    AddLines(out, CString(entry.c_str()), i == selected ? "> " : "");
+  }
 }
+
+}  // namespace
 
 std::string FrontWindowTwinText() {
+  if (!ViewCoveredByAnotherWindow(pgMainWnd)) return {};
   const HWND front = GetForegroundWindow();
-  if (front == nullptr || !ViewCoveredByAnotherWindow(pgMainWnd)) return {};
+  if (front == nullptr) return {};
   std::string text;
-  for (HWND control = GetWindow(front, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(control)) continue;
-    std::string line = Narrow(CString(platform::ui::TextOf(control).c_str()));
-    for (size_t at = line.find_first_of("\r\n"); at != std::string::npos; at = line.find_first_of("\r\n", at)) {
-      const size_t end = line.find_first_not_of("\r\n", at);
-      line.replace(at, (end == std::string::npos ? line.size() : end) - at, " | ");
-      at += 3;
-    }
-    if (!line.empty()) text += line + "\n";
-  }
+  AddLines(text, WindowText(front));
+  for (HWND child = GetWindow(front, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child)) AddControl(text, child);
   return text;
 }
 
@@ -139,6 +152,29 @@ std::string MapArrivalsTwinText() {
 
 bool WriteMapArrivalsTwin(const std::filesystem::path& picture, const std::string& text) {
   return WriteSideTwin(picture, ".map.txt", text);
+}
+
+bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
+  std::filesystem::path twin = picture;
+  twin.replace_extension(".txt");
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
+void WriteScreenTwinNow(const std::filesystem::path& picture) {
+  std::string text, arrivals;
+  {
+    CSingleLock paint(&gPaintLock, TRUE);
+    text = ScreenTwinText();
+    arrivals = MapArrivalsTwinText();
+  }
+  if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
+  if (!WriteMapArrivalsTwin(picture, arrivals))
+    std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", picture.c_str());
+  if (!WriteFrontWindowTwin(picture, FrontWindowTwinText()))
+    std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", picture.c_str());
 }
 
 void StartSoundLog(const std::filesystem::path& folder, std::chrono::steady_clock::time_point start) {

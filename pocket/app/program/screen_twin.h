@@ -4,9 +4,10 @@
 //     screen shows, "title | line | line ...", the box's texts as drawn, row by row from
 //     the top (the texts of a row from the left, separated by a blank); boxes in the
 //     order they are painted. No line at all while a window covers the map view.
-//   screen-NNN.window.txt beside it while a window (a dialog, a menu page) covers the map
-//     view: one line per visible control of that window that has a text, in the window's
-//     order, the text's line breaks written as " | ".
+//   screen-NNN.window.txt beside it while a window (a dialog, a menu page, a message box)
+//     covers the map view: that window's caption, then for each visible control in the
+//     window's order the text it shows, one line per line of text (empty lines left out);
+//     a list box gives every entry, one per line, the selected one marked "> ".
 //   screen-NNN.map.txt beside it while the map screen shows arrival heights at waypoints:
 //     one line per label, "waypoint | label" ("Velmark | --114 m" below the safety altitude).
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the

@@ -60,6 +60,29 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
   return true;
 }
 
+namespace {
+
+std::vector<std::string> LinesOf(const fs::path& file) {
+  std::istringstream in(ReadFile(file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ScenarioRun::ScriptPictureBoxes(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".txt"));
+}
+
+std::vector<std::string> ScenarioRun::ScriptPictureWindow(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".window.txt"));
+}
+
+std::vector<std::string> ScenarioRun::ScriptPictureMap(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".map.txt"));
+}
+
 std::vector<std::string> ScenarioRun::Boxes(int shot) const {
   char name[32];
   std::snprintf(name, sizeof name, "screen-%03d.txt", shot);

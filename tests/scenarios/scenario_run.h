@@ -50,6 +50,17 @@ class ScenarioRun {
   // The line of the box with that title in screenshot n; empty when it is not shown.
   std::string Box(int shot, const std::string& title) const;
   int Shots() const { return shots_; }
+
+  // A picture the script takes ("screenshot " + ScriptPicture(name)) lies in the shot folder.
+  std::string ScriptPicture(const std::string& name) const { return (shotFolder_ / name).string(); }
+  // The info-box lines of a script's picture of that name.
+  std::vector<std::string> ScriptPictureBoxes(const std::string& name) const;
+  // The texts of the window in front of the map (a dialog) in a picture of the script, one
+  // per control; none when the map was not covered.
+  std::vector<std::string> ScriptPictureWindow(const std::string& name) const;
+  // The arrival heights the map shows at waypoints in a picture of the script, one
+  // "waypoint | label" line each.
+  std::vector<std::string> ScriptPictureMap(const std::string& name) const;
   std::vector<HeardSound> Sounds() const;
 
  private:

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,18 @@ class Child {
   fs::path output_;
   fs::path errors_;
 };
+
+// A picture as 0xRRGGBB values, row by row.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// A PNG file (a screenshot); an empty picture when it cannot be read.
+Picture ReadPng(const fs::path& file);
 
 // A scratch folder of its own for each test, removed afterwards.
 fs::path MakeScratchFolder(const std::string& name);

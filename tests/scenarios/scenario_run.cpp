@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/demo-data/demo_nmea.h"
+
 namespace scenario {
 
 using namespace e2e;
+
+std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude) {
+  return demo::GpsSecond(12 * 3600 + second, lat, lon, knots, track, altitude, "170626");
+}
 
 ScenarioRun::ScenarioRun(const std::string& name) {
   scratch_ = MakeScratchFolder("Scenario" + name);
@@ -29,8 +35,10 @@ ScenarioRun::~ScenarioRun() {
 bool ScenarioRun::Run(int seconds, int shotEvery) {
   std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
                                    "--run-seconds", std::to_string(seconds), "--shot-every", std::to_string(shotEvery),
-                                   "--screenshots", shotFolder_.string(), "--replay", "\\qv_Data\\demo-flight.igc",
-                                   "--replay-speed", std::to_string(replaySpeed_)};
+                                   "--screenshots", shotFolder_.string()};
+  if (replay_)
+    command.insert(command.end(),
+                   {"--replay", "\\qv_Data\\demo-flight.igc", "--replay-speed", std::to_string(replaySpeed_)});
   if (!script_.empty()) {
     WriteFile(scratch_ / "script.txt", script_);
     command.insert(command.end(), {"--script", (scratch_ / "script.txt").string()});
@@ -50,6 +58,29 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
   }
   shots_ = seconds / shotEvery;
   return true;
+}
+
+namespace {
+
+std::vector<std::string> LinesOf(const fs::path& file) {
+  std::istringstream in(ReadFile(file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ScenarioRun::ScriptPictureBoxes(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".txt"));
+}
+
+std::vector<std::string> ScenarioRun::ScriptPictureWindow(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".window.txt"));
+}
+
+std::vector<std::string> ScenarioRun::ScriptPictureMap(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".map.txt"));
 }
 
 std::vector<std::string> ScenarioRun::Boxes(int shot) const {

@@ -7,8 +7,14 @@
 #include "host/sound.h"
 #include "pocket/core/main_window.h"
 #include "pocket/infobox/thumbs.h"
+#include "pocket/map/display.h"
+#include "pocket/map/drawn_arrivals.h"
 #include "pocket/map/paint_lock.h"
 #include "pocket/map/thread_2d.h"
+#include "ui/control_common.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/window_api.h"
 
 namespace {
 
@@ -68,6 +74,86 @@ std::string ScreenTwinText() {
   return text;
 }
 
+namespace {
+
+// Read from the window tree, not asked of the window: the screenshot clock's thread must
+// not wait for a user-interface thread that is busy (the loading behind the start-up window).
+CString WindowText(HWND window) { return CString(platform::ui::TextOf(window).c_str()); }
+
+// One line per line of the text, each after `mark`; none for an empty text.
+void AddLines(std::string& out, const CString& text, const char* mark = "") {
+  std::string narrow = Narrow(text);
+  for (size_t at = 0; !narrow.empty(); narrow.erase(0, at + 1)) {
+    at = narrow.find('\n');
+    std::string line = narrow.substr(0, at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out += mark + line + "\n";
+    if (at == std::string::npos) break;
+  }
+}
+
+// What a control shows: its text; for a list box every entry, the selected one marked.
+void AddControl(std::string& out, HWND control) {
+  wchar_t kind[16] = {};
+  GetClassName(control, kind, 16);
+  if (CString(kind).CompareNoCase(WC_LISTBOX) != 0) {
+    AddLines(out, WindowText(control));
+    return;
+  }
+  const int entries = int(SendMessage(control, LB_GETCOUNT, 0, 0));
+  const int selected = int(SendMessage(control, LB_GETCURSEL, 0, 0));
+  for (int i = 0; i < entries; ++i) {
+    const LRESULT length = SendMessage(control, LB_GETTEXTLEN, WPARAM(i), 0);
+    if (length == LB_ERR) continue;
+    std::wstring entry(size_t(length) + 1, L'\0');
+    entry.resize(size_t(SendMessage(control, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(entry.data()))));
+    AddLines(out, CString(entry.c_str()), i == selected ? "> " : "");
+  }
+}
+
+}  // namespace
+
+std::string FrontWindowTwinText() {
+  if (!ViewCoveredByAnotherWindow(pgMainWnd)) return {};
+  const HWND front = GetForegroundWindow();
+  if (front == nullptr) return {};
+  std::string text;
+  AddLines(text, WindowText(front));
+  for (HWND child = GetWindow(front, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child)) AddControl(text, child);
+  return text;
+}
+
+namespace {
+
+// Writes `text` beside `picture` with the extension `extension`; nothing when it is empty.
+bool WriteSideTwin(const std::filesystem::path& picture, const char* extension, const std::string& text) {
+  if (text.empty()) return true;
+  std::filesystem::path twin = picture;
+  twin.replace_extension(extension);
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text) {
+  return WriteSideTwin(picture, ".window.txt", text);
+}
+
+std::string MapArrivalsTwinText() {
+  if (ViewCoveredByAnotherWindow(pgMainWnd) || (ScreenIndex() != 0 && ScreenIndex() != 1)) return {};
+  std::string text;
+  for (const DrawnArrival& label : DrawnArrivals()) text += Narrow(label.waypoint) + " | " + Narrow(label.text) + "\n";
+  return text;
+}
+
+bool WriteMapArrivalsTwin(const std::filesystem::path& picture, const std::string& text) {
+  return WriteSideTwin(picture, ".map.txt", text);
+}
+
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
   std::filesystem::path twin = picture;
   twin.replace_extension(".txt");
@@ -78,12 +164,17 @@ bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& te
 }
 
 void WriteScreenTwinNow(const std::filesystem::path& picture) {
-  std::string text;
+  std::string text, arrivals;
   {
     CSingleLock paint(&gPaintLock, TRUE);
     text = ScreenTwinText();
+    arrivals = MapArrivalsTwinText();
   }
   if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
+  if (!WriteMapArrivalsTwin(picture, arrivals))
+    std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", picture.c_str());
+  if (!WriteFrontWindowTwin(picture, FrontWindowTwinText()))
+    std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", picture.c_str());
 }
 
 void StartSoundLog(const std::filesystem::path& folder, std::chrono::steady_clock::time_point start) {

@@ -4,6 +4,12 @@
 //     screen shows, "title | line | line ...", the box's texts as drawn, row by row from
 //     the top (the texts of a row from the left, separated by a blank); boxes in the
 //     order they are painted. No line at all while a window covers the map view.
+//   screen-NNN.window.txt beside it while a window (a dialog, a menu page, a message box)
+//     covers the map view: that window's caption, then for each visible control in the
+//     window's order the text it shows, one line per line of text (empty lines left out);
+//     a list box gives every entry, one per line, the selected one marked "> ".
+//   screen-NNN.map.txt beside it while the map screen shows arrival heights at waypoints:
+//     one line per label, "waypoint | label" ("Velmark | --114 m" below the safety altitude).
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the
 //     seconds since the start of the run and the wave file's name without its folder.
 #pragma once
@@ -19,6 +25,20 @@ std::string ScreenTwinText();
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text);
 // The same for a screenshot taken by the host (a script's): takes the paint lock itself.
 void WriteScreenTwinNow(const std::filesystem::path& picture);
+
+// The text of the window in front of the map view (see screen-NNN.window.txt above); empty
+// while nothing covers the view. Reads the window tree only, so any thread may call it.
+std::string FrontWindowTwinText();
+// Writes `text` beside `picture` as its ".window.txt", nothing when `text` is empty; false
+// when it cannot.
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text);
+
+// The map's arrival-height labels of the last frame (see screen-NNN.map.txt above); empty
+// while a window covers the map or no map screen is shown. Call with the paint lock held.
+std::string MapArrivalsTwinText();
+// Writes `text` beside `picture` as its ".map.txt", nothing when `text` is empty; false when
+// it cannot.
+bool WriteMapArrivalsTwin(const std::filesystem::path& picture, const std::string& text);
 
 // Starts sounds.txt in `folder` (emptied) and appends every sound played from now on;
 // seconds count from `start`. StopSoundLog ends it.

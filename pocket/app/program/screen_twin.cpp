@@ -1,5 +1,6 @@
 #include "screen_twin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -92,10 +93,18 @@ void AddLines(std::string& out, const CString& text, const char* mark = "") {
   }
 }
 
-// What a control shows: its text; for a list box every entry, the selected one marked.
+// What a control shows: its text; for a combo box the chosen entry; for a list box every
+// entry, the selected one marked. The two lists are asked by message, as only they know
+// their entries.
 void AddControl(std::string& out, HWND control) {
   wchar_t kind[16] = {};
   GetClassName(control, kind, 16);
+  if (CString(kind).CompareNoCase(WC_COMBOBOX) == 0) {
+    std::wstring shown(size_t(std::max<LRESULT>(SendMessage(control, WM_GETTEXTLENGTH, 0, 0), 0)) + 1, L'\0');
+    shown.resize(size_t(SendMessage(control, WM_GETTEXT, WPARAM(shown.size()), reinterpret_cast<LPARAM>(shown.data()))));
+    AddLines(out, CString(shown.c_str()));
+    return;
+  }
   if (CString(kind).CompareNoCase(WC_LISTBOX) != 0) {
     AddLines(out, WindowText(control));
     return;

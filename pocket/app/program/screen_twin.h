@@ -7,7 +7,8 @@
 //   screen-NNN.window.txt beside it while a window (a dialog, a menu page, a message box)
 //     covers the map view: that window's caption, then for each visible control in the
 //     window's order the text it shows, one line per line of text (empty lines left out);
-//     a list box gives every entry, one per line, the selected one marked "> ".
+//     a combo box gives its chosen entry; a list box every entry, one per line, the
+//     selected one marked "> ".
 //   screen-NNN.map.txt beside it while the map screen shows arrival heights at waypoints:
 //     one line per label, "waypoint | label" ("Velmark | --114 m" below the safety altitude).
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the

@@ -29,7 +29,7 @@ ScenarioRun::~ScenarioRun() {
 bool ScenarioRun::Run(int seconds, int shotEvery) {
   std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
                                    "--run-seconds", std::to_string(seconds), "--shot-every", std::to_string(shotEvery),
-                                   "--screenshots", shotFolder_.string(), "--replay", "\\qv_Data\\demo-flight.igc",
+                                   "--screenshots", shotFolder_.string(), "--replay", replay_,
                                    "--replay-speed", std::to_string(replaySpeed_)};
   if (!script_.empty()) {
     WriteFile(scratch_ / "script.txt", script_);

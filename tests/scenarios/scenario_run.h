@@ -33,6 +33,8 @@ class ScenarioRun {
   // The pilot's input for the next Run, as an input script (taps, keys, waits; see the
   // headless host's script format); none if not set.
   void SetScript(const std::string& script) { script_ = script; }
+  // The flight the next Run replays, as a device path; the demo flight if not set.
+  void SetReplay(const std::string& devicePath) { replay_ = devicePath; }
 
   // The info-box lines of screenshot n (1 onwards).
   std::vector<std::string> Boxes(int shot) const;
@@ -48,6 +50,7 @@ class ScenarioRun {
   int shots_ = 0;
   int replaySpeed_ = 5;
   std::string script_;
+  std::string replay_ = "\\qv_Data\\demo-flight.igc";
 };
 
 }  // namespace scenario

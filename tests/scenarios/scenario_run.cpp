@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
 namespace scenario {
 
 using namespace e2e;
+
+std::string IgcFix(int secondOfDay, double lat, double lon, int altitude) {
+  const long latMilli = std::lround(lat * 60000), lonMilli = std::lround(lon * 60000);
+  const int t = secondOfDay % 86400;
+  char line[64];
+  std::snprintf(line, sizeof line, "B%02d%02d%02d%02ld%05ldN%03ld%05ldEA%05d%05d\r\n", t / 3600, t / 60 % 60, t % 60,
+                latMilli / 60000, latMilli % 60000, lonMilli / 60000, lonMilli % 60000, altitude, altitude);
+  return line;
+}
 
 ScenarioRun::ScenarioRun(const std::string& name) {
   scratch_ = MakeScratchFolder("Scenario" + name);

@@ -17,6 +17,10 @@ struct HeardSound {
   std::string name;
 };
 
+// One B record of an IGC file (CR LF included): a fix at that second of the day, position
+// in decimal degrees (north and east), pressure and GPS altitude in metres.
+std::string IgcFix(int secondOfDay, double lat, double lon, int altitude);
+
 class ScenarioRun {
  public:
   // Lays out the device in a scratch folder of the test's own.
@@ -25,6 +29,8 @@ class ScenarioRun {
 
   fs::path Device() const { return device_; }
   fs::path Data() const { return device_ / "qv_Data"; }
+  // Where the pictures and their twins go (a script's screenshots too).
+  fs::path ShotFolder() const { return shotFolder_; }
   // Runs pSorvane for `seconds` with the demo flight replayed and a picture every
   // `shotEvery` seconds; false (with the reason in the test output) when it failed.
   bool Run(int seconds, int shotEvery);

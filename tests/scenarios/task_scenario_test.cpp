@@ -59,14 +59,8 @@ class TaskFlight {
 
   void Fix(Place p) {
     at_ = p;
-    const double lat = origin_.lat + p.north / kEarthM * 180 / kPi;
-    const double lon = origin_.lon + p.east / (kEarthM * std::cos(origin_.lat * kPi / 180)) * 180 / kPi;
-    const long latMilli = std::lround(lat * 60000), lonMilli = std::lround(lon * 60000);
-    const int t = time_;
-    char line[64];
-    std::snprintf(line, sizeof line, "B%02d%02d%02d%02ld%05ldN%03ld%05ldEA%05d%05d\r\n", t / 3600, t / 60 % 60, t % 60,
-                  latMilli / 60000, latMilli % 60000, lonMilli / 60000, lonMilli % 60000, 1500, 1520);
-    records_ += line;
+    records_ += IgcFix(time_, origin_.lat + p.north / kEarthM * 180 / kPi,
+                       origin_.lon + p.east / (kEarthM * std::cos(origin_.lat * kPi / 180)) * 180 / kPi, 1500);
     time_ += kFixEvery;
   }
 

@@ -9,6 +9,9 @@
 #include "pocket/infobox/thumbs.h"
 #include "pocket/map/paint_lock.h"
 #include "pocket/map/thread_2d.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/window_api.h"
 
 namespace {
 
@@ -68,6 +71,50 @@ std::string ScreenTwinText() {
   return text;
 }
 
+namespace {
+
+CString WindowText(HWND window) {
+  std::wstring text(size_t(GetWindowTextLength(window)) + 1, L'\0');
+  text.resize(size_t(GetWindowText(window, text.data(), int(text.size()))));
+  return CString(text.c_str());
+}
+
+// What a control shows: its text, for a list box the selected entry.
+CString ControlText(HWND control) {
+  wchar_t kind[16] = {};
+  GetClassName(control, kind, 16);
+  if (std::wstring(kind) != WC_LISTBOX) return WindowText(control);
+  const int selected = int(SendMessage(control, LB_GETCURSEL, 0, 0));
+  if (selected == LB_ERR) return {};
+  std::wstring text(size_t(SendMessage(control, LB_GETTEXTLEN, selected, 0)) + 1, L'\0');
+  text.resize(size_t(SendMessage(control, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(text.data()))));
+  return CString(text.c_str());
+}
+
+// One line per line of the text; none for an empty text.
+void AddLines(std::string& out, const CString& text) {
+  std::string narrow = Narrow(text);
+  for (size_t at = 0; !narrow.empty(); narrow.erase(0, at + 1)) {
+    at = narrow.find('\n');
+    std::string line = narrow.substr(0, at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out += line + "\n";
+    if (at == std::string::npos) break;
+  }
+}
+
+}  // namespace
+
+std::string FrontWindowTwinText() {
+  if (!ViewCoveredByAnotherWindow(pgMainWnd)) return {};
+  const HWND front = GetForegroundWindow();
+  std::string text;
+  AddLines(text, WindowText(front));
+  for (HWND child = GetWindow(front, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child)) AddLines(text, ControlText(child));
+  return text;
+}
+
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
   std::filesystem::path twin = picture;
   twin.replace_extension(".txt");
@@ -84,6 +131,14 @@ void WriteScreenTwinNow(const std::filesystem::path& picture) {
     text = ScreenTwinText();
   }
   if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
+  const std::string window = FrontWindowTwinText();
+  if (window.empty()) return;
+  std::filesystem::path twin = picture;
+  twin.replace_extension(".window.txt");
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << window;
+  out.close();
+  if (out.fail()) std::fprintf(stderr, "pSorvane: cannot write %s\n", twin.c_str());
 }
 
 void StartSoundLog(const std::filesystem::path& folder, std::chrono::steady_clock::time_point start) {

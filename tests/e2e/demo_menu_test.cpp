@@ -3,7 +3,6 @@
 // waits let the start-up finish as a real run would) and in the program's own window on a
 // real X server, clicked with xdotool and photographed from the server with xwd.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,27 +20,6 @@ extern char** environ;
 namespace {
 
 using namespace e2e;
-
-// A picture as 0xRRGGBB values, row by row.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-};
-
-Picture ReadPng(const fs::path& file) {
-  Picture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
-  picture.width = int(image.width);
-  picture.height = int(image.height);
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) picture.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  return picture;
-}
 
 // An X window dump (xwd) of a true-colour window: 32 bits per pixel, masks in the header.
 Picture ReadXwd(const fs::path& file) {

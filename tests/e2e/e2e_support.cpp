@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <png.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -89,6 +90,20 @@ void Child::Kill() {
 }
 
 int Child::ExitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+
+Picture ReadPng(const fs::path& file) {
+  Picture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
+  picture.width = int(image.width);
+  picture.height = int(image.height);
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) picture.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  return picture;
+}
 
 fs::path MakeScratchFolder(const std::string& name) {
   const fs::path scratch = fs::temp_directory_path() / ("sorvane_e2e_" + name + "_" + std::to_string(getpid()));

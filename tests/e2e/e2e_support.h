@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ void WriteFile(const fs::path& path, const std::string& text);
 // The lines that end in CR LF, without it; a line cut short is not among them.
 std::vector<std::string> CompleteLines(const std::string& text);
 std::vector<std::string> BRecords(const std::vector<std::string>& lines);
+
+// A picture as 0xRRGGBB values, row by row.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+// A PNG file as a picture; empty when it cannot be read.
+Picture ReadPng(const fs::path& file);
 
 // A child process with its standard output in `output` and its standard error in
 // `errors` (with the output when empty), in the environment `environment` ("NAME=value";

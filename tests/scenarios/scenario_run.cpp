@@ -62,10 +62,14 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
   return true;
 }
 
-std::vector<std::string> ScenarioRun::Boxes(int shot) const {
+std::string ScreenshotName(int shot) {
   char name[32];
-  std::snprintf(name, sizeof name, "screen-%03d.txt", shot);
-  std::istringstream in(ReadFile(shotFolder_ / name));
+  std::snprintf(name, sizeof name, "screen-%03d.png", shot);
+  return name;
+}
+
+std::vector<std::string> ScenarioRun::Boxes(int shot) const {
+  std::istringstream in(ReadFile((shotFolder_ / ScreenshotName(shot)).replace_extension(".txt")));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;

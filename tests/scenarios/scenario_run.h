@@ -21,6 +21,9 @@ struct HeardSound {
 // in decimal degrees (north and east), pressure and GPS altitude in metres.
 std::string IgcFix(int secondOfDay, double lat, double lon, int altitude);
 
+// The file name of the clock's screenshot n (1 onwards).
+std::string ScreenshotName(int shot);
+
 class ScenarioRun {
  public:
   // Lays out the device in a scratch folder of the test's own.

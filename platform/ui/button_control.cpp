@@ -49,8 +49,8 @@ void PaintButton(HWND hwnd) {
     DrawFrameControl(dc, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (s->pushed ? DFCS_PUSHED : 0));
     RECT tr = r;
     if (s->pushed) OffsetRect(&tr, 1, 1);
-    UINT format = DT_CENTER | DT_NOPREFIX |
-                  ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
+    // A button's '&' marks its access key (drawn underlined); "&&" is an ampersand.
+    UINT format = DT_CENTER | ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
     if (style & BS_MULTILINE) {
       // Centre the wrapped block vertically.
       RECT calc = tr;
@@ -77,13 +77,13 @@ void PaintButton(HWND hwnd) {
     RECT box{r.left, r.top + h / 2, r.right, r.bottom};
     DrawEdge(dc, &box, EDGE_ETCHED, BF_RECT);
     HGDIOBJ old = SelectObject(dc, FontOf(hwnd));
-    SIZE size{};
-    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    RECT extent{0, 0, 0, 0};
+    DrawText(dc, text.c_str(), -1, &extent, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
     SelectObject(dc, old);
-    RECT label{r.left + 6, r.top, r.left + 10 + size.cx, r.top + h};
+    RECT label{r.left + 6, r.top, r.left + 10 + extent.right, r.top + h};
     if (brush) FillRect(dc, &label, brush);
     label.left += 2;
-    DrawControlText(hwnd, dc, text, label, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, textColour);
+    DrawControlText(hwnd, dc, text, label, DT_LEFT | DT_SINGLELINE, textColour);
     EndPaint(hwnd, &ps);
     return;
   }
@@ -100,7 +100,7 @@ void PaintButton(HWND hwnd) {
   DrawFrameControl(dc, &box, DFC_BUTTON, state);
   RECT tr = leftText ? RECT{r.left, r.top, r.right - mark - 4, r.bottom}
                      : RECT{r.left + mark + 4, r.top, r.right, r.bottom};
-  UINT format = DT_NOPREFIX | ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
+  UINT format = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
   DrawControlText(hwnd, dc, text, tr, format, textColour);
   if (s->focus) {
     RECT fr = tr;

@@ -17,6 +17,7 @@
 #include "pocket/core/startup_state.h"
 #include "pocket/core/system_info.h"
 #include "pocket/core/text_format.h"
+#include "pocket/dialogs/dlg_goals_goto.h"
 #include "pocket/dialogs/dlg_keyboard.h"
 #include "pocket/dialogs/picture_resources.h"
 #include "pocket/flight/airspace_warnings.h"
@@ -165,6 +166,7 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   pgTaskCompletion = new CTaskCompletion();
   gProjections.Load(FALSE);
   pgTasks = new CTasks();
+  pgGoalMemory = new CDlgGoals(*pgTasks);
   pgOptimizations = new COptimizations();
   pgFaiArea = new CFaiArea();
   igPolarTypeCount = 115;
@@ -180,15 +182,10 @@ void CreateScreenFont(int screen, int level) {
   if (screen < 0 || screen > 2 || level < 0 || level >= kZoomLevels) return;
   CFont& font = screen < 2 ? gMapLabelFonts[screen][level] : gProfileLabelFonts[level];
   if (font.GetSafeHandle() != nullptr) font.DeleteObject();
-  // A map screen's zoom row keeps the label font size at byte 16 and its weight at byte 36;
-  // the profile screen's rows are not kept in the settings file and use the defaults.
-  static constexpr int kDefaultSize[kZoomLevels] = {0, 11, 12, 13, 14, 16, 18, 20};
-  int height = kDefaultSize[level];
-  int weight = level < 2 ? 400 : 700;
-  if (screen < 2) {
-    std::memcpy(&height, gZoomRows[screen][level] + 16, sizeof height);
-    std::memcpy(&weight, gZoomRows[screen][level] + 36, sizeof weight);
-  }
+  // The zoom row keeps the label font size at byte 16 and its weight at byte 36.
+  int height = 0, weight = 0;
+  std::memcpy(&height, gZoomRows[screen][level] + 16, sizeof height);
+  std::memcpy(&weight, gZoomRows[screen][level] + 36, sizeof weight);
   if (height != 0) CreateSimpleFont(font, height, weight, screen < 2 ? L"Verdana" : L"Tahoma");
 }
 
@@ -218,6 +215,7 @@ void CreateLateGlobalObjects(CDC* /*dc*/) {
 }
 
 void DeleteGlobalObjects() {
+  DeleteAndClear(pgGoalMemory);
   DeleteAndClear(pgTasks);
   DeleteAndClear(pgOptimizations);
   DeleteAndClear(pgTaskCompletion);

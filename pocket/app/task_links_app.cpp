@@ -7,6 +7,7 @@
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/dialogs/dlg_goals_goto.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_completion.h"
 #include "pocket/flight/task_links.h"
@@ -30,6 +31,8 @@ int LevelOf(int screen) {
 
 class CAppTaskLinks : public CTaskLinks {
  public:
+  int GoalReference(int slot) override { return GoalMemoryReference(slot); }
+  void ListTaskDeleted(int task) override { GoalMemoryListTaskDeleted(task); }
   int TaskEditMode() override { return pgDisplay != nullptr ? pgDisplay->cTaskEditMode : 0; }
   void SetTaskEditMode(int mode) override {
     if (pgDisplay != nullptr) pgDisplay->cTaskEditMode = char(mode);

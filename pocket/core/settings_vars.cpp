@@ -1,6 +1,7 @@
 #include "settings_vars.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 CString sVersion;
@@ -39,7 +40,7 @@ BOOL bogAlarmDialog;
 BOOL bogAlarmSound;
 float gMaxAltitude;
 uint16_t gAirspaceClassMask;
-BYTE gZoomRows[kMapScreens][kZoomLevels][kZoomRowBytes];
+BYTE gZoomRows[kScreens][kZoomLevels][kZoomRowBytes];
 int gMapOrientation[kMapScreens];
 ActionSlot gActionSlots[kActionRows][kActionColumns];
 DeclarationRecord gDeclaration;
@@ -106,6 +107,13 @@ double DefaultMapZoomFactor(int level) {
   return kFactors[std::clamp(level, 0, kZoomLevels - 1)];
 }
 
+double DefaultZoomFactor(int screen, int level) {
+  level = std::clamp(level, 0, kZoomLevels - 1);
+  if (screen >= 0 && screen < kMapScreens) return DefaultMapZoomFactor(level);
+  if (screen == 2) return std::ldexp(1.0, level - 5);
+  return 1.0;
+}
+
 void FillDefaultZoomRow(int level, double factor, BYTE row[kZoomRowBytes]) {
   static constexpr int32_t kLabelSize[kZoomLevels] = {0, 11, 12, 13, 14, 16, 18, 20};
   static constexpr int32_t kSymbolSize[kZoomLevels] = {1, 1, 3, 6, 9, 9, 9, 9};
@@ -163,9 +171,12 @@ void ResetSettingsDefaults(BOOL englishUnits) {
   bogAlarmSound = TRUE;
   gMaxAltitude = -3048.78f;
   gAirspaceClassMask = 0xEFCC;
-  for (int screen = 0; screen < kMapScreens; ++screen)
+  for (int screen = 0; screen < kScreens; ++screen)
     for (int level = 0; level < kZoomLevels; ++level)
-      FillDefaultZoomRow(level, DefaultMapZoomFactor(level), gZoomRows[screen][level]);
+      FillDefaultZoomRow(level, DefaultZoomFactor(screen, level), gZoomRows[screen][level]);
+  // The profile's widest level shows the wind history without arrows.
+  const int32_t noSymbol = 0;
+  std::memcpy(gZoomRows[2][0] + 24, &noSymbol, sizeof noSymbol);
   gMapOrientation[0] = gMapOrientation[1] = 0;
   for (auto& row : gActionSlots)
     for (auto& cell : row) cell = {-1, 0};

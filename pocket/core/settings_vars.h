@@ -70,7 +70,9 @@ extern BOOL bogAlarmDialog;
 extern BOOL bogAlarmSound;
 extern float gMaxAltitude;
 extern uint16_t gAirspaceClassMask;
-extern BYTE gZoomRows[kMapScreens][kZoomLevels][kZoomRowBytes];
+// The zoom table: one row per screen and zoom level. The settings file keeps the rows of
+// the two map screens; the profile's and the circling screen's start from their defaults.
+extern BYTE gZoomRows[kScreens][kZoomLevels][kZoomRowBytes];
 extern int gMapOrientation[kMapScreens];
 extern ActionSlot gActionSlots[kActionRows][kActionColumns];
 extern DeclarationRecord gDeclaration;
@@ -131,6 +133,9 @@ void FillDefaultZoomRow(int level, double factor, BYTE row[kZoomRowBytes]);
 // The default zoom factor of a map screen's level: levels 0..3 show their own map file
 // at its scale, levels 4..7 magnify map file 3.
 double DefaultMapZoomFactor(int level);
+// The default zoom factor of any screen's level: the map screens' above, the profile's
+// 1/32 (a pixel for 32 s) doubling up to 4, and 1 on the circling screen.
+double DefaultZoomFactor(int screen, int level);
 
 // Puts every variable above back to its start value; englishUnits picks ft, NM, kts, lbs.
 void ResetSettingsDefaults(BOOL englishUnits = FALSE);

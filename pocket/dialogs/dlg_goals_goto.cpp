@@ -71,7 +71,13 @@ constexpr double kCloseTapSlop = 18;
 
 }  // namespace
 
+CDlgGoals* pgGoalMemory = nullptr;
+
 CDlgGoals::CDlgGoals(CTasks& tasks) : CNavDialog(&kGoalsTemplate), m_model(tasks) {}
+
+CDlgGoals::~CDlgGoals() {
+  if (m_surfaceOld != nullptr) m_surfaceDc.SelectObject(m_surfaceOld);
+}
 
 BOOL CDlgGoals::OnInitDialog() {
   m_model.Open();
@@ -234,10 +240,15 @@ void CDlgGoals::OnPaint() {
             &m_surfaceDc, m_scroll.x, m_scroll.y, SRCCOPY);
 }
 
+int GoalMemoryReference(int slot) { return pgGoalMemory != nullptr ? pgGoalMemory->Model().Reference(slot) : -1; }
+
+void GoalMemoryListTaskDeleted(int task) {
+  if (pgGoalMemory != nullptr) pgGoalMemory->Model().ListTaskDeleted(task);
+}
+
 int RunGoalMemory(HWND) {
-  if (pgTasks == nullptr) return 0;
-  static CDlgGoals* dialog = new CDlgGoals(*pgTasks);  // one for the program's run
-  dialog->DoModal();
+  if (pgGoalMemory == nullptr) return 0;
+  pgGoalMemory->DoModal();
   return 0;
 }
 

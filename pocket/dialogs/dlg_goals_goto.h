@@ -9,6 +9,7 @@
 class CDlgGoals : public CNavDialog {
  public:
   explicit CDlgGoals(CTasks& tasks);
+  ~CDlgGoals() override;
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override;
@@ -62,6 +63,14 @@ class CDlgGoTo : public CNavDialog {
   void Close(bool takeOver, bool refresh);
 };
 
+// The program's one goal memory, made and deleted with the task store it fills (it keeps
+// which list task each goal slot came from); nullptr outside the program.
+extern CDlgGoals* pgGoalMemory;
+// The list task (1..99) goal slot `slot` was taken from; -1 for none or without the goal
+// memory.
+int GoalMemoryReference(int slot);
+// The goal memory's references follow the task list when list task `task` is deleted.
+void GoalMemoryListTaskDeleted(int task);
 // The goal memory in the mode GoalDialogMode() names, over a parent (its result is 0).
 int RunGoalMemory(HWND parent);
 // Installs the dialogs that the GoTo page and the map tap open (waypoint search, goal

@@ -51,13 +51,25 @@ void CGoalMemoryModel::Open() {
 void CGoalMemoryModel::PressSlot(int slot) {
   if (slot < 0 || slot >= kGoalSlots) return;
   if (m_selection < 0) {
-    // In erase mode task 0 is empty, so the slot is erased.
+    // In erase mode task 0 is empty, so the slot is erased. The working task came from a
+    // list task only after "Load task" (the list task is still the current one then).
+    m_references[slot] = GetActiveTaskIndex();
     m_tasks.tasks[CTasks::kFirstGoal + slot] = m_tasks.tasks[0];
     if (m_tasks.tasks[0].count > 1) m_changed = true;
   }
   SelectGoal(slot);
   m_okCaption = true;
   m_selection = slot;
+}
+
+void CGoalMemoryModel::ListTaskDeleted(int task) {
+  // A goal must never be saved over the list task that took the deleted one's place.
+  for (int& reference : m_references) {
+    if (reference == task)
+      reference = -1;
+    else if (reference > task)
+      --reference;
+  }
 }
 
 bool CGoalMemoryModel::Close() {

@@ -38,6 +38,12 @@ class CGoalMemoryModel {
   bool Changed() const { return m_changed; }
   bool CloseReadsOk() const { return m_okCaption; }
   int OpeningMode() const { return m_opening; }
+  // The list task (1..99) goal slot `slot` was taken from, -1 for none: a task loaded
+  // from the task list and stored on a button stays that list task, so that what the pilot
+  // changes in it can still be saved to the list.
+  int Reference(int slot) const { return slot >= 0 && slot < kGoalSlots ? m_references[slot] : -1; }
+  // List task `task` was deleted and the later ones moved down by one.
+  void ListTaskDeleted(int task);
 
  private:
   CTasks& m_tasks;
@@ -45,4 +51,5 @@ class CGoalMemoryModel {
   int m_selection = 0;
   bool m_changed = false;
   bool m_okCaption = false;
+  int m_references[kGoalSlots] = {-1, -1, -1, -1, -1, -1};
 };

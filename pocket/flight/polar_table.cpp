@@ -1,23 +1,31 @@
 // The built-in glider types, in the order the polar dialog lists them. Rows without
 // known figures keep their name and place with all figures 0 (see PolarRowHasFigures).
 //
-// Where the figures come from (POLAR_SOURCES.md beside this file lists every row):
+// Where the figures come from (POLAR_SOURCES.md beside this file lists every row with the
+// published best glide its polar was checked against, and where that figure was found):
 // - 1-26E, ASH 26E, Nimbus 4 and Pirat: the type data the program has always carried.
-// - Every other row with figures: the public polar collection of the open-source XCVario
+// - Most other rows with figures: the public polar collection of the open-source XCVario
 //   variometer firmware (github.com/iltis42/XCVario, main/glider/PolarTable.txt), which
 //   gives per type three speed/sink points, the reference wing loading, the wing area and
 //   the water ballast; the reference mass here is wing loading x wing area. Variants that
 //   share a wing with a listed type (two-seaters flown solo or dual, turbo versions, "a"
-//   and "b" versions) carry that type's published polar.
-// - Rows whose type the collection does not hold, or whose polar there gives a best glide
-//   more than 10 % away from the manufacturer's published figure, stay without figures.
+//   and "b" versions, the pure glider of a motor glider) carry that type's polar; the
+//   LS 1c carries the LS 1f's, the one LS 1 version the collection holds, without ballast.
+// - 1-34, 1-36 and Blanik L 13, which the collection lacks: a parabola built from the
+//   type's published performance alone. Its lowest point lies at the published speed of
+//   minimum sink and it touches the glide line of the published best glide ratio at the
+//   published best-glide speed; the three points are read off it (the minimum sink it gives
+//   lies within 5 % of the published one). The reference mass is the published maximum
+//   mass, at which such figures are quoted.
+// - Rows whose type has no public polar, or whose only polar flies more than 10 % away from
+//   the published best glide, stay without figures.
 #include "polar_table.h"
 
 const SPolarType gPolarTypes[kPolarTypeCount] = {
     {L"1-26E", 315, 0, 82.3f, 117.73f, 156.86f, -1.04f, -1.88f, -3.8f},  // 0
-    {L"1-34", 0, 0, 0, 0, 0, 0, 0, 0},  // 1
+    {L"1-34", 381, 0, 76, 88, 140, -0.67f, -0.72f, -1.98f},  // 1
     {L"1-35A", 0, 0, 0, 0, 0, 0, 0, 0},  // 2
-    {L"1-36", 0, 0, 0, 0, 0, 0, 0, 0},  // 3
+    {L"1-36", 322, 0, 67, 77, 130, -0.64f, -0.69f, -2.39f},  // 3
     {L"ASH 25 (2)", 0, 0, 0, 0, 0, 0, 0, 0},  // 4
     {L"ASH 25 (1)", 0, 0, 0, 0, 0, 0, 0, 0},  // 5
     {L"ASH 25 Mi (2)", 0, 0, 0, 0, 0, 0, 0, 0},  // 6
@@ -41,7 +49,7 @@ const SPolarType gPolarTypes[kPolarTypeCount] = {
     {L"ASW 27", 365, 165, 88.8335f, 130, 170, -0.5939f, -0.8511f, -1.6104f},  // 24
     {L"ASW 28 15m", 330, 190, 90, 130, 170, -0.57f, -1.05f, -2.15f},  // 25
     {L"ASW 28 18m", 0, 0, 0, 0, 0, 0, 0, 0},  // 26
-    {L"Blanik L 13", 0, 0, 0, 0, 0, 0, 0, 0},  // 27
+    {L"Blanik L 13", 500, 0, 77, 90, 150, -0.83f, -0.89f, -2.86f},  // 27
     {L"Blanik L 23", 0, 0, 0, 0, 0, 0, 0, 0},  // 28
     {L"Blanik L 33 Solo", 0, 0, 0, 0, 0, 0, 0, 0},  // 29
     {L"Cirrus 18m", 359, 98, 75, 120, 160, -0.5f, -1, -1.83f},  // 30
@@ -81,7 +89,7 @@ const SPolarType gPolarTypes[kPolarTypeCount] = {
     {L"Ka8B", 297, 0, 60, 120, 150, -0.65f, -2.1f, -3.8f},  // 64
     {L"Lak 17a - 15m", 285, 180, 95, 148, 200, -0.574f, -1.31f, -2.885f},  // 65
     {L"Lak 17a - 18m", 360, 180, 85, 140, 180, -0.5f, -1, -1.82f},  // 66
-    {L"LS 1c", 0, 0, 0, 0, 0, 0, 0, 0},  // 67
+    {L"LS 1c", 346, 0, 80, 125, 175, -0.64f, -1.07f, -2.34f},  // 67
     {L"LS 3", 373, 150, 80, 125, 175, -0.63f, -0.92f, -1.87f},  // 68
     {L"LS 4", 361, 160, 80, 125, 175, -0.66f, -0.97f, -2.24f},  // 69
     {L"LS 4a", 361, 160, 80, 125, 175, -0.66f, -0.97f, -2.24f},  // 70
@@ -101,8 +109,8 @@ const SPolarType gPolarTypes[kPolarTypeCount] = {
     {L"Nimbus 3DM (2)", 820, 168, 95, 130, 187, -0.5f, -0.7f, -1.6f},  // 84
     {L"Nimbus 3T", 0, 0, 0, 0, 0, 0, 0, 0},  // 85
     {L"Nimbus 4", 597, 303, 85.1f, 127.98f, 162.74f, -0.41f, -0.75f, -1.4f},  // 86
-    {L"Nimbus 4D (2)", 0, 0, 0, 0, 0, 0, 0, 0},  // 87
-    {L"Nimbus 4D (1)", 0, 0, 0, 0, 0, 0, 0, 0},  // 88
+    {L"Nimbus 4D (2)", 820, 168, 100.01f, 150.01f, 190.76f, -0.48f, -0.87f, -1.6f},  // 87
+    {L"Nimbus 4D (1)", 820, 168, 100.01f, 150.01f, 190.76f, -0.48f, -0.87f, -1.6f},  // 88
     {L"Nimbus 4DM (2)", 820, 168, 100.01f, 150.01f, 190.76f, -0.48f, -0.87f, -1.6f},  // 89
     {L"Nimbus 4DM (1)", 820, 168, 100.01f, 150.01f, 190.76f, -0.48f, -0.87f, -1.6f},  // 90
     {L"PIK 20 B", 354, 140, 102.5f, 157.76f, 216.91f, -0.69f, -1.59f, -3.6f},  // 91

@@ -363,6 +363,7 @@ void CTasks::DeleteTask(int a) {
   if (a == igSelectedTask) igSelectedTask = -1;
   --iNextFree;
   for (int k = a + 1; k <= iNextFree && k <= kLastList; ++k) tasks[k - 1] = tasks[k];
+  TaskLinks().ListTaskDeleted(a);
 }
 
 int CTasks::DeletePoint(int i, int n) {

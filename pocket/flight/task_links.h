@@ -13,6 +13,9 @@ class CTaskLinks {
 
   // The list task (1..99) a goal slot (0..5) was taken from; -1 for none.
   virtual int GoalReference(int /*slot*/) { return -1; }
+  // List task `task` was deleted and the tasks after it moved down: the goal references
+  // follow them (one to the deleted task refers to none).
+  virtual void ListTaskDeleted(int /*task*/) {}
   // The display's task-editing mode: 0 normal, 1 task editing, 2 AAT target editing.
   virtual int TaskEditMode() { return 0; }
   // Renames the navigation info boxes after task n (-1: the current task).

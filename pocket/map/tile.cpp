@@ -74,10 +74,8 @@ void CTile::Setup(int screen, int level, int column, int row) {
   iLevel = level;
   iColumn = column;
   iRow = row;
-  if (screen >= 0 && screen < kMapScreens && level >= 0 && level < kZoomLevels)
+  if (screen >= 0 && screen < kScreens && level >= 0 && level < kZoomLevels)
     std::memcpy(abyZoomRow, gZoomRows[screen][level], kZoomRowBytes);
-  else if (screen == kProfileScreen)
-    FillProfileZoomRow(level, abyZoomRow);
   else
     std::memset(abyZoomRow, 0, kZoomRowBytes);
   dZoom = ScreenZoomFactor(screen, level);

@@ -6,7 +6,7 @@
 
 namespace {
 bool ValidRow(int screen, int level) {
-  return screen >= 0 && screen < kMapScreens && level >= 0 && level < kZoomLevels;
+  return screen >= 0 && screen < kScreens && level >= 0 && level < kZoomLevels;
 }
 void SetRowInt(BYTE* row, int offset, int32_t value) { std::memcpy(row + offset, &value, sizeof value); }
 }  // namespace
@@ -25,11 +25,8 @@ void SetZoomRowInt(int screen, int level, int offset, int value) {
 }
 
 double ScreenZoomFactor(int screen, int level) {
-  static constexpr double kProfileFactors[kZoomLevels] = {1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1, 2, 4};
-  level = std::clamp(level, 0, kZoomLevels - 1);
-  if (screen >= 0 && screen < kMapScreens) return GetZoomFactor(screen, level);
-  if (screen == 2) return kProfileFactors[level];
-  return 1.0;
+  if (screen < 0 || screen >= kScreens) return 1.0;
+  return GetZoomFactor(screen, std::clamp(level, 0, kZoomLevels - 1));
 }
 
 int MendZoomFactors() {
@@ -42,11 +39,4 @@ int MendZoomFactors() {
       ++mended;
     }
   return mended;
-}
-
-void FillProfileZoomRow(int level, BYTE row[kZoomRowBytes]) {
-  level = std::clamp(level, 0, kZoomLevels - 1);
-  FillDefaultZoomRow(level, ScreenZoomFactor(2, level), row);
-  // The widest level shows the wind history without arrows.
-  if (level == 0) SetRowInt(row, kZoomSymbolSizeOffset, 0);
 }

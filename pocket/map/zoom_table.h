@@ -30,13 +30,9 @@ void SetZoomRowInt(int screen, int level, int offset, int value);
 inline int GetZoomLabelSize(int screen, int level) { return GetZoomRowInt(screen, level, kZoomLabelSizeOffset); }
 inline int GetZoomLabelWeight(int screen, int level) { return GetZoomRowInt(screen, level, kZoomLabelWeightOffset); }
 
-// Screen pixels per file pixel at a screen's zoom level (clamped to 0..7): the map
-// screens' rows; the profile screen's fixed 1/32 .. 4; 1 on the circling screen.
+// Screen pixels per file pixel (on the profile: per second) at a screen's zoom level
+// (clamped to 0..7), from the screen's row; 1 for a screen without rows.
 double ScreenZoomFactor(int screen, int level);
-
-// The profile screen's row of a level (its rows are not kept in the settings): the map
-// screens' default label fields, but no wind-arrow symbol size at the widest level.
-void FillProfileZoomRow(int level, BYTE row[kZoomRowBytes]);
 
 // A row whose zoom factor is not a positive number (a settings file from before the map
 // rows were stored) gets the level's default factor; nothing could be drawn with it.

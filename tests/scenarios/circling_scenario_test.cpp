@@ -63,11 +63,8 @@ bool ShowsTheCirclingScreen(const e2e::Picture& picture) {
 
 TEST(CirclingScenario, TheCirclingScreenComesUpInTheThermalAndGoesWhenTheGliderLeavesIt) {
   ScenarioRun run("Circling");
-  e2e::WriteFile(run.Data() / "thermal.igc", ThermalFlight());
-  // Airspaces would stop the picture behind their alarm dialog; they are not the point.
-  e2e::WriteFile(run.Data() / "airspace.txt", "* no airspaces\r\n");
-  run.SetReplay("\\qv_Data\\thermal.igc");
-  run.SetReplaySpeed(9);
+  run.RemoveAirspaces();
+  run.ReplayOwnFlight("thermal.igc", ThermalFlight());
   run.SetScript(
       "wait 6000\n"               // the start-up
       "tap 236 4\nwait 800\n"     // main menu #1

@@ -82,11 +82,8 @@ bool ReadFinalGlide(const std::string& twin, FinalGlide& glide) {
 class PolarScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    e2e::WriteFile(run_.Data() / "wave.igc", WaveFlight());
-    // Airspaces would stop the picture behind their alarm dialog; they are not the point.
-    e2e::WriteFile(run_.Data() / "airspace.txt", "* no airspaces\r\n");
-    run_.SetReplay("\\qv_Data\\wave.igc");
-    run_.SetReplaySpeed(9);
+    run_.RemoveAirspaces();
+    run_.ReplayOwnFlight("wave.igc", WaveFlight());
   }
   // Runs the program with the script; the run ends when the script does.
   bool RunScript(const std::string& script) {
@@ -99,27 +96,22 @@ class PolarScenario : public ::testing::Test {
 };
 
 TEST_F(PolarScenario, ChoosingTheLs4FliesItsPolarAndTheNextStartKeepsIt) {
-  // First start: the 1-26E. The pilot goes down the list of glider types one entry at a
-  // time, reading each, and leaves it with Esc.
-  std::string look = std::string(kStartUp) + "screenshot before.png\n" + kOpenGliderTypes + "screenshot type-000.png\n";
-  constexpr int kLongestList = 130;
-  for (int k = 1; k <= kLongestList; ++k) {
-    char step[64];
-    std::snprintf(step, sizeof step, "key 40\nwait 30\nscreenshot type-%03d.png\n", k);
-    look += step;
-  }
-  look += "key 27\nwait 500\nkey 27\nwait 500\nkey 27\nwait 500\n";
-  ASSERT_TRUE(RunScript(look));
+  // First start: the 1-26E. The pilot opens the list of glider types, reads it and leaves
+  // it with Esc.
+  ASSERT_TRUE(RunScript(std::string(kStartUp) + "screenshot before.png\n" + kOpenGliderTypes +
+                        "screenshot types.png\nkey 27\nwait 500\nkey 27\nwait 500\nkey 27\nwait 500\n"));
   FinalGlide before;
   ASSERT_TRUE(ReadFinalGlide(Shot("before.txt"), before)) << Shot("before.txt");
-  ASSERT_TRUE(HasLine(Lines(Shot("type-000.window.txt")), "1-26E")) << Shot("type-000.window.txt");
-  int downs = -1;
-  for (int k = 0; k <= kLongestList && downs < 0; ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "type-%03d.window.txt", k);
-    if (HasLine(Lines(Shot(name)), "LS 4")) downs = k;
-  }
-  ASSERT_GE(downs, 0) << "the LS 4 is not in the list of glider types";
+  // The list's entries in order, the one flown now selected: how far down the LS 4 is.
+  const std::vector<std::string> types = Lines(Shot("types.window.txt"));
+  const auto at = [&](const std::string& entry) {
+    for (size_t i = 0; i < types.size(); ++i)
+      if (types[i] == entry) return int(i);
+    return -1;
+  };
+  ASSERT_GE(at("> 1-26E"), 0) << Shot("types.window.txt");
+  ASSERT_GE(at("LS 4"), 0) << "the LS 4 is not in the list of glider types:\n" << Shot("types.window.txt");
+  const int downs = at("LS 4") - at("> 1-26E");
 
   // Second start: down to the LS 4, OK; the dialog shows its figures; back to the map.
   std::string choose = std::string(kStartUp) + kOpenGliderTypes;
@@ -131,7 +123,7 @@ TEST_F(PolarScenario, ChoosingTheLs4FliesItsPolarAndTheNextStartKeepsIt) {
       "tap 160 300\nwait 5000\n"   // the polar dialog's OK: the map, a few fixes on
       "screenshot after.png\n";
   ASSERT_TRUE(RunScript(choose));
-  EXPECT_TRUE(HasLine(Lines(Shot("chosen.window.txt")), "LS 4")) << Shot("chosen.window.txt");
+  EXPECT_TRUE(HasLine(Lines(Shot("chosen.window.txt")), "> LS 4")) << Shot("chosen.window.txt");
   // The glider type, taking off at the LS 4's reference mass.
   const std::vector<std::string> polar = Lines(Shot("polar.window.txt"));
   EXPECT_TRUE(HasLine(polar, "LS 4")) << Shot("polar.window.txt");

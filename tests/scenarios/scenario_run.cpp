@@ -36,6 +36,14 @@ ScenarioRun::~ScenarioRun() {
   if (!::testing::Test::HasFailure()) fs::remove_all(scratch_, ec);
 }
 
+void ScenarioRun::ReplayOwnFlight(const std::string& name, const std::string& igc) {
+  WriteFile(Data() / name, igc);
+  replay_ = "\\qv_Data\\" + name;
+  replaySpeed_ = 9;
+}
+
+void ScenarioRun::RemoveAirspaces() { WriteFile(Data() / "airspace.txt", "* no airspaces\r\n"); }
+
 bool ScenarioRun::Run(int seconds, int shotEvery) {
   std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
                                    "--run-seconds", std::to_string(seconds), "--shot-every", std::to_string(shotEvery),

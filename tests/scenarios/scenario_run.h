@@ -42,8 +42,11 @@ class ScenarioRun {
   // The pilot's input for the next Run, as an input script (taps, keys, waits; see the
   // headless host's script format); none if not set.
   void SetScript(const std::string& script) { script_ = script; }
-  // The flight the next Run replays, as a device path; the demo flight if not set.
-  void SetReplay(const std::string& devicePath) { replay_ = devicePath; }
+  // The flight the next Run replays (the demo flight if not set): one of the scenario's own
+  // (IGC text) as qv_Data\<name>, replayed as fast as it goes.
+  void ReplayOwnFlight(const std::string& name, const std::string& igc);
+  // The device without airspaces, where their alarm dialogs would only hide the point.
+  void RemoveAirspaces();
 
   // The info-box lines of screenshot n (1 onwards).
   std::vector<std::string> Boxes(int shot) const;

@@ -113,12 +113,9 @@ bool ReadNextWp(const std::string& line, NextWp& box) {
 
 TEST(TaskScenario, NextWpStepsToEachPointAsItsSectorIsReachedThroughToTheFinish) {
   ScenarioRun run("Task");
-  e2e::WriteFile(run.Data() / "task-flight.igc", FlightThroughTheDemoTask());
-  // The airspace beside the second leg would stop the picture behind its alarm dialog;
-  // airspaces are not the point here.
-  e2e::WriteFile(run.Data() / "airspace.txt", "* no airspaces\r\n");
-  run.SetReplay("\\qv_Data\\task-flight.igc");
-  run.SetReplaySpeed(9);
+  // The airspace beside the second leg would stop the picture behind its alarm dialog.
+  run.RemoveAirspaces();
+  run.ReplayOwnFlight("task-flight.igc", FlightThroughTheDemoTask());
   // Start-up (about ten seconds), then the replay at five fixes a second (under forty
   // seconds for this flight); twice that for a slow machine.
   ASSERT_TRUE(run.Run(90, 1));

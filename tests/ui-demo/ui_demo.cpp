@@ -54,7 +54,7 @@ std::vector<Page> Pages() {
   pages.push_back({"checks", {page, 0, 0, 86, 110, L"Checks", {
       Item(WC_BUTTON, L"Auto check", 1200, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 4, 78, 10),
       Item(WC_BUTTON, L"Three-state", 1201, BS_AUTO3STATE | WS_TABSTOP, 4, 16, 78, 10),
-      Item(WC_BUTTON, L"North", 1202, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 32, 38, 10),
+      Item(WC_BUTTON, L"&North", 1202, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 32, 38, 10),
       Item(WC_BUTTON, L"South", 1203, BS_AUTORADIOBUTTON, 44, 32, 38, 10),
       Item(WC_BUTTON, L"East", 1204, BS_AUTORADIOBUTTON, 4, 44, 38, 10),
       Item(WC_BUTTON, L"West", 1205, BS_AUTORADIOBUTTON, 44, 44, 38, 10),

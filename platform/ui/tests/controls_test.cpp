@@ -212,6 +212,46 @@ TEST_F(Controls, ButtonsCheckCycleAndGroupAsTheirKindSays) {
   (void)push;
 }
 
+// A button's text marks its access key with '&': the mark is drawn as an underline, never as
+// an ampersand. Compared by the rightmost inked column against the
+// same text without the mark, which an ampersand drawn as such would push to the right.
+TEST_F(Controls, ButtonTextsDrawTheirAccessKeyMarkNotAnAmpersand) {
+  struct Case {
+    DWORD style;
+    const wchar_t* marked;
+    const wchar_t* plain;
+  } cases[] = {
+      {BS_PUSHBUTTON, L"&North", L"North"},
+      {BS_AUTORADIOBUTTON, L"&North", L"North"},
+      {BS_AUTOCHECKBOX, L"Sou&th", L"South"},
+      {BS_GROUPBOX, L"&Wind", L"Wind"},
+  };
+  auto rightmostInk = [](HWND button) {
+    UpdateWindow(button);
+    RECT r;
+    GetClientRect(button, &r);
+    HDC dc = GetDC(button);
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    int rightmost = -1;
+    for (int x = 0; x < r.right; ++x)
+      for (int y = 0; y < r.bottom; ++y)
+        if (GetPixel(dc, x, y) == ink) rightmost = x;
+    ReleaseDC(button, dc);
+    return rightmost;
+  };
+  int id = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.marked)));
+    HWND marked = Make(WC_BUTTON, c.style, id++, c.marked, 10, 10, 150, 24);
+    HWND plain = Make(WC_BUTTON, c.style, id++, c.plain, 10, 40, 150, 24);
+    const int plainInk = rightmostInk(plain);
+    ASSERT_GT(plainInk, 0);
+    EXPECT_EQ(rightmostInk(marked), plainInk);
+    DestroyWindow(marked);
+    DestroyWindow(plain);
+  }
+}
+
 TEST_F(Controls, StaticNotifiesTapsOnlyWithNotifyStyle) {
   Make(WC_STATIC, SS_LEFT, 300, L"quiet", 10, 10, 60, 16);
   Make(WC_STATIC, SS_LEFT | SS_NOTIFY, 301, L"loud", 10, 40, 60, 16);

@@ -79,27 +79,34 @@ CString WindowText(HWND window) {
   return CString(text.c_str());
 }
 
-// What a control shows: its text, for a list box the selected entry.
-CString ControlText(HWND control) {
-  wchar_t kind[16] = {};
-  GetClassName(control, kind, 16);
-  if (std::wstring(kind) != WC_LISTBOX) return WindowText(control);
-  const int selected = int(SendMessage(control, LB_GETCURSEL, 0, 0));
-  if (selected == LB_ERR) return {};
-  std::wstring text(size_t(SendMessage(control, LB_GETTEXTLEN, selected, 0)) + 1, L'\0');
-  text.resize(size_t(SendMessage(control, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(text.data()))));
-  return CString(text.c_str());
-}
-
-// One line per line of the text; none for an empty text.
-void AddLines(std::string& out, const CString& text) {
+// One line per line of the text, each after `mark`; none for an empty text.
+void AddLines(std::string& out, const CString& text, const char* mark = "") {
   std::string narrow = Narrow(text);
   for (size_t at = 0; !narrow.empty(); narrow.erase(0, at + 1)) {
     at = narrow.find('\n');
     std::string line = narrow.substr(0, at);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) out += line + "\n";
+    if (!line.empty()) out += mark + line + "\n";
     if (at == std::string::npos) break;
+  }
+}
+
+// What a control shows: its text; for a list box every entry, the selected one marked.
+void AddControl(std::string& out, HWND control) {
+  wchar_t kind[16] = {};
+  GetClassName(control, kind, 16);
+  if (CString(kind).CompareNoCase(WC_LISTBOX) != 0) {
+    AddLines(out, WindowText(control));
+    return;
+  }
+  const int entries = int(SendMessage(control, LB_GETCOUNT, 0, 0));
+  const int selected = int(SendMessage(control, LB_GETCURSEL, 0, 0));
+  for (int i = 0; i < entries; ++i) {
+    const LRESULT length = SendMessage(control, LB_GETTEXTLEN, WPARAM(i), 0);
+    if (length == LB_ERR) continue;
+    std::wstring entry(size_t(length) + 1, L'\0');
+    entry.resize(size_t(SendMessage(control, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(entry.data()))));
+    AddLines(out, CString(entry.c_str()), i == selected ? "> " : "");
   }
 }
 
@@ -108,11 +115,22 @@ void AddLines(std::string& out, const CString& text) {
 std::string FrontWindowTwinText() {
   if (!ViewCoveredByAnotherWindow(pgMainWnd)) return {};
   const HWND front = GetForegroundWindow();
+  if (front == nullptr) return {};
   std::string text;
   AddLines(text, WindowText(front));
   for (HWND child = GetWindow(front, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-    if (IsWindowVisible(child)) AddLines(text, ControlText(child));
+    if (IsWindowVisible(child)) AddControl(text, child);
   return text;
+}
+
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text) {
+  if (text.empty()) return true;
+  std::filesystem::path twin = picture;
+  twin.replace_extension(".window.txt");
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
 }
 
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
@@ -131,14 +149,8 @@ void WriteScreenTwinNow(const std::filesystem::path& picture) {
     text = ScreenTwinText();
   }
   if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
-  const std::string window = FrontWindowTwinText();
-  if (window.empty()) return;
-  std::filesystem::path twin = picture;
-  twin.replace_extension(".window.txt");
-  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
-  out << window;
-  out.close();
-  if (out.fail()) std::fprintf(stderr, "pSorvane: cannot write %s\n", twin.c_str());
+  if (!WriteFrontWindowTwin(picture, FrontWindowTwinText()))
+    std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", picture.c_str());
 }
 
 void StartSoundLog(const std::filesystem::path& folder, std::chrono::steady_clock::time_point start) {

@@ -4,10 +4,10 @@
 //     screen shows, "title | line | line ...", the box's texts as drawn, row by row from
 //     the top (the texts of a row from the left, separated by a blank); boxes in the
 //     order they are painted. No line at all while a window covers the map view.
-//   NAME.window.txt beside a picture NAME.png that a script took while a window (a dialog
-//     or message box) stood in front of the map: the window's title and what each of its
-//     visible controls shows (its text; for a list box the selected entry), one line per
-//     line of text, in the order the window holds its controls.
+//   screen-NNN.window.txt beside it while a window (a dialog, a menu page, a message box)
+//     covers the map view: that window's caption, then for each visible control in the
+//     window's order the text it shows, one line per line of text (empty lines left out);
+//     a list box gives every entry, one per line, the selected one marked "> ".
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the
 //     seconds since the start of the run and the wave file's name without its folder.
 #pragma once
@@ -21,11 +21,15 @@
 std::string ScreenTwinText();
 // Writes `text` as the twin of `picture` (same name, ".txt"); false when it cannot.
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text);
-// The same for a screenshot taken by the host (a script's): takes the paint lock itself,
-// and writes the window twin too. On the user-interface thread, which owns the windows.
+// The same for a screenshot taken by the host (a script's): takes the paint lock itself.
 void WriteScreenTwinNow(const std::filesystem::path& picture);
-// The window twin's text: empty while the map view is in front. User-interface thread only.
+
+// The text of the window in front of the map view (see screen-NNN.window.txt above); empty
+// while nothing covers the view. Reads the window tree only, so any thread may call it.
 std::string FrontWindowTwinText();
+// Writes `text` beside `picture` as its ".window.txt", nothing when `text` is empty; false
+// when it cannot.
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text);
 
 // Starts sounds.txt in `folder` (emptied) and appends every sound played from now on;
 // seconds count from `start`. StopSoundLog ends it.

@@ -58,4 +58,6 @@ void CScreenshotClock::TakeScreenshot(int number) {
     std::fprintf(stderr, "pSorvane: cannot write %s\n", path.c_str());
   else if (!WriteScreenTwin(folder_ / name, twin))
     std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", path.c_str());
+  else if (!WriteFrontWindowTwin(folder_ / name, FrontWindowTwinText()))
+    std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", path.c_str());
 }

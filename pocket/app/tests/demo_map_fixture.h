@@ -1,5 +1,6 @@
 // What the tests of the map on the demo device share: the navigation data loaded as the
-// start-up loads them, with the demo task active, and map screen 0 shown north up.
+// start-up loads them, with the demo task active, map screen 0 shown north up, and the
+// info boxes put away.
 #pragma once
 #include "pocket/flight/airspace_store.h"
 #include "pocket/flight/task.h"
@@ -27,6 +28,13 @@ inline void ShowNorthUpMap(int level) {
   pgDisplay->SetZoomLevel(level);
   pgDisplay->SetRotation(0, 0);
   gMapOrientation[0] = 0;
+}
+
+// Every info box put away, so that a picture shows the whole screen.
+inline void HideInfoBoxes() {
+  for (int type = 0; type < kDisplayThumbs; ++type) pgDisplay->SetThumbFlagAllScreens(type);
+  pgDisplay->ApplyThumbVisibility();
+  for (int type = 0; type < kDisplayThumbs; ++type) pgDisplay->SetThumbFlagAllScreens(type);
 }
 
 }  // namespace apptest

@@ -6,11 +6,13 @@
 #include "program_dialog_fixture.h"
 
 #include "pocket/core/main_menu_table.h"
+#include "pocket/dialogs/dlg_goals_goto.h"
 #include "pocket/dialogs/goal_memory_model.h"
 #include "pocket/flight/task.h"
 #include "pocket/flight/task_commands.h"
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
+#include "pocket/map/display.h"
 #include "pocket/position/fixes.h"
 
 namespace apptest {
@@ -75,6 +77,75 @@ TEST_F(GoalMemoryProgramTest, EscBeforeChoosingKeepsEverySlotAndSwitchesBack) {
       EXPECT_EQ(t.count, i + 1) << i;
     }
   }
+}
+
+// A task taken from the task list ("Edit") and stored on a goal button stays that list
+// task: leaving the task editing that follows offers to save the change to the list, and
+// "Yes" writes it to the list task and turnpoint.txt. A goal made from a waypoint has no
+// list task, so nothing is offered.
+TEST_F(GoalMemoryProgramTest, AListTaskStoredOnAGoalButtonIsSavedBackAfterEditing) {
+  const std::string kGoalButton2 = TapDlu(43, 28);
+  const std::wstring kSaveQuestion =
+      L"Would you like to save all changes applied to the task permanently (in turnpoint.txt)?";
+  SetGoals();
+  QuestionAnswer() = kIdYes;
+  Drive(13, TapDlu(54, 88) + "screenshot goal_memory_list_task.png\n" + kGoalButton2 + kGoalsEsc);
+  ASSERT_EQ(pgTasks->iCurrent, CTasks::kFirstGoal + 2);
+  EXPECT_EQ(GetActiveTaskIndex(), 1);
+  ASSERT_EQ(pgDisplay->cTaskEditMode, 1) << "Edit goes on to task editing";
+  ASSERT_EQ(pgTasks->tasks[0].count, 3);
+  pgTasks->DeletePoint(2, 0);
+  Messages().clear();
+  Run("tap 236 4\n");  // the corner ends the editing
+  EXPECT_EQ(pgDisplay->cTaskEditMode, 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], kSaveQuestion);
+  EXPECT_EQ(pgTasks->tasks[1].count, 2);
+  EXPECT_EQ(pgTasks->tasks[CTasks::kFirstGoal + 2].count, 2);
+  const std::string file = ReadText(root_ / "qv_Data" / "turnpoint.txt");
+  EXPECT_NE(file.find("Planned"), std::string::npos) << file;
+
+  // The same button given a waypoint from the GoTo list: no list task behind it any more.
+  Drive(5, TapDlu(69, 40) + "text Zell\nkey 13\n" + TapDlu(57, 102) + kGoalButton2 + kGoalsEsc);
+  ASSERT_EQ(pgTasks->iCurrent, CTasks::kFirstGoal + 2);
+  EXPECT_EQ(pgTasks->tasks[CTasks::kFirstGoal + 2].name.Str(), L"Zell");
+  EXPECT_EQ(GetActiveTaskIndex(), -1);
+  ExecuteMenuEntry(33);  // "Task current"
+  ASSERT_EQ(pgDisplay->cTaskEditMode, 1);
+  Messages().clear();
+  Run("tap 236 4\n");
+  EXPECT_EQ(pgDisplay->cTaskEditMode, 0);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(pgTasks->tasks[1].count, 2);
+}
+
+// Deleting a list task moves the later ones down; the goal buttons follow them, so that an
+// edited goal is never saved over the task that took the deleted one's place.
+TEST_F(GoalMemoryProgramTest, GoalButtonsFollowTheTaskListWhenATaskIsDeleted) {
+  SetGoals();
+  SetTask(2, L"Second", 2);
+  SetTask(3, L"Third", 2);
+  pgTasks->iNextFree = 4;
+  // Tasks 2 and 3 loaded from the list onto buttons 1 and 2, as "Load task" does.
+  const struct {
+    int task, slot;
+  } loads[] = {{2, 1}, {3, 2}};
+  for (const auto& load : loads) {
+    SelectTask(load.task);
+    EnterGoalDialogMode(kGoalAssignTask);
+    host_->ResetQuit();
+    ASSERT_TRUE(host_->Script(TapDlu(43, 6 + 11 * load.slot) + kGoalsEsc));
+    RunGoalMemory(nullptr);
+    EXPECT_TRUE(host_->ScriptDone());
+    SelectGoal(load.slot);
+    EXPECT_EQ(GetActiveTaskIndex(), load.task);
+  }
+  pgTasks->DeleteTask(2);  // the task list's "X" on "Second"
+  ASSERT_EQ(pgTasks->tasks[2].name.Str(), L"Third");
+  SelectGoal(1);
+  EXPECT_EQ(GetActiveTaskIndex(), -1);
+  SelectGoal(2);
+  EXPECT_EQ(GetActiveTaskIndex(), 2);
 }
 
 TEST_F(GoalMemoryProgramTest, DetailsScrollAndTheCloseButtonHidesButStillCloses) {

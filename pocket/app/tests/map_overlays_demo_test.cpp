@@ -141,11 +141,6 @@ class MapOverlaysDemo : public AppTest {
       for (int x = r.left; x < r.right; ++x) n += GetPixel(dc, x, y) == colour;
     return n;
   }
-  void HideInfoBoxes() {
-    for (int type = 0; type < kDisplayThumbs; ++type) pgDisplay->SetThumbFlagAllScreens(type);
-    pgDisplay->ApplyThumbVisibility();
-    for (int type = 0; type < kDisplayThumbs; ++type) pgDisplay->SetThumbFlagAllScreens(type);
-  }
   void Run(const std::string& script) {
     ASSERT_TRUE(host_->Script(script));
     host_->RunPending();

@@ -1,4 +1,8 @@
 // The glider and polar dialogs, the polar list and the polar graph run headless.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "pocket/core/data_folders.h"
 #include "pocket/dialogs/dlg_polar.h"
 #include "pocket/dialogs/dlg_polar_graph.h"
@@ -18,11 +22,16 @@ class PolarDialogTest : public UtilityDialogTest {
     // A user polar that sorts right after the built-in "ASH 26E".
     coretest::WriteBytes(root_ / "qv_Data" / "ASH 26F.plr.txt", "350,100\r\n80,-0.6\r\n120,-1.0\r\n160,-2.0\r\n");
   }
-  // "...", then a tap on the current entry (the second row) and one entry down, then the
-  // list's OK.
-  static std::string ChooseNextPolar(const std::string& shot) {
-    return TapUnits(72, 2, 14, 23) + (shot.empty() ? "" : "screenshot " + shot + "\n") + "tap 60 20\nkey 40\n" +
-           TapUnits(29, 95, 57, 14);
+  // "...", then a tap on the current entry and one entry down, then the list's OK. The list
+  // opens unscrolled with rows 14 pixels high; where the current entry stands depends on
+  // which built-in types carry figures, so its row is looked up in the same list.
+  std::string ChooseNextPolar(const std::string& shot) const {
+    const std::vector<CString> choices = PolarChoices(FindDataFolderWith(L"*.plr.txt", L"Polaren", TRUE));
+    const auto current = std::find(choices.begin(), choices.end(), polar_->GetIniText(TRUE));
+    EXPECT_NE(current, choices.end());
+    const int row = int(current - choices.begin());
+    return TapUnits(72, 2, 14, 23) + (shot.empty() ? "" : "screenshot " + shot + "\n") + "tap 60 " +
+           std::to_string(7 + 14 * row) + "\nkey 40\n" + TapUnits(29, 95, 57, 14);
   }
 };
 

@@ -72,6 +72,7 @@ TEST(CirclingScenario, TheCirclingScreenComesUpInTheThermalAndGoesWhenTheGliderL
       "tap 40 298\nwait 600\n"    // ">>>": menu #3
       "tap 40 127\nwait 1000\n"   // "Settings"
       "tap 12 19\nwait 300\n"     // "Automatic circle mode"
+      "screenshot ticked.png\n"
       "tap 70 45\nwait 500\n"     // its target list
       "tap 40 70\nwait 500\n"     // "Climb" (the level stays yellow: two circles)
       "tap 200 297\nwait 80000\n" // OK; the flight
@@ -79,6 +80,14 @@ TEST(CirclingScenario, TheCirclingScreenComesUpInTheThermalAndGoesWhenTheGliderL
   // The start-up, the settings and about twenty-five seconds of replay (126 fixes at five
   // a second); room for a slow machine.
   ASSERT_TRUE(run.Run(70, 1));
+
+  // The tick leaves the whole settings page drawn: its OK button (dark text on grey) too.
+  const e2e::Picture ticked = e2e::ReadPng(run.ShotFolder() / "ticked.png");
+  ASSERT_EQ(ticked.width, 240);
+  int dark = 0;
+  for (int y = 282; y < 312; ++y)
+    for (int x = 170; x < 236; ++x) dark += (ticked.At(x, y) & 0xC0C0C0) == 0;
+  EXPECT_GT(dark, 10) << "the settings page lost its OK button when the box was ticked";
 
   int firstMap = 0, firstCircling = 0, lastCircling = 0, mapAfter = 0;
   for (int shot = 1; shot <= run.Shots(); ++shot) {

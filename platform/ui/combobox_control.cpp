@@ -57,7 +57,7 @@ void OpenDrop(HWND h) {
   if (y + height > GetSystemMetrics(SM_CYSCREEN)) y = std::max(0, static_cast<int>(r.top) - height);
   s->pressedSinceOpen = false;
   s->dropTop = std::clamp(s->current - rows + 1, 0, std::max(0, static_cast<int>(s->list.items.size()) - rows));
-  s->drop = CreateWindowEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kDropClass, L"", WS_POPUP | WS_BORDER | WS_VISIBLE,
+  s->drop = CreateWindowEx(WS_EX_TOPMOST, kDropClass, L"", WS_POPUP | WS_BORDER | WS_VISIBLE,
                            r.left, y, r.right - r.left, height, h, nullptr, nullptr, nullptr);
   SetWindowLongPtr(s->drop, GWL_USERDATA, reinterpret_cast<LONG_PTR>(h));
   SetCapture(s->drop);

@@ -401,11 +401,9 @@ LRESULT DispatchMessage(const MSG* msg) {
   }
   if (!msg->hwnd) return 0;
   if (msg->message == WM_LBUTTONDOWN) {
-    // A tap activates the top-level window it lands in, unless that window never takes
-    // activation.
+    // A tap activates the top-level window it lands in.
     HWND top = TopLevelOf(msg->hwnd);
-    if (GetActiveWindow() != top && IsWindowEnabled(top) && !(GetWindowLong(top, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
-      SetActiveWindow(top);
+    if (GetActiveWindow() != top && IsWindowEnabled(top)) SetActiveWindow(top);
   }
   LRESULT r = CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
   if (msg->message == WM_PAINT) {

@@ -233,8 +233,6 @@ struct NMHDR {
 #define WS_EX_STATICEDGE 0x00020000L
 #define WS_EX_TRANSPARENT 0x00000020L
 #define WS_EX_WINDOWEDGE 0x00000100L
-// A top-level window that a tap never activates (a dropped list belongs to its combo).
-#define WS_EX_NOACTIVATE 0x08000000L
 
 #define CW_USEDEFAULT (static_cast<int>(0x80000000))
 

@@ -235,11 +235,13 @@ BOOL DestroyWindow(HWND hwnd) {
   std::vector<HWND> owned;
   RECT screen;
   bool visible;
+  HWND owner;
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
     Window* w = FindLocked(hwnd);
     if (!w || w->destroying) return FALSE;
     w->destroying = true;
+    owner = w->owner;
     children = w->children;
     for (auto& [h, other] : TheTree().windows)
       if (other->owner == hwnd) owned.push_back(h);
@@ -268,12 +270,16 @@ BOOL DestroyWindow(HWND hwnd) {
   HWND expected = hwnd;
   tFocus.compare_exchange_strong(expected, nullptr);
   expected = hwnd;
-  tActive.compare_exchange_strong(expected, nullptr);
+  const bool wasActive = tActive.compare_exchange_strong(expected, nullptr);
   expected = hwnd;
   gCapture.compare_exchange_strong(expected, nullptr);
   expected = hwnd;
   gForeground.compare_exchange_strong(expected, nullptr);
   if (visible) platform::ui::InvalidateScreenArea(screen);
+  // The owner of a window closed while it was active (a combo box's list the stylus chose
+  // from) is active again, as on the handheld: the dialog behind stays the window in front.
+  if (wasActive && owner != nullptr && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner))
+    SetActiveWindow(owner);
   return TRUE;
 }
 

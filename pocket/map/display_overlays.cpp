@@ -15,6 +15,7 @@
 #include "base/ticks_time.h"
 #include "gdi/gdi_api.h"
 #include "map_symbols.h"
+#include "pocket/map/drawn_arrivals.h"
 #include "map_tools.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/geodesy.h"
@@ -243,6 +244,8 @@ void CDisplay::PaintGliderEtc() {
 }
 
 void CDisplay::DrawWaypointLabels() {
+  std::vector<DrawnArrival> arrivals;
+  SetDrawnArrivals({});
   const int s = ScreenIndex();
   if (!MapScreen(s)) return;
   const int level = aiZoomLevel[s];
@@ -305,8 +308,10 @@ void CDisplay::DrawWaypointLabels() {
       text.Format(L"%.f %s ", std::fabs(v), gUnitName[unit]);
       if (v < 0) text = CString(L" --") + text;
       dc.ExtTextOut(x + symbol, y, 0, nullptr, text);
+      arrivals.push_back({w.name, text.Trim()});
     }
   }
+  SetDrawnArrivals(std::move(arrivals));
 }
 
 void CDisplay::DrawZoomAndScale() {

@@ -27,16 +27,6 @@ void WriteFile(const fs::path& path, const std::string& text);
 std::vector<std::string> CompleteLines(const std::string& text);
 std::vector<std::string> BRecords(const std::vector<std::string>& lines);
 
-// A picture as 0xRRGGBB values, row by row.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-// A PNG file as a picture; empty when it cannot be read.
-Picture ReadPng(const fs::path& file);
-
 // A child process with its standard output in `output` and its standard error in
 // `errors` (with the output when empty), in the environment `environment` ("NAME=value";
 // the test's own when empty).
@@ -67,6 +57,18 @@ class Child {
   fs::path output_;
   fs::path errors_;
 };
+
+// A picture as 0xRRGGBB values, row by row.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// A PNG file (a screenshot); an empty picture when it cannot be read.
+Picture ReadPng(const fs::path& file);
 
 // A scratch folder of its own for each test, removed afterwards.
 fs::path MakeScratchFolder(const std::string& name);

@@ -123,12 +123,19 @@ TEST_F(RunEnd, ABoundedRunTakesOnePictureAtEveryInterval) {
   EXPECT_EQ(program.Errors(), "");
 
   // Twelve seconds with a picture every four: three, the first two of them while the
-  // start-up window is up.
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
+  // start-up window is up. (A picture of a window in front of the map, or of arrival heights
+  // on it, has those texts beside it as well, in files of their own.)
+  std::vector<std::string> names, sideTexts;
+  for (const auto& entry : fs::directory_iterator(shots)) {
+    const std::string name = entry.path().filename().string();
+    const bool side = name.ends_with(".window.txt") || name.ends_with(".map.txt");
+    (side ? sideTexts : names).push_back(name);
+  }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-001.txt", "screen-002.png", "screen-002.txt",
                                              "screen-003.png", "screen-003.txt", "sounds.txt"}));
+  for (const std::string& side : sideTexts)
+    EXPECT_TRUE(fs::exists(shots / (side.substr(0, side.find('.')) + ".png"))) << side << " has no picture";
   for (const std::string& name : names)
     if (name.rfind(".png") == name.size() - 4) EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name;
   EXPECT_EQ(ReadFile(Log()).find("E: Replay file"), std::string::npos);

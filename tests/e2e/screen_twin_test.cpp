@@ -43,16 +43,20 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-001.txt", "screen-002.png", "screen-002.txt",
-                                             "screen-003.png", "screen-003.txt", "screen-004.png", "screen-004.txt",
-                                             "sounds.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-001.txt", "screen-001.window.txt",
+                                             "screen-002.png", "screen-002.txt", "screen-003.png", "screen-003.txt",
+                                             "screen-004.png", "screen-004.txt", "sounds.txt"}));
 
-  // The start-up window covers the map for its first seconds: no box is visible then. Once
+  // The start-up window covers the map for its first seconds: no box is visible then, and
+  // the window's own texts are listed beside the picture, its safety advice among them. Once
   // the replay flies, every box of the demo layout is listed with what it draws, among
   // them the ground speed in km/h and the two task boxes, whose titles carry the active
   // task's names: the next turnpoint (the flight starts at Velmark, the task's start) and
   // the task itself, whose final glide the box shows.
   EXPECT_EQ(ReadFile(shots / "screen-001.txt"), "");
+  const std::vector<std::string> startup = Lines(ReadFile(shots / "screen-001.window.txt"));
+  EXPECT_NE(std::find(startup.begin(), startup.end(), "SAFETY ADVICE"), startup.end())
+      << ReadFile(shots / "screen-001.window.txt");
   const std::vector<std::string> last = Lines(ReadFile(shots / "screen-004.txt"));
   ASSERT_FALSE(last.empty()) << "no box in the last screenshot";
   for (const std::string& line : last) EXPECT_NE(line.find(" | "), std::string::npos) << line;

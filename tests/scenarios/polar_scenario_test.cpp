@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,13 +43,6 @@ const char* const kOpenGliderTypes =
 // The start-up and the first fixes of the replay, with room for a slow machine.
 const char* const kStartUp = "wait 20000\n";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 bool HasLine(const std::vector<std::string>& lines, const std::string& wanted) {
   for (std::string line : lines) {
     line.erase(0, line.find_first_not_of(' '));
@@ -65,8 +57,8 @@ struct FinalGlide {
   int seconds = -1;     // to the goal
 };
 
-bool ReadFinalGlide(const std::string& twin, FinalGlide& glide) {
-  for (const std::string& line : Lines(twin)) {
+bool ReadFinalGlide(const std::vector<std::string>& boxes, FinalGlide& glide) {
+  for (const std::string& line : boxes) {
     if (line.rfind("Demo Quad | ", 0) != 0) continue;
     char arrival[16];
     int hours = 0, minutes = 0, seconds = 0;
@@ -90,7 +82,13 @@ class PolarScenario : public ::testing::Test {
     run_.SetScript(script + "wait 500\n");
     return run_.Run(240, 240);
   }
-  std::string Shot(const std::string& name) const { return e2e::ReadFile(run_.ShotFolder() / name); }
+  // The boxes and the window in front of a picture the script took, for a failure's message.
+  std::string Shown(const std::string& picture) const {
+    std::string text;
+    for (const std::string& line : run_.ScriptPictureBoxes(picture)) text += line + "\n";
+    for (const std::string& line : run_.ScriptPictureWindow(picture)) text += line + "\n";
+    return text;
+  }
 
   ScenarioRun run_{"Polar"};
 };
@@ -101,16 +99,16 @@ TEST_F(PolarScenario, ChoosingTheLs4FliesItsPolarAndTheNextStartKeepsIt) {
   ASSERT_TRUE(RunScript(std::string(kStartUp) + "screenshot before.png\n" + kOpenGliderTypes +
                         "screenshot types.png\nkey 27\nwait 500\nkey 27\nwait 500\nkey 27\nwait 500\n"));
   FinalGlide before;
-  ASSERT_TRUE(ReadFinalGlide(Shot("before.txt"), before)) << Shot("before.txt");
+  ASSERT_TRUE(ReadFinalGlide(run_.ScriptPictureBoxes("before.png"), before)) << Shown("before.png");
   // The list's entries in order, the one flown now selected: how far down the LS 4 is.
-  const std::vector<std::string> types = Lines(Shot("types.window.txt"));
+  const std::vector<std::string> types = run_.ScriptPictureWindow("types.png");
   const auto at = [&](const std::string& entry) {
     for (size_t i = 0; i < types.size(); ++i)
       if (types[i] == entry) return int(i);
     return -1;
   };
-  ASSERT_GE(at("> 1-26E"), 0) << Shot("types.window.txt");
-  ASSERT_GE(at("LS 4"), 0) << "the LS 4 is not in the list of glider types:\n" << Shot("types.window.txt");
+  ASSERT_GE(at("> 1-26E"), 0) << Shown("types.png");
+  ASSERT_GE(at("LS 4"), 0) << "the LS 4 is not in the list of glider types:\n" << Shown("types.png");
   const int downs = at("LS 4") - at("> 1-26E");
 
   // Second start: down to the LS 4, OK; the dialog shows its figures; back to the map.
@@ -123,14 +121,14 @@ TEST_F(PolarScenario, ChoosingTheLs4FliesItsPolarAndTheNextStartKeepsIt) {
       "tap 160 300\nwait 5000\n"   // the polar dialog's OK: the map, a few fixes on
       "screenshot after.png\n";
   ASSERT_TRUE(RunScript(choose));
-  EXPECT_TRUE(HasLine(Lines(Shot("chosen.window.txt")), "> LS 4")) << Shot("chosen.window.txt");
+  EXPECT_TRUE(HasLine(run_.ScriptPictureWindow("chosen.png"), "> LS 4")) << Shown("chosen.png");
   // The glider type, taking off at the LS 4's reference mass.
-  const std::vector<std::string> polar = Lines(Shot("polar.window.txt"));
-  EXPECT_TRUE(HasLine(polar, "LS 4")) << Shot("polar.window.txt");
-  EXPECT_TRUE(HasLine(polar, "361 kg")) << Shot("polar.window.txt");
+  const std::vector<std::string> polar = run_.ScriptPictureWindow("polar.png");
+  EXPECT_TRUE(HasLine(polar, "LS 4")) << Shown("polar.png");
+  EXPECT_TRUE(HasLine(polar, "361 kg")) << Shown("polar.png");
   // The task's final glide: the LS 4 glides farther and faster than the 1-26E did.
   FinalGlide after;
-  ASSERT_TRUE(ReadFinalGlide(Shot("after.txt"), after)) << Shot("after.txt");
+  ASSERT_TRUE(ReadFinalGlide(run_.ScriptPictureBoxes("after.png"), after)) << Shown("after.png");
   EXPECT_NE(after.arrival, "***") << "the LS 4 reaches the goal from here";
   EXPECT_NE(after.arrival, before.arrival);
   EXPECT_LT(after.seconds, before.seconds);
@@ -139,10 +137,10 @@ TEST_F(PolarScenario, ChoosingTheLs4FliesItsPolarAndTheNextStartKeepsIt) {
   ASSERT_TRUE(RunScript(std::string(kStartUp) + "screenshot restart.png\n" + kOpenGliderTypes +
                         "key 27\nwait 800\nscreenshot restart-polar.png\nkey 27\nwait 500\nkey 27\nwait 500\n"));
   FinalGlide restart;
-  ASSERT_TRUE(ReadFinalGlide(Shot("restart.txt"), restart)) << Shot("restart.txt");
+  ASSERT_TRUE(ReadFinalGlide(run_.ScriptPictureBoxes("restart.png"), restart)) << Shown("restart.png");
   EXPECT_EQ(restart.arrival, after.arrival);
   EXPECT_EQ(restart.seconds, after.seconds);
-  EXPECT_TRUE(HasLine(Lines(Shot("restart-polar.window.txt")), "LS 4")) << Shot("restart-polar.window.txt");
+  EXPECT_TRUE(HasLine(run_.ScriptPictureWindow("restart-polar.png"), "LS 4")) << Shown("restart-polar.png");
 }
 
 }  // namespace

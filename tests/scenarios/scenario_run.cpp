@@ -6,9 +6,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/demo-data/demo_nmea.h"
+
 namespace scenario {
 
 using namespace e2e;
+
+std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude) {
+  return demo::GpsSecond(12 * 3600 + second, lat, lon, knots, track, altitude, "170626");
+}
 
 std::string IgcFix(int secondOfDay, double lat, double lon, int altitude) {
   const long latMilli = std::lround(lat * 60000), lonMilli = std::lround(lon * 60000);
@@ -17,6 +23,12 @@ std::string IgcFix(int secondOfDay, double lat, double lon, int altitude) {
   std::snprintf(line, sizeof line, "B%02d%02d%02d%02ld%05ldN%03ld%05ldEA%05d%05d\r\n", t / 3600, t / 60 % 60, t % 60,
                 latMilli / 60000, latMilli % 60000, lonMilli / 60000, lonMilli % 60000, altitude, altitude);
   return line;
+}
+
+std::string ScreenshotName(int shot) {
+  char name[32];
+  std::snprintf(name, sizeof name, "screen-%03d.png", shot);
+  return name;
 }
 
 ScenarioRun::ScenarioRun(const std::string& name) {
@@ -38,7 +50,7 @@ ScenarioRun::~ScenarioRun() {
 
 void ScenarioRun::ReplayOwnFlight(const std::string& name, const std::string& igc) {
   WriteFile(Data() / name, igc);
-  replay_ = "\\qv_Data\\" + name;
+  replayFile_ = "\\qv_Data\\" + name;
   replaySpeed_ = 9;
 }
 
@@ -47,8 +59,10 @@ void ScenarioRun::RemoveAirspaces() { WriteFile(Data() / "airspace.txt", "* no a
 bool ScenarioRun::Run(int seconds, int shotEvery) {
   std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
                                    "--run-seconds", std::to_string(seconds), "--shot-every", std::to_string(shotEvery),
-                                   "--screenshots", shotFolder_.string(), "--replay", replay_,
-                                   "--replay-speed", std::to_string(replaySpeed_)};
+                                   "--screenshots", shotFolder_.string()};
+  if (replay_)
+    command.insert(command.end(),
+                   {"--replay", replayFile_, "--replay-speed", std::to_string(replaySpeed_)});
   if (!script_.empty()) {
     WriteFile(scratch_ / "script.txt", script_);
     command.insert(command.end(), {"--script", (scratch_ / "script.txt").string()});
@@ -70,14 +84,33 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
   return true;
 }
 
-std::string ScreenshotName(int shot) {
-  char name[32];
-  std::snprintf(name, sizeof name, "screen-%03d.png", shot);
-  return name;
+namespace {
+
+std::vector<std::string> LinesOf(const fs::path& file) {
+  std::istringstream in(ReadFile(file));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> ScenarioRun::ScriptPictureBoxes(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".txt"));
+}
+
+std::vector<std::string> ScenarioRun::ScriptPictureWindow(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".window.txt"));
+}
+
+std::vector<std::string> ScenarioRun::ScriptPictureMap(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".map.txt"));
 }
 
 std::vector<std::string> ScenarioRun::Boxes(int shot) const {
-  std::istringstream in(ReadFile((shotFolder_ / ScreenshotName(shot)).replace_extension(".txt")));
+  char name[32];
+  std::snprintf(name, sizeof name, "screen-%03d.txt", shot);
+  std::istringstream in(ReadFile(shotFolder_ / name));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;

@@ -17,6 +17,11 @@ struct HeardSound {
   std::string name;
 };
 
+// A GPS receiver's sentences of one second (GPRMC, GPGGA) of a fix at 12:00:00 UTC plus
+// `second`: position in decimal degrees (north and east positive), ground speed in knots,
+// true track in degrees, altitude in m.
+std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude);
+
 // One B record of an IGC file (CR LF included): a fix at that second of the day, position
 // in decimal degrees (north and east), pressure and GPS altitude in metres.
 std::string IgcFix(int secondOfDay, double lat, double lon, int altitude);
@@ -32,8 +37,6 @@ class ScenarioRun {
 
   fs::path Device() const { return device_; }
   fs::path Data() const { return device_ / "qv_Data"; }
-  // Where the pictures and their twins go (a script's screenshots too).
-  fs::path ShotFolder() const { return shotFolder_; }
   // Runs pSorvane for `seconds` with the demo flight replayed and a picture every
   // `shotEvery` seconds; false (with the reason in the test output) when it failed.
   bool Run(int seconds, int shotEvery);
@@ -42,17 +45,34 @@ class ScenarioRun {
   // The pilot's input for the next Run, as an input script (taps, keys, waits; see the
   // headless host's script format); none if not set.
   void SetScript(const std::string& script) { script_ = script; }
+  // False: no replay; the position comes from the device's GPS source (its serial port,
+  // see device.conf) as in flight.
+  void SetReplay(bool replay) { replay_ = replay; }
   // The flight the next Run replays (the demo flight if not set): one of the scenario's own
   // (IGC text) as qv_Data\<name>, replayed as fast as it goes.
   void ReplayOwnFlight(const std::string& name, const std::string& igc);
   // The device without airspaces, where their alarm dialogs would only hide the point.
   void RemoveAirspaces();
+  // Where the pictures, their text twins and sounds.txt of the run go (a script's relative
+  // screenshot names too).
+  fs::path ShotFolder() const { return shotFolder_; }
 
   // The info-box lines of screenshot n (1 onwards).
   std::vector<std::string> Boxes(int shot) const;
   // The line of the box with that title in screenshot n; empty when it is not shown.
   std::string Box(int shot, const std::string& title) const;
   int Shots() const { return shots_; }
+
+  // A picture the script takes ("screenshot " + ScriptPicture(name)) lies in the shot folder.
+  std::string ScriptPicture(const std::string& name) const { return (shotFolder_ / name).string(); }
+  // The info-box lines of a script's picture of that name.
+  std::vector<std::string> ScriptPictureBoxes(const std::string& name) const;
+  // The texts of the window in front of the map (a dialog) in a picture of the script, one
+  // per control; none when the map was not covered.
+  std::vector<std::string> ScriptPictureWindow(const std::string& name) const;
+  // The arrival heights the map shows at waypoints in a picture of the script, one
+  // "waypoint | label" line each.
+  std::vector<std::string> ScriptPictureMap(const std::string& name) const;
   std::vector<HeardSound> Sounds() const;
 
  private:
@@ -61,8 +81,9 @@ class ScenarioRun {
   fs::path shotFolder_;
   int shots_ = 0;
   int replaySpeed_ = 5;
+  bool replay_ = true;
+  std::string replayFile_ = "\\qv_Data\\demo-flight.igc";
   std::string script_;
-  std::string replay_ = "\\qv_Data\\demo-flight.igc";
 };
 
 }  // namespace scenario

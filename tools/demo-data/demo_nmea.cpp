@@ -70,19 +70,8 @@ std::string Angle(double degrees, bool latitude) {
   return text;
 }
 
-// GPRMC: time, status, position, speed (knots), track (degrees), date; then GPGGA: time,
-// position, fix quality 1, satellites, HDOP, altitude in metres, geoid separation.
 std::string Second(const Fix& f, double speed, double track, const std::string& date) {
-  const int t = f.time % 86400;
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d%02d%02d.00", t / 3600, t / 60 % 60, t % 60);
-  const std::string position = Angle(f.lat, true) + "," + Angle(f.lon, false);
-  char rmc[128];
-  std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%s,%.1f,%.1f,%s,,,A", time, position.c_str(), speed / kKnotMs, track,
-                date.c_str());
-  char gga[128];
-  std::snprintf(gga, sizeof gga, "GPGGA,%s,%s,1,08,1.0,%.1f,M,47.0,M,,", time, position.c_str(), f.altitude);
-  return NmeaSentence(rmc) + NmeaSentence(gga);
+  return GpsSecond(f.time, f.lat, f.lon, speed / kKnotMs, track, f.altitude, date);
 }
 
 }  // namespace
@@ -93,6 +82,19 @@ std::string NmeaSentence(const std::string& body) {
   char tail[8];
   std::snprintf(tail, sizeof tail, "*%02X\r\n", sum & 0xFF);
   return "$" + body + tail;
+}
+
+std::string GpsSecond(int secondOfDay, double lat, double lon, double knots, double track, double altitude,
+                      const std::string& date) {
+  const int t = secondOfDay % 86400;
+  char time[16];
+  std::snprintf(time, sizeof time, "%02d%02d%02d.00", t / 3600, t / 60 % 60, t % 60);
+  const std::string position = Angle(lat, true) + "," + Angle(lon, false);
+  char rmc[128];
+  std::snprintf(rmc, sizeof rmc, "GPRMC,%s,A,%s,%.1f,%.1f,%s,,,A", time, position.c_str(), knots, track, date.c_str());
+  char gga[128];
+  std::snprintf(gga, sizeof gga, "GPGGA,%s,%s,1,08,1.0,%.1f,M,47.0,M,,", time, position.c_str(), altitude);
+  return NmeaSentence(rmc) + NmeaSentence(gga);
 }
 
 std::string DemoFlightNmea() {

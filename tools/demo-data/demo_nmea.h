@@ -11,6 +11,12 @@ namespace demo {
 // lie halfway between their neighbours. Speed and track are those of the second's leg.
 std::string DemoFlightNmea();
 
+// One second of a GPS receiver's output: GPRMC (time, status A, position in decimal
+// degrees north and east, speed in knots, true track in degrees, date ddmmyy) and GPGGA
+// (fix quality 1, 8 satellites, HDOP 1.0, altitude in m).
+std::string GpsSecond(int secondOfDay, double lat, double lon, double knots, double track, double altitude,
+                      const std::string& date);
+
 // "$" + body + "*HH" + CR LF, HH the upper-case hexadecimal exclusive-or of the body.
 std::string NmeaSentence(const std::string& body);
 

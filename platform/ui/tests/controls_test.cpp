@@ -131,6 +131,23 @@ TEST_F(Controls, ListBoxKeepsSortedItemsDataAndSelections) {
   EXPECT_EQ(Notifications(101), (std::vector<WORD>{LBN_SETFOCUS, LBN_SELCHANGE}));
 }
 
+TEST_F(Controls, AnItemChosenFromTheDroppedListLeavesItsWindowInFront) {
+  HWND c = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 100, L"", 10, 10, 120, 100);
+  for (LPCTSTR s : {L"10 seconds", L"20 seconds", L"30 seconds"}) SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SetActiveWindow(parent);
+  host.Tap(20, 15);
+  host.RunPending();
+  ASSERT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  RECT field;
+  GetWindowRect(c, &field);
+  host.Tap(20, field.bottom + 3);  // the list's first row
+  host.RunPending();
+  EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(GetActiveWindow(), parent);
+  EXPECT_EQ(GetForegroundWindow(), parent);
+}
+
 TEST_F(Controls, DropDownListComboSortsFindsAndSelectsWithKeys) {
   HWND c = Make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT, 100, L"", 10, 10, 120, 100);
   RECT r;
@@ -172,25 +189,6 @@ TEST_F(Controls, DropDownListComboSortsFindsAndSelectsWithKeys) {
   host.RunPending();
   EXPECT_EQ(Notifications(101), (std::vector<WORD>{BN_CLICKED}));
   (void)push;
-}
-
-// The dropped list is part of its combo: choosing from it leaves the combo's window the
-// active one in front (the map behind a dialog must not take itself for uncovered).
-TEST_F(Controls, ChoosingFromTheDroppedListKeepsTheComboWindowInFront) {
-  HWND c = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 100, L"", 10, 10, 120, 100);
-  for (LPCTSTR s : {L"Climb", L"Zoom 3", L"Zoom 7"}) SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
-  SetActiveWindow(parent);
-  host.Tap(20, 15);
-  host.RunPending();
-  ASSERT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
-  RECT field;
-  GetWindowRect(c, &field);
-  host.Tap(20, field.bottom + 5);  // the first entry
-  host.RunPending();
-  EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
-  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 0);
-  EXPECT_EQ(GetActiveWindow(), parent);
-  EXPECT_EQ(GetForegroundWindow(), parent);
 }
 
 TEST_F(Controls, ButtonsCheckCycleAndGroupAsTheirKindSays) {

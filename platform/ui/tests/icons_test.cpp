@@ -321,7 +321,8 @@ TEST(Icons, ArtworkRendersSmoothRegistersAndLoadsBackNormalAndGreyed) {
   const COLORREF centre = GetPixel(dc, 48 + 16, 9 + 10);
   EXPECT_EQ(GetRValue(centre), GetGValue(centre));
   EXPECT_EQ(GetGValue(centre), GetBValue(centre));
-  const std::filesystem::path folder = std::filesystem::path("icons_test_shots");
+  // The picture to look at goes to the test run's temporary folder, never the source tree.
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "icons_test_shots";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(WritePngFile(platform::gdi::PixelsOf(sheet), (folder / "icons_normal_and_greyed.png").c_str()));
   SelectObject(dc, old);

@@ -1,5 +1,6 @@
 #include "screen_twin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -7,8 +8,11 @@
 #include "host/sound.h"
 #include "pocket/core/main_window.h"
 #include "pocket/infobox/thumbs.h"
+#include "pocket/map/display.h"
+#include "pocket/map/drawn_arrivals.h"
 #include "pocket/map/paint_lock.h"
 #include "pocket/map/thread_2d.h"
+#include "ui/control_common.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/window_api.h"
@@ -73,11 +77,9 @@ std::string ScreenTwinText() {
 
 namespace {
 
-CString WindowText(HWND window) {
-  std::wstring text(size_t(GetWindowTextLength(window)) + 1, L'\0');
-  text.resize(size_t(GetWindowText(window, text.data(), int(text.size()))));
-  return CString(text.c_str());
-}
+// Read from the window tree, not asked of the window: the screenshot clock's thread must
+// not wait for a user-interface thread that is busy (the loading behind the start-up window).
+CString WindowText(HWND window) { return CString(platform::ui::TextOf(window).c_str()); }
 
 // One line per line of the text, each after `mark`; none for an empty text.
 void AddLines(std::string& out, const CString& text, const char* mark = "") {
@@ -91,10 +93,18 @@ void AddLines(std::string& out, const CString& text, const char* mark = "") {
   }
 }
 
-// What a control shows: its text; for a list box every entry, the selected one marked.
+// What a control shows: its text; for a combo box the chosen entry; for a list box every
+// entry, the selected one marked. The two lists are asked by message, as only they know
+// their entries.
 void AddControl(std::string& out, HWND control) {
   wchar_t kind[16] = {};
   GetClassName(control, kind, 16);
+  if (CString(kind).CompareNoCase(WC_COMBOBOX) == 0) {
+    std::wstring shown(size_t(std::max<LRESULT>(SendMessage(control, WM_GETTEXTLENGTH, 0, 0), 0)) + 1, L'\0');
+    shown.resize(size_t(SendMessage(control, WM_GETTEXT, WPARAM(shown.size()), reinterpret_cast<LPARAM>(shown.data()))));
+    AddLines(out, CString(shown.c_str()));
+    return;
+  }
   if (CString(kind).CompareNoCase(WC_LISTBOX) != 0) {
     AddLines(out, WindowText(control));
     return;
@@ -123,14 +133,34 @@ std::string FrontWindowTwinText() {
   return text;
 }
 
-bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text) {
+namespace {
+
+// Writes `text` beside `picture` with the extension `extension`; nothing when it is empty.
+bool WriteSideTwin(const std::filesystem::path& picture, const char* extension, const std::string& text) {
   if (text.empty()) return true;
   std::filesystem::path twin = picture;
-  twin.replace_extension(".window.txt");
+  twin.replace_extension(extension);
   std::ofstream out(twin, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
   return !out.fail();
+}
+
+}  // namespace
+
+bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text) {
+  return WriteSideTwin(picture, ".window.txt", text);
+}
+
+std::string MapArrivalsTwinText() {
+  if (ViewCoveredByAnotherWindow(pgMainWnd) || (ScreenIndex() != 0 && ScreenIndex() != 1)) return {};
+  std::string text;
+  for (const DrawnArrival& label : DrawnArrivals()) text += Narrow(label.waypoint) + " | " + Narrow(label.text) + "\n";
+  return text;
+}
+
+bool WriteMapArrivalsTwin(const std::filesystem::path& picture, const std::string& text) {
+  return WriteSideTwin(picture, ".map.txt", text);
 }
 
 bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& text) {
@@ -143,12 +173,15 @@ bool WriteScreenTwin(const std::filesystem::path& picture, const std::string& te
 }
 
 void WriteScreenTwinNow(const std::filesystem::path& picture) {
-  std::string text;
+  std::string text, arrivals;
   {
     CSingleLock paint(&gPaintLock, TRUE);
     text = ScreenTwinText();
+    arrivals = MapArrivalsTwinText();
   }
   if (!WriteScreenTwin(picture, text)) std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", picture.c_str());
+  if (!WriteMapArrivalsTwin(picture, arrivals))
+    std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", picture.c_str());
   if (!WriteFrontWindowTwin(picture, FrontWindowTwinText()))
     std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", picture.c_str());
 }

@@ -7,7 +7,10 @@
 //   screen-NNN.window.txt beside it while a window (a dialog, a menu page, a message box)
 //     covers the map view: that window's caption, then for each visible control in the
 //     window's order the text it shows, one line per line of text (empty lines left out);
-//     a list box gives every entry, one per line, the selected one marked "> ".
+//     a combo box gives its chosen entry; a list box every entry, one per line, the
+//     selected one marked "> ".
+//   screen-NNN.map.txt beside it while the map screen shows arrival heights at waypoints:
+//     one line per label, "waypoint | label" ("Velmark | --114 m" below the safety altitude).
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the
 //     seconds since the start of the run and the wave file's name without its folder.
 #pragma once
@@ -30,6 +33,13 @@ std::string FrontWindowTwinText();
 // Writes `text` beside `picture` as its ".window.txt", nothing when `text` is empty; false
 // when it cannot.
 bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text);
+
+// The map's arrival-height labels of the last frame (see screen-NNN.map.txt above); empty
+// while a window covers the map or no map screen is shown. Call with the paint lock held.
+std::string MapArrivalsTwinText();
+// Writes `text` beside `picture` as its ".map.txt", nothing when `text` is empty; false when
+// it cannot.
+bool WriteMapArrivalsTwin(const std::filesystem::path& picture, const std::string& text);
 
 // Starts sounds.txt in `folder` (emptied) and appends every sound played from now on;
 // seconds count from `start`. StopSoundLog ends it.

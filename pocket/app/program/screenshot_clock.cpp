@@ -43,11 +43,12 @@ void CScreenshotClock::Run() {
 void CScreenshotClock::TakeScreenshot(int number) {
   // The screen is copied between two frames of the paint thread, never half drawn.
   std::vector<BYTE> copy(static_cast<size_t>(screen_.stride) * static_cast<size_t>(screen_.height));
-  std::string twin;
+  std::string twin, arrivals;
   {
     CSingleLock paint(&gPaintLock, TRUE);
     if (screen_.bits != nullptr) std::memcpy(copy.data(), screen_.bits, copy.size());
     twin = ScreenTwinText();
+    arrivals = MapArrivalsTwinText();
   }
   platform::DibPixels picture = screen_;
   picture.bits = copy.data();
@@ -60,4 +61,6 @@ void CScreenshotClock::TakeScreenshot(int number) {
     std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", path.c_str());
   else if (!WriteFrontWindowTwin(folder_ / name, FrontWindowTwinText()))
     std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", path.c_str());
+  else if (!WriteMapArrivalsTwin(folder_ / name, arrivals))
+    std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", path.c_str());
 }

@@ -123,6 +123,10 @@ void CSettingsPage::OnPaint() {
   CFieldPage::OnPaint();
   CClientDC dc(this);
   FillGround(dc);
+  // The ground covers the whole page, its controls too, whatever part of the page was to be
+  // repainted: every control draws itself again on top.
+  for (HWND control = ::GetWindow(m_hWnd, GW_CHILD); control != nullptr; control = ::GetWindow(control, GW_HWNDNEXT))
+    ::InvalidateRect(control, nullptr, TRUE);
   ShowFieldTexts();
   PaintSelectedField(dc);
   if (m_selected >= 0)

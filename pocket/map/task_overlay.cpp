@@ -48,15 +48,16 @@ int DistanceUnit() {
   return unit >= 0 && unit < kUnitCount ? unit : 1;
 }
 
-// The zone of point i as a closed outline; m is the number of points before the outer arc.
-// Returns the point count, 0 for a zone kind without a shape. isLine tells the lines.
-int ZoneShape(const CTasks& tasks, const STask& task, int i, int n, const Placement& at, POINT* pts, int& m,
+// The zone of point i of task t (of `tasks`) as a closed outline; m is the number of points
+// before the outer arc. Returns the point count, 0 for a zone kind without a shape. isLine
+// tells the lines.
+int ZoneShape(const CTasks& tasks, const STask& task, int i, int t, const Placement& at, POINT* pts, int& m,
               bool& isLine, float& fromOut, float& toOut) {
   const STaskPoint& p = task.points[i];
   float from = 0, to = 0;
   switch (p.zoneKind) {
     case kZoneSector:
-      tasks.GetSectorEdges(from, to, p.angle, i, n);
+      tasks.GetSectorEdges(from, to, p.angle, i, t);
       break;
     case kZoneCylinder:
     case kZoneAat:
@@ -65,7 +66,7 @@ int ZoneShape(const CTasks& tasks, const STask& task, int i, int n, const Placem
       to = p.to;
       break;
     case kZoneLine:
-      tasks.GetSectorEdges(from, to, static_cast<float>(kPiD), i, n);
+      tasks.GetSectorEdges(from, to, static_cast<float>(kPiD), i, t);
       break;
     case kZoneFreeLine:
       from = p.angle;
@@ -125,7 +126,7 @@ int ZoneShape(const CTasks& tasks, const STask& task, int i, int n, const Placem
   return c;
 }
 
-void DrawZone(CDC& dc, const CTasks& tasks, const STask& task, int i, int n, const Placement& at, uint32_t bits) {
+void DrawZone(CDC& dc, const CTasks& tasks, const STask& task, int i, int t, const Placement& at, uint32_t bits) {
   const STaskPoint& p = task.points[i];
   CBrush* brush = p.zoneKind == kZoneSector                              ? &gBrushBlue
                   : p.zoneKind == kZoneCylinder || p.zoneKind == kZoneAat ? &gBrushZoneGreen
@@ -135,7 +136,7 @@ void DrawZone(CDC& dc, const CTasks& tasks, const STask& task, int i, int n, con
   int m = 0;
   bool isLine = false;
   float from = 0, to = 0;
-  const int count = ZoneShape(tasks, task, i, n, at, pts, m, isLine, from, to);
+  const int count = ZoneShape(tasks, task, i, t, at, pts, m, isLine, from, to);
   if (count == 0) return;
   if ((bits & kLayerFillZones) != 0) {
     dc.SetROP2(R2_MERGEPENNOT);
@@ -268,7 +269,7 @@ void DrawTask(CDC& dc, const CTasks& tasks, double ox, double oy, int level, dou
   }
   const uint32_t bits = Bits(screen, level);
   if ((intoTile && !editing) || (!intoTile && editing))
-    for (int i = 0; i < n - closed; ++i) DrawZone(dc, tasks, task, i, n, at, bits);
+    for (int i = 0; i < n - closed; ++i) DrawZone(dc, tasks, task, i, t, at, bits);
 
   dc.SetROP2(R2_COPYPEN);
   UsePen(dc, (mode & 2) != 0 ? gPenMagenta5 : gPenGrey5);

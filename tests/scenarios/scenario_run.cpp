@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -13,6 +14,21 @@ using namespace e2e;
 
 std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude) {
   return demo::GpsSecond(12 * 3600 + second, lat, lon, knots, track, altitude, "170626");
+}
+
+std::string IgcFix(int secondOfDay, double lat, double lon, int altitude) {
+  const long latMilli = std::lround(lat * 60000), lonMilli = std::lround(lon * 60000);
+  const int t = secondOfDay % 86400;
+  char line[64];
+  std::snprintf(line, sizeof line, "B%02d%02d%02d%02ld%05ldN%03ld%05ldEA%05d%05d\r\n", t / 3600, t / 60 % 60, t % 60,
+                latMilli / 60000, latMilli % 60000, lonMilli / 60000, lonMilli % 60000, altitude, altitude);
+  return line;
+}
+
+std::string ScreenshotName(int shot) {
+  char name[32];
+  std::snprintf(name, sizeof name, "screen-%03d.png", shot);
+  return name;
 }
 
 ScenarioRun::ScenarioRun(const std::string& name) {
@@ -32,13 +48,21 @@ ScenarioRun::~ScenarioRun() {
   if (!::testing::Test::HasFailure()) fs::remove_all(scratch_, ec);
 }
 
+void ScenarioRun::ReplayOwnFlight(const std::string& name, const std::string& igc) {
+  WriteFile(Data() / name, igc);
+  replayFile_ = "\\qv_Data\\" + name;
+  replaySpeed_ = 9;
+}
+
+void ScenarioRun::RemoveAirspaces() { WriteFile(Data() / "airspace.txt", "* no airspaces\r\n"); }
+
 bool ScenarioRun::Run(int seconds, int shotEvery) {
   std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
                                    "--run-seconds", std::to_string(seconds), "--shot-every", std::to_string(shotEvery),
                                    "--screenshots", shotFolder_.string()};
   if (replay_)
     command.insert(command.end(),
-                   {"--replay", "\\qv_Data\\demo-flight.igc", "--replay-speed", std::to_string(replaySpeed_)});
+                   {"--replay", replayFile_, "--replay-speed", std::to_string(replaySpeed_)});
   if (!script_.empty()) {
     WriteFile(scratch_ / "script.txt", script_);
     command.insert(command.end(), {"--script", (scratch_ / "script.txt").string()});

@@ -22,6 +22,13 @@ struct HeardSound {
 // true track in degrees, altitude in m.
 std::string GpsSecond(int second, double lat, double lon, double knots, double track, double altitude);
 
+// One B record of an IGC file (CR LF included): a fix at that second of the day, position
+// in decimal degrees (north and east), pressure and GPS altitude in metres.
+std::string IgcFix(int secondOfDay, double lat, double lon, int altitude);
+
+// The file name of the clock's screenshot n (1 onwards).
+std::string ScreenshotName(int shot);
+
 class ScenarioRun {
  public:
   // Lays out the device in a scratch folder of the test's own.
@@ -41,6 +48,11 @@ class ScenarioRun {
   // False: no replay; the position comes from the device's GPS source (its serial port,
   // see device.conf) as in flight.
   void SetReplay(bool replay) { replay_ = replay; }
+  // The flight the next Run replays (the demo flight if not set): one of the scenario's own
+  // (IGC text) as qv_Data\<name>, replayed as fast as it goes.
+  void ReplayOwnFlight(const std::string& name, const std::string& igc);
+  // The device without airspaces, where their alarm dialogs would only hide the point.
+  void RemoveAirspaces();
   // Where the pictures, their text twins and sounds.txt of the run go (a script's relative
   // screenshot names too).
   fs::path ShotFolder() const { return shotFolder_; }
@@ -70,6 +82,7 @@ class ScenarioRun {
   int shots_ = 0;
   int replaySpeed_ = 5;
   bool replay_ = true;
+  std::string replayFile_ = "\\qv_Data\\demo-flight.igc";
   std::string script_;
 };
 

@@ -244,6 +244,41 @@ TEST_F(Golden, TaskZonesLegsAndArrows) {
   ExpectGolden(TilePixels(), "overlay_task");
 }
 
+// The sector the pilot must fly into opens away from both legs, as the task checker tests
+// it: legs to the north-west and the north-east give a sector to the south.
+TEST_F(Golden, ASectorOpensAwayFromBothLegs) {
+  SetupTile();
+  CentreTileOn(50, 10);
+  tile_->dcBmp.FillSolidRect(0, 0, 256, 256, RGB(128, 128, 128));
+  gLayerFlags[0][3] = 0x80;  // filled zones
+  CTasks tasks;
+  STask& task = tasks.tasks[0];
+  const double pos[3][2] = {{50.05, 9.93}, {50.0, 10.0}, {50.05, 10.07}};
+  task.count = 3;
+  for (int i = 0; i < 3; ++i) {
+    STaskPoint& p = task.points[i];
+    p.waypoint.latitude = p.zoneLat = float(pos[i][0] * kDeg);
+    p.waypoint.longitude = p.zoneLon = float(pos[i][1] * kDeg);
+    for (int k = 0; k < kProjectionCount; ++k) p.waypoint.projected[k] = p.zoneProjected[k] = At(pos[i][0], pos[i][1]);
+    SetZoneDefaults(p, kZoneCylinder, 0, 0);
+    p.outerRadius = 0.1f;
+  }
+  SetZoneDefaults(task.points[1], kZoneSector, 0, 0);
+  task.points[1].outerRadius = 3;
+  task.points[1].angle = float(90 * kDeg);
+  DrawTask(tile_->dcBmp, tasks, tile_->iLeft, tile_->iTop, 3, 1.0, 0, nullptr, nullptr, TRUE);
+
+  const auto filled = [&](double bearing) {
+    const auto [lat, lon] = DestinationPoint(50 * kDeg, 10 * kDeg, 1.5, bearing * kDeg);
+    const MapPixel p = At(lat / kDeg, lon / kDeg);
+    return tile_->dcBmp.GetPixel(int(p.x) - tile_->iLeft, tile_->iTop - int(p.y)) != RGB(128, 128, 128);
+  };
+  EXPECT_TRUE(filled(180));
+  EXPECT_FALSE(filled(0));
+  EXPECT_FALSE(filled(90));
+  EXPECT_FALSE(filled(270));
+}
+
 // Fixes one second apart on a left-hand circle of 20 degrees a second with the best climb
 // a quarter turn back.
 class FixRing : public Golden {

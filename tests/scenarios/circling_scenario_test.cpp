@@ -1,0 +1,112 @@
+// Scenario: the pilot switches the automatic circle mode on in the settings (main menu,
+// "Settings": "Automatic circle mode", target "Climb", two circles), then flies straight,
+// circles in a thermal and flies on. The circling screen comes up once the glider has
+// circled and gives way to the map again when it leaves the thermal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "scenario_run.h"
+#include "tools/demo-data/demo_flight.h"
+
+namespace scenario {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Straight east at 30 m/s, four left circles of 110 m radius (28 s a turn) drifting with
+// the demo wind, straight east again; a fix every 2 s, west of the airfield.
+std::string ThermalFlight() {
+  constexpr double kEarthM = 6371000.0;
+  const double wind = demo::kWindKmh / 3.6;  // from the west: the drift is east
+  std::string igc = "AXXXCIRC Scenario thermal\r\nHFDTE150726\r\nHFGTYGLIDERTYPE:Demo 15\r\n";
+  int t = 12 * 3600;
+  double x = -4000, y = 0, altitude = 1500;
+  const auto fix = [&] {
+    igc += IgcFix(t, demo::kAirfieldLat + y / kEarthM * 180 / kPi,
+                  demo::kAirfieldLon + x / (kEarthM * std::cos(demo::kAirfieldLat * kPi / 180)) * 180 / kPi,
+                  int(std::lround(altitude)));
+    t += 2;
+  };
+  const auto straight = [&](int fixes) {
+    for (int i = 0; i < fixes; ++i, x += 2 * (30 + wind), altitude -= 2) fix();
+  };
+  straight(30);
+  const double radius = 110, step = 2 * 2 * kPi / 28;
+  double centreX = x, centreY = y + radius, angle = -kPi / 2;  // the centre to the left (north)
+  for (int i = 0; i < 4 * 14; ++i) {
+    angle += step;
+    centreX += 2 * wind;
+    x = centreX + radius * std::cos(angle);
+    y = centreY + radius * std::sin(angle);
+    altitude += 4;
+    fix();
+  }
+  straight(40);
+  return igc;
+}
+
+// The circling screen's rings fill the middle of the screen with pure red, yellow and
+// green; the map has none of these.
+bool ShowsTheCirclingScreen(const e2e::Picture& picture) {
+  if (picture.width == 0) return false;
+  size_t rings = 0, all = 0;
+  for (int y = picture.height / 4; y < picture.height * 3 / 4; ++y)
+    for (int x = 0; x < picture.width; ++x, ++all) {
+      const uint32_t c = picture.At(x, y);
+      rings += c == 0xFF0000 || c == 0xFFFF00 || c == 0x00FF00;
+    }
+  return rings > all / 4;
+}
+
+TEST(CirclingScenario, TheCirclingScreenComesUpInTheThermalAndGoesWhenTheGliderLeavesIt) {
+  ScenarioRun run("Circling");
+  run.RemoveAirspaces();
+  run.ReplayOwnFlight("thermal.igc", ThermalFlight());
+  run.SetScript(
+      "wait 6000\n"               // the start-up
+      "tap 236 4\nwait 800\n"     // main menu #1
+      "tap 40 298\nwait 600\n"    // ">>>": menu #2
+      "tap 40 298\nwait 600\n"    // ">>>": menu #3
+      "tap 40 127\nwait 1000\n"   // "Settings"
+      "tap 12 19\nwait 300\n"     // "Automatic circle mode"
+      "screenshot ticked.png\n"
+      "tap 70 45\nwait 500\n"     // its target list
+      "tap 40 70\nwait 500\n"     // "Climb" (the level stays yellow: two circles)
+      "tap 200 297\nwait 80000\n" // OK; the flight
+  );
+  // The start-up, the settings and about twenty-five seconds of replay (126 fixes at five
+  // a second); room for a slow machine.
+  ASSERT_TRUE(run.Run(70, 1));
+
+  // The tick leaves the whole settings page drawn: its OK button (dark text on grey) too.
+  const e2e::Picture ticked = e2e::ReadPng(run.ShotFolder() / "ticked.png");
+  ASSERT_EQ(ticked.width, 240);
+  int dark = 0;
+  for (int y = 282; y < 312; ++y)
+    for (int x = 170; x < 236; ++x) dark += (ticked.At(x, y) & 0xC0C0C0) == 0;
+  EXPECT_GT(dark, 10) << "the settings page lost its OK button when the box was ticked";
+
+  int firstMap = 0, firstCircling = 0, lastCircling = 0, mapAfter = 0;
+  for (int shot = 1; shot <= run.Shots(); ++shot) {
+    const bool circling = ShowsTheCirclingScreen(e2e::ReadPng(run.ShotFolder() / ScreenshotName(shot)));
+    // The map in flight: a ground speed in the boxes and no rings.
+    const bool flying = run.Box(shot, "GS").find_first_of("0123456789") != std::string::npos;
+    if (circling) {
+      if (firstCircling == 0) firstCircling = shot;
+      lastCircling = shot;
+    } else if (flying) {
+      if (firstMap == 0) firstMap = shot;
+      if (lastCircling != 0 && mapAfter == 0) mapAfter = shot;
+    }
+  }
+  EXPECT_NE(firstMap, 0) << "the map never showed the flight";
+  ASSERT_NE(firstCircling, 0) << "the circling screen never came up";
+  EXPECT_LT(firstMap, firstCircling) << "the flight starts straight, on the map";
+  EXPECT_GT(mapAfter, lastCircling) << "the map did not come back after the thermal";
+}
+
+}  // namespace
+}  // namespace scenario

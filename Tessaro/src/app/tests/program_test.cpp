@@ -119,6 +119,30 @@ TEST(TessaroProgram, ScriptedRunPutsTheCardFilesOnAChosenRemovableDriveOfThePc) 
   run.ExpectOneStartAndFinish();
 }
 
+// A PC without the handheld link software can never reach a device: the device page is
+// refused with the warning, instead of waiting for a device with Install greyed, and nothing
+// is copied anywhere.
+TEST(TessaroProgram, WithoutTheLinkSoftwareTheDevicePageWarnsAndIsRefused) {
+  const WizardRun run("no_rapi", "SET=device PLUG_AFTER=0 RAPI=absent", "wizard-run-no-link-software.txt");
+  EXPECT_EQ(Count(run.log, "rapi.dll not loaded, device page refused"), 1);
+  EXPECT_EQ(Count(run.log, "START copy files"), 0);
+  EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "finish"}));
+  EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
+  run.ExpectShots({"3_no_link_software.png", "4_after_warning.png"});
+}
+
+// The device's main memory has more room than the helper can tell in 32 bits: it is offered
+// with its size unknown, never as "4.00 GB", and the card, whose size is known, is proposed.
+TEST(TessaroProgram, MainMemoryOfUnknownSizeIsNotProposedForItsSize) {
+  const WizardRun run("unknown_size", "SET=device PLUG_AFTER=0 CARD='Storage Card' MAIN_FREE=8589934592",
+                      "wizard-run-device.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Count(run.log, "memory status \\=unknown"), 1);
+  EXPECT_TRUE(fs::exists(run.Device() / "Storage Card" / "qv_Data" / "demo-flight.igc"));
+  EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
+  run.ExpectShots({"3_device_ready.png", "4_finish.png"});
+}
+
 // No device at all, but a card in the PC's reader: the reader is offered, Next is open and
 // the card files land on it.
 TEST(TessaroProgram, WithoutADeviceTheCardFilesGoToARemovableDrive) {

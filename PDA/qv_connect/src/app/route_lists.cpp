@@ -71,6 +71,9 @@ void CRoutePointListCtrl::Fill(const CRoute* route) {
   }
   const int total = AddItem(L"", count);
   SetItemText(total, 2, FormatDistance(route->GetLength(), false, kUnitDefault, L"%3.1f"));
+  // Roles, lengths and courses are read whole; the names get the rest of the width.
+  for (int column : {0, 2, 3}) FitColumnToTexts(column);
+  StretchColumn(1);
 }
 
 void CTurnpointListCtrl::Fill(const CFDRDatabase& database) {

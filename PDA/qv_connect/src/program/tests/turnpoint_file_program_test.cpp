@@ -63,8 +63,8 @@ TEST_F(TurnpointFileProgramTest, AFileTheChosenReaderRefusesChangesNothing) {
   std::string steps = kOptions;
   steps += "tap 211 127\n";                // the turnpoint file's "..."
   steps += "tap 66 49\n";                  // \qv_Data in the folder tree
-  steps += "tap 120 265\ntap 60 246\n";    // type row "SeeYou (*.cup)"
-  steps += "tap 40 127\ntap 12 290\n";     // alps.cup, OK
+  steps += "tap 120 282\ntap 60 265\n";    // type row "SeeYou (*.cup)"
+  steps += "tap 40 132\ntap 12 307\n";     // alps.cup, OK
   steps += "answer 1\n";                   // the report
   steps += kOptionsOkTap;
   steps += kFileExit;

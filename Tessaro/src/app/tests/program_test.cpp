@@ -245,3 +245,35 @@ TEST(TessaroProgram, RefusedDeviceStartAsksOncePerConnection) {
   EXPECT_FALSE(fs::exists(root / "device" / "qv_Prog" / "a.txt"));
   fs::remove_all(root);
 }
+
+// A screenshot folder that is not there yet is made; one that cannot be made is named on
+// standard error and the installer exits with 2 before its wizard runs.
+TEST(TessaroProgram, AMissingScreenshotFolderIsMadeAndOneThatCannotBeIsReported) {
+  const fs::path root = Scratch("shots");
+  const fs::path desk = root / "desk";
+  fs::create_directories(desk / "drive_c" / "Temp");
+  fs::create_directories(desk / "drive_c" / "Setup");
+  std::ofstream(desk / "drives.conf") << "C=drive_c\nTemp=C:\\Temp\nProgram=C:\\Setup\n";
+  std::ofstream(desk / "drive_c" / "Setup" / "a.igc") << "a";
+  std::ofstream(desk / "drive_c" / "Setup" / "installer.xml")
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<InstallDocument><productName>Sorvane</productName>"
+         "<version>5</version><Action actionType=\"1\" destType=\"2\"><srcPath>@TMP_INST@\\</srcPath>"
+         "<srcName>a.igc</srcName><destPath>@MEMORYCARD@\\qv_Data\\</destPath></Action></InstallDocument>\n";
+  std::ofstream(root / "script.txt") << "screenshot welcome.png\n";
+  const fs::path missing = root / "new" / "shots";
+  const std::string run = std::string(TESSARO_PROGRAM) + " --desktop " + desk.string() + " --script " +
+                          (root / "script.txt").string() + " --screenshots ";
+  // The script ends on the first page: the wizard counts that as cancelled (3).
+  EXPECT_EQ(RunCommand(run + missing.string() + " >" + (root / "out.txt").string() + " 2>" + (root / "err.txt").string()),
+            3)
+      << ReadAll(root / "err.txt");
+  EXPECT_TRUE(fs::exists(missing / "welcome.png")) << ReadAll(root / "err.txt");
+
+  std::ofstream(root / "in_the_way") << "a file";
+  EXPECT_EQ(RunCommand(run + (root / "in_the_way" / "shots").string() + " >" + (root / "out2.txt").string() + " 2>" +
+                       (root / "err2.txt").string()),
+            2);
+  EXPECT_NE(ReadAll(root / "err2.txt").find("Tessaro: cannot make the screenshot folder "), std::string::npos)
+      << ReadAll(root / "err2.txt");
+  fs::remove_all(root);
+}

@@ -139,8 +139,8 @@ TEST_F(OptionsProgramTest, ASeeYouFileChosenInTheOptionsIsThereAtTheNextStart) {
   std::string script = kOpenOptions;
   script += "tap 211 127\nwait 300\n";  // the turnpoint file's "..."
   script += "tap 66 49\nwait 300\n";    // \qv_Data in the folder tree
-  script += "tap 120 265\nwait 300\ntap 60 246\nwait 300\n";  // type row "SeeYou (*.cup)"
-  script += "tap 40 127\nwait 300\ntap 12 290\nwait 300\n";   // alps.cup, OK
+  script += "tap 120 282\nwait 300\ntap 60 265\nwait 300\n";  // type row "SeeYou (*.cup)"
+  script += "tap 40 132\nwait 300\ntap 12 307\nwait 300\n";   // alps.cup, OK
   script += kOptionsOk;
   const Outcome first = RunScript(script + kExit);
   ASSERT_EQ(first.exitCode, 0) << first.err;

@@ -35,11 +35,12 @@ class RecorderLinkTest : public ProgramTest {
     recorder_.Stop();
     ProgramTest::TearDown();
   }
-  // Runs qv_conn with `script`; screenshots named in it go to the scratch folder.
-  Outcome RunScript(const std::string& script) {
+  // Runs qv_conn with `script`; screenshots named in it go to the scratch folder. With
+  // `stopWhen` the program is sent SIGTERM once its log holds that text.
+  Outcome RunScript(const std::string& script, const char* stopWhen = nullptr) {
     const fs::path file = root_ / "steps.txt";
     std::ofstream(file) << script;
-    return Run("qv_conn", {"--script", file.string(), "--screenshots", root_.string()});
+    return Run("qv_conn", {"--script", file.string(), "--screenshots", root_.string()}, stopWhen);
   }
   std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
   std::string Keep(const std::string& picture) {
@@ -238,15 +239,10 @@ class Zs1LinkTest : public RecorderLinkTest {
     recorder_.Start(zs1test::FakeZs1::Framer, [this](const qvtest::Bytes& f) { return device_.Answer(f); });
   }
   // Opens the airspace page once the recorder is there and taps Transfer.
-  Outcome Transfer(const std::string& picture) {
+  static std::string TapTransfer(const std::string& picture) {
     std::string script = kWaitForRecorder;
     script += "tap 95 283\nwait 500\nscreenshot " + picture + "_page.png\n";
-    script += "tap 172 145\nwait 3000\nscreenshot " + picture + ".png\nkey 13\nwait 300\n";
-    script += kExit;
-    const Outcome run = RunScript(script);
-    Keep(picture + "_page.png");
-    Keep(picture + ".png");
-    return run;
+    return script + "tap 172 145\n";
   }
   zs1test::FakeZs1 device_;
 };
@@ -255,7 +251,11 @@ class Zs1LinkTest : public RecorderLinkTest {
 // not touched.
 TEST_F(Zs1LinkTest, AJunkAirspaceFileIsRefusedAndTheRecordersAirspaceKept) {
   std::ofstream(root_ / "qv_Data" / "airspace.txt") << "<html><body>Not found</body></html>\n";
-  const Outcome run = Transfer("junk");
+  // The file is read at once, without a word to the recorder: the message is up long before
+  // the picture is taken.
+  const Outcome run = RunScript(TapTransfer("junk") + "wait 3000\nscreenshot junk.png\nkey 13\nwait 300\n" + kExit);
+  Keep("junk_page.png");
+  Keep("junk.png");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::wstring log = Log();
   EXPECT_NE(log.find(L"connected to ZS1"), std::wstring::npos) << std::string(log.begin(), log.end());
@@ -270,8 +270,11 @@ TEST_F(Zs1LinkTest, AJunkAirspaceFileIsRefusedAndTheRecordersAirspaceKept) {
 TEST_F(Zs1LinkTest, TheRecordersBoxHoldsTheWholeArc) {
   std::ofstream(root_ / "qv_Data" / "airspace.txt")
       << "AC C\nAN HALF MOON\nAL GND\nAH FL100\nV X=48:30:00 N 009:00:00 E\nV D=+\nDA 6.6,270,90\n";
-  const Outcome run = Transfer("arc");
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The program is stopped once the driver has answered, however long the transfer takes.
+  const Outcome run = RunScript(TapTransfer("arc") + "wait 600000\n", "UploadAirspace - EXIT rv=");
+  Keep("arc_page.png");
+  ASSERT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+  EXPECT_NE(Log().find(L"UploadAirspace - EXIT rv=0"), std::wstring::npos);
   ASSERT_EQ(device_.checked, (std::vector<int>{9, 10})) << "the airspace was not written";
   const auto back = zs1test::DecodeAirspaceSectors(device_.Sector(9), device_.Sector(10), device_.serial);
   ASSERT_EQ(back.size(), 1u);

@@ -74,7 +74,7 @@ TEST_F(Mirvald, EveryPointWrittenReadsBackEqual) {
   const int kinds[] = {kTpTurnpoint, kTpAirfield, kTpOutlanding};
   const char* frequencies[] = {"", "122.500", "118.05", "136.975", "123.4"};
   const char* comments[] = {"", "GRASS", "MY FIELD", "122.5ABC", "1ABC", "2ABC", " LEAD", "5KM", ".5", "123.450",
-                            "A VERY LONG COMMENT", "9"};
+                            "A VERY LONG COMMENT", "9", "0120"};
   std::vector<CTpObject> written;
   for (int kind : kinds)
     for (const char* frequency : frequencies)

@@ -43,9 +43,10 @@ std::string FormatCoordinate(float degrees, bool longitude) {
   return text;
 }
 
-// A frequency text the remark can carry: digits and one point, from 118 to 136.xxx MHz.
+// A frequency text the remark can carry: digits and one point, from 118 to 136.xxx MHz, with
+// no leading zero (so that every mark that reads as one starts with "1").
 bool IsFrequency(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+  if (text.empty() || text[0] != '1' || text.find_first_not_of("0123456789.") != std::string::npos) return false;
   if (std::count(text.begin(), text.end(), '.') > 1) return false;
   char* end = nullptr;
   const double mhz = std::strtod(text.c_str(), &end);
@@ -53,7 +54,7 @@ bool IsFrequency(const std::string& text) {
 }
 
 bool StartsWithAny(const std::string& text, const char* characters) {
-  return !text.empty() && std::strchr(characters, text[0]) != nullptr;
+  return !text.empty() && text[0] != '\0' && std::strchr(characters, text[0]) != nullptr;
 }
 
 // The remark tells the kind of point by its first characters: a frequency or "1" a

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "PDA/qv_connect/src/data/airspace_manager.h"
 #include "PDA/qv_connect/src/data/openair_converter.h"
@@ -243,6 +245,37 @@ TEST(AirspaceBox, ArcsReachBeyondTheirEnds) {
     EXPECT_NEAR(a.m_north, c.north, 3e-4) << c.text;
     EXPECT_NEAR(a.m_west, c.west, 3e-4) << c.text;
     EXPECT_NEAR(a.m_east, c.east, 3e-4) << c.text;
+  }
+}
+
+// Arcs of every size, direction and sweep, north and south of the equator: every point of
+// the curve lies inside the box.
+TEST(AirspaceBox, HoldsEveryPointOfRandomArcs) {
+  std::mt19937 rng(58);
+  std::uniform_real_distribution<double> angle(0, 360), radius(0.5, 60), latitude(-70, 70), longitude(-179, 179);
+  for (int i = 0; i < 300; ++i) {
+    const double lat = latitude(rng), lon = longitude(rng), r = std::round(radius(rng) * 1000) / 1000;
+    const double a1 = std::round(angle(rng)), a2 = std::round(angle(rng));
+    if (a1 == a2) continue;
+    const bool clockwise = i % 2 == 0;
+    char text[200];
+    std::snprintf(text, sizeof text, "AC D\nAN ARC\nV X=%.6f %c %.6f %c\nV D=%c\nDA %.3f,%.0f,%.0f\n", std::fabs(lat),
+                  lat < 0 ? 'S' : 'N', std::fabs(lon), lon < 0 ? 'W' : 'E', clockwise ? '+' : '-', r, a1, a2);
+    const CAirspaceSet set = Import(text);
+    ASSERT_EQ(set.m_airspaces.size(), 1u) << text;
+    const AirspaceRecord& a = set.m_airspaces[0];
+    const AirspaceElement& e = a.m_elements.at(0);
+    // Degrees the arc turns from its start, in its own direction.
+    const double sweep = std::fmod((clockwise ? a2 - a1 : a1 - a2) + 720, 360);
+    for (int k = 0; k <= 90; ++k) {
+      const double b = (a1 + (clockwise ? 1 : -1) * sweep * k / 90) * M_PI / 180;
+      const double pLat = e.m_latitude + r * std::cos(b) / 60;
+      const double pLon = e.m_longitude + r * std::sin(b) / (60 * std::cos(e.m_latitude * M_PI / 180));
+      ASSERT_GE(pLat, a.m_south - 1e-9) << text << k;
+      ASSERT_LE(pLat, a.m_north + 1e-9) << text << k;
+      ASSERT_GE(pLon, a.m_west - 1e-9) << text << k;
+      ASSERT_LE(pLon, a.m_east + 1e-9) << text << k;
+    }
   }
 }
 

@@ -155,6 +155,7 @@ void CVeltarview::OnLoadData() {
   }
   SelectTask(igActiveTask);
   if (igActiveTask >= 100 && igActiveTask <= 105) SetDisplayGoalSlot(igActiveTask - 100);
+  if (pgRecoveryFile != nullptr) pgRecoveryFile->TaskSelected();
   InvalidateAllTiles();
   ResumeWorkers();
   if (sVersion != L"V0.00" && sVersion.Compare(kProgramVersion) < 0) {

@@ -183,6 +183,8 @@ BOOL CVeltarview::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CVeltarview::OnDestroy() {
   CView::OnDestroy();
   StopWorkerThreads();
+  // A run ended before the start-up selected the task still keeps the records it held.
+  if (pgRecoveryFile != nullptr) pgRecoveryFile->TaskSelected();
   RestoreInfrared();
   SwitchBtAutoconnect(1);
   CloseMapFiles();

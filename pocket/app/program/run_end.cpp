@@ -3,6 +3,7 @@
 #include "base/ticks_time.h"
 #include "host/stop_signals.h"
 #include "mfc/framework.h"
+#include "pocket/core/program_end.h"
 #include "screenshot_clock.h"
 #include "ui/dialog.h"
 
@@ -26,6 +27,8 @@ bool EndDue() {
 
 void RunEndTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (!EndDue()) return;
+  // Whatever loop runs the dialog cancelled here opens no other one after it.
+  SetProgramEnding();
   // Closing the main window under a modal dialog would delete what the dialog's caller
   // still uses once the dialog returns. The dialog in front is cancelled first, once; a
   // question without a Cancel button keeps waiting for its answer, so no answer is given

@@ -83,6 +83,7 @@ const OpenScreen kScreens[] = {
     {"Interfaces", MenuButton(2, 1, 1), "Interfaces"},
     {"InterfacesSecondPage", MenuButton(2, 1, 1) + kPageButton, "2/2 >>>"},
     {"MenusAndKeys", MenuButton(2, 2, 1), "Menus and keys"},
+    {"QuitQuestion", MenuButton(2, 2, 2), "Quit pocket*Sorvane?"},
     {"DateAndTime", MenuButton(3, 0, 0), "Date and Time"},
     {"Flarm", MenuButton(3, 0, 1), "Flarm"},
     {"Quennet", MenuButton(3, 0, 2), "Quennet"},
@@ -162,6 +163,40 @@ TEST_P(EndOnEveryScreen, EndsCleanlyWithTheSettingsSaved) {
   ASSERT_NE(terminating, std::string::npos) << text;
   EXPECT_LT(saved, terminating);
   EXPECT_EQ(text.substr(text.size() - 5), "---\r\n");
+}
+
+// The offer to recover an interrupted flight is a question without Cancel: SIGTERM while it
+// is asked ends the program without an answer on the pilot's behalf, and the flight stays in
+// the recovery file, byte for byte, to be offered again at the next start.
+TEST_F(DemoDeviceTest, SigtermWhileTheRecoveryIsOfferedKeepsTheFlight) {
+  const fs::path rec = device_ / "qv_Prog" / "Rec.txt";
+  const std::string flight =
+      "AXXX001\r\nHFDTE181226\r\nB1200004800000N01130000EA0100001000\r\nB1200014800100N01130000EA0101001010\r\n";
+  WriteFile(rec, flight);
+  const fs::path picture = scratch_ / "offer.png";
+  // The offer comes during the start-up, at a moment no script can know: a picture every
+  // half second until it shows.
+  std::string script;
+  for (int i = 0; i < 240; ++i) script += "wait 500\nscreenshot " + picture.string() + "\n";
+  WriteFile(scratch_ / "script.txt", script + "wait 900000\n");
+  Child program({SORVANE_PROGRAM, "--device", device_.string(), "--script", (scratch_ / "script.txt").string(),
+                 "--screenshots", scratch_.string()},
+                scratch_ / "output.txt");
+  ASSERT_TRUE(program.Started());
+  const fs::path shown = scratch_ / "offer.window.txt";
+  const auto until = Clock::now() + kExitWait;
+  while (!HasLine(ReadFile(shown), "Airborne?")) {
+    ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output();
+    ASSERT_LT(Clock::now(), until) << "no recovery offer; the picture's window text:\n" << ReadFile(shown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  program.Signal(SIGTERM);
+  ASSERT_TRUE(program.WaitForEnd(kExitWait)) << "pSorvane did not end:\n" << program.Output();
+  EXPECT_EQ(program.ExitCode(), 128 + SIGTERM) << program.Output();
+  EXPECT_EQ(ReadFile(rec), flight);
+  const std::string log = ReadFile(device_ / "qv_Prog" / "Log.txt");
+  EXPECT_NE(log.find("I: The offer to recover the flight was not answered; Rec.txt is kept."), std::string::npos) << log;
+  EXPECT_NE(log.rfind("I: Terminating pocket*Sorvane "), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EndOnEveryScreen, ::testing::ValuesIn(AllEndCases()),

@@ -39,4 +39,9 @@ void CharInput(wchar_t ch);
 // is pending.
 bool DispatchPending();
 
+// True while a WM_QUIT waits in the calling thread's queue. A modal loop that WM_QUIT ends
+// leaves it there for the loops outside, so a caller that would open a dialog again once
+// one has ended (a page cycle, a question asked again) looks here and ends instead.
+bool QuitPending();
+
 }  // namespace platform::ui

@@ -289,6 +289,12 @@ bool DispatchPending() {
   return true;
 }
 
+bool QuitPending() {
+  auto q = MyQueue();
+  std::lock_guard<std::mutex> lock(q->lock);
+  return q->quit;
+}
+
 }  // namespace platform::ui
 
 using namespace platform::ui;

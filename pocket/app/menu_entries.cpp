@@ -18,6 +18,7 @@
 #include "pocket/core/log_file.h"
 #include "pocket/core/main_menu_table.h"
 #include "pocket/core/main_window.h"
+#include "pocket/core/program_end.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/startup_state.h"
 #include "pocket/core/thread_gdi.h"
@@ -126,7 +127,7 @@ void ShowMainMenu(int page) {
   if (bogMainMenuOpen || igPauseCount > 1) return;
   bogMainMenuOpen = TRUE;
   static CDlgMainMenu menu;
-  while (page >= 0) {
+  while (page >= 0 && !ProgramEnding()) {
     menu.m_page = page;
     const INT_PTR next = menu.DoModal();
     page = menu.m_ended ? static_cast<int>(next) : -1;

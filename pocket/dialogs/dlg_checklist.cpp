@@ -150,7 +150,8 @@ void CDlgChecklist::OnOK() {
   Finish(IDOK);
 }
 
-void CDlgChecklist::OnCancel() { Finish(IDCANCEL); }
+// 0: the main menu that ran the checklist stays open, as after any entry given up.
+void CDlgChecklist::OnCancel() { Finish(0); }
 
 void CDlgChecklist::Finish(int result) {
   // The next run asks which checklist to show.

@@ -184,6 +184,7 @@ BOOL CDlgBestGlides::OnInitDialog() {
   m_savedMcForGoal = bogOptimiseMcForGoal;
   bogOptimiseMcForGoal = TRUE;
   if (pgPolar != nullptr) {
+    m_savedMacCready = pgPolar->GetMacCready();
     if (m_updateReachable) pgPolar->UpdateReachable(TRUE);
     BestGlideUnits units;
     units.altitude = gUnitFactor[UnitOf(0)];
@@ -229,6 +230,13 @@ void CDlgBestGlides::OnOK() {
 
 void CDlgBestGlides::OnCancel() {
   bogOptimiseMcForGoal = m_savedMcForGoal;
+  // While the list was open the final glide optimised MacCready for the goal; giving up
+  // the list gives up that MacCready too (the box shows the pilot's own again).
+  if (pgPolar != nullptr) {
+    pgPolar->SetMacCready(m_savedMacCready);
+    if (pgDisplay != nullptr)
+      if (CThumb* box = pgDisplay->GetThumb(ThumbMC)) box->SetValue(m_savedMacCready);
+  }
   Finish(0);
 }
 

@@ -44,6 +44,7 @@ class CDlgBestGlides : public CNavDialog {
   CImageList m_icons;
   std::vector<BestGlideRow> m_rows;
   BOOL m_savedMcForGoal = FALSE;
+  float m_savedMacCready = 0;  // the pilot's MacCready when the list opened
 };
 
 // What lies under a short map tap: the airspaces there (">>>" opens the alarm dialog for

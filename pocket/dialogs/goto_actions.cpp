@@ -4,6 +4,7 @@
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/geodesy.h"
 #include "pocket/core/position_code.h"
+#include "pocket/core/program_end.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/dialogs/goal_memory_model.h"
 #include "pocket/flight/optimizations.h"
@@ -61,12 +62,16 @@ int SearchWaypointByKeyboard(HWND parent) {
   igWaypointSearchResult = -1;
   do {
     RunKeyboard(parent);
-    if (gKeyboardPreset.text.IsEmpty()) break;
+    if (gKeyboardPreset.text.IsEmpty() || ProgramEnding()) {
+      igWaypointSearchResult = -1;
+      break;
+    }
     gKeyboardPreset.text.MakeUpper();
     if (GoToDialogHooks().waypointSearch)
       GoToDialogHooks().waypointSearch(parent);
     else
       igWaypointSearchResult = -1;
+    if (ProgramEnding()) igWaypointSearchResult = -1;
   } while (igWaypointSearchResult == -2);
   const int chosen = igWaypointSearchResult;
   return chosen >= 0 && chosen < gWaypoint.GetCount() ? chosen : -1;
@@ -111,11 +116,13 @@ void GoToPartner(HWND parent) {
   SetKeyboardInput(L"", kKbPartnerCode);
   for (;;) {
     RunKeyboard(parent);
-    if (gKeyboardPreset.text.IsEmpty()) return;
+    // The keyboard a quit closes keeps its text: no second round then.
+    if (gKeyboardPreset.text.IsEmpty() || ProgramEnding()) return;
     if (parent != nullptr) InvalidateRect(parent, nullptr, TRUE);
     const STurnpointPosition ref = GetTurnpointPosition(CTasks::kFirstGoal + TaskLinks().GoalShown());
     if (PartnerWaypoint(gKeyboardPreset.text, ref.latitude, ref.longitude, record)) break;
     CoreMessageBox(L"Invalid partner code", kMbOk);  // the keyboard opens again with the text
+    if (ProgramEnding()) return;
   }
   ActivateGoal(&record, -1);
   EnterGoalDialogMode(kGoalAssign);

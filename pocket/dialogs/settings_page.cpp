@@ -3,6 +3,7 @@
 #include "base/ticks_time.h"
 #include "pocket/core/dialog_helpers.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/core/program_end.h"
 
 void PageList::Add(LPCWSTR text, int data) const {
   const int at = AddString(text);
@@ -153,6 +154,8 @@ int RunPageCycle(const std::vector<PageRunner>& pages) {
   for (;;) {
     const int result = pages[page]();
     if (result >= 0 && result != kPageNext) return result;
+    // A quit ends a page's run with IDCANCEL, the page button's value: no next page then.
+    if (ProgramEnding()) return kPageEsc;
     if (result >= 0)
       skippedInARow = 0;
     else if (++skippedInARow >= pages.size())

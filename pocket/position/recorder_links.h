@@ -11,7 +11,8 @@ class CRecorderLinks {
  public:
   virtual ~CRecorderLinks() = default;
 
-  // IDYES or IDNO.
+  // IDYES or IDNO; anything else when the question went unanswered (the program was
+  // stopped while it asked).
   virtual int AskYesNo(const CString& text) = 0;
   virtual void ShowError(const CString& text) = 0;
   // StopWorkerThreads: afterwards no thread writes B records any more.

@@ -124,8 +124,13 @@ int CRecoveryFile::Recover() {
   if (hadContent) {
     SeekToBegin();
     // In test mode too the pilot decides: the file may hold a real flight.
-    if (links.AskYesNo(CString(kRecoverQuestion)) != IDYES) {
+    const int answer = links.AskYesNo(CString(kRecoverQuestion));
+    if (answer == IDNO) {
       SetLength(0);
+    } else if (answer != IDYES) {
+      // Not answered (the program was stopped while it asked): the flight stays in the
+      // file, to be offered again at the next start.
+      WriteLogLine(L"I: The offer to recover the flight was not answered; Rec.txt is kept.\r\n");
     } else {
       links.ResetFlightData();
       pFixes->Reset();

@@ -3,6 +3,7 @@
 // with, as the BaroAlt box shows them, not "N/A".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -37,7 +38,8 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
                  "1: Before landing\r\n2: Altimeter %ALT%%/%QNH %QNH%\r\n2: Gear down\r\n");
   // The info-box group with the BaroAlt box (top-left corner), then, on tow, main menu #2,
   // "Check-- list", the first checklist (OK); a picture of its first item; "Esc" back to
-  // the map. The flight stands still while a dialog is open.
+  // the main menu (a picture of it), and its "Esc" back to the map. The flight stands still
+  // while a dialog is open.
   run.SetReplaySpeed(9);
   run.SetScript("wait 3000\n"
                 "tap 3 3\n"
@@ -53,10 +55,19 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
                 "wait 800\n"
                 "screenshot " + run.ScriptPicture("item.png") + "\n"
                 "tap 30 290\n"
+                "wait 800\n"
+                "screenshot " + run.ScriptPicture("menu.png") + "\n"
+                "tap 160 300\n"
                 "wait 300\n"
                 "screenshot " + run.ScriptPicture("after.png") + "\n"
                 "wait 1000\n");
   ASSERT_TRUE(run.Run(40, 40));
+
+  // "Esc" gave the checklist up and left the pilot in the main menu that ran it.
+  const std::vector<std::string> menu = run.ScriptPictureWindow("menu.png");
+  ASSERT_FALSE(menu.empty()) << "the map, not the main menu, after Esc in the checklist";
+  EXPECT_EQ(menu.front(), "Main menu");
+  EXPECT_NE(std::find(menu.begin(), menu.end(), "Menu #2"), menu.end()) << ::testing::PrintToString(menu);
 
   // The item's two lines, as the checklist shows them.
   const std::vector<std::string> item = run.ScriptPictureWindow("item.png");

@@ -3,6 +3,7 @@
 #include "base/ticks_time.h"
 #include "host/stop_signals.h"
 #include "mfc/framework.h"
+#include "pocket/core/program_end.h"
 #include "screenshot_clock.h"
 #include "ui/dialog.h"
 
@@ -26,14 +27,20 @@ bool EndDue() {
 
 void RunEndTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (!EndDue()) return;
+  // Whatever loop runs the dialog cancelled here opens no other one after it.
+  SetProgramEnding();
   // Closing the main window under a modal dialog would delete what the dialog's caller
-  // still uses once the dialog returns. The dialog in front is cancelled first, once; a
-  // question without a Cancel button keeps waiting for its answer, so no answer is given
-  // on the pilot's behalf (the offer to recover a flight must not be refused).
+  // still uses once the dialog returns. The dialog in front is cancelled first, once. A
+  // question without a Cancel button ignores that: still in front at the next check, it
+  // is ended without an answer (IDCANCEL, neither Yes nor No), so that no answer is given
+  // on the pilot's behalf (the offer to recover a flight keeps the flight for the next
+  // start) and the program still ends.
   if (HWND dialog = platform::ui::InnermostModalDialog()) {
     if (dialog != gRunEnd.cancelled) {
       gRunEnd.cancelled = dialog;
       ::PostMessage(dialog, WM_CLOSE, 0, 0);
+    } else {
+      ::EndDialog(dialog, IDCANCEL);
     }
     return;
   }

@@ -130,12 +130,13 @@ TEST(ChecklistDialog, LaterBackLinkAndTheEnd) {
   EXPECT_FALSE(bogChecklistOpen);
   list.asItems[0] = L"A";
 
-  // Later on the first of three leaves B first; Esc gives up.
+  // Later on the first of three leaves B first; Esc gives up with 0, so that the main menu
+  // that ran the checklist stays open.
   list.iPending = 0;
   host.ResetQuit();
   ASSERT_TRUE(host.Script(later + TapDlu(11, 97)));
   CDlgChecklist again;
-  EXPECT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(again.DoModal(), 0);
   EXPECT_EQ(list.asItems[0], CString(L"B"));
   EXPECT_EQ(list.asItems[2], CString(L"A"));
   EXPECT_EQ(list.aiItemLinks[0], 9);

@@ -212,6 +212,14 @@ TEST_F(SettingsPagesTest, ACycleEndedWithEscKeepsThePagesLeftEarlier) {
   EXPECT_EQ(gEtaSpeedUnit, 7);
 }
 
+TEST_F(SettingsPagesTest, AQuitEndsTheCycleInsteadOfTurningToTheNextPage) {
+  // Page 1 left with the page button; the script runs out on page 2, which queues a quit:
+  // its modal loop ends with IDCANCEL, the page button's value, and the cycle ends.
+  host_->Script(Tap(kNext));
+  EXPECT_EQ(RunPageCycle({&UnitsPageOne, &UnitsPageTwo}), kPageEsc);
+  host_->ResetQuit();
+}
+
 class FixedFixLinks : public CFixStoreLinksFake {
  public:
   bool BaroValid() override { return true; }

@@ -137,7 +137,7 @@ TEST_F(RunEnd, ABoundedRunTakesOnePictureAtEveryInterval) {
   for (const std::string& side : sideTexts)
     EXPECT_TRUE(fs::exists(shots / (side.substr(0, side.find('.')) + ".png"))) << side << " has no picture";
   for (const std::string& name : names)
-    if (name.rfind(".png") == name.size() - 4) EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name;
+    if (name.rfind(".png") == name.size() - 4) { EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name; }
   EXPECT_EQ(ReadFile(Log()).find("E: Replay file"), std::string::npos);
   // Every link the flight, position and map layers used is the program's own.
   EXPECT_EQ(ReadFile(Log()).find("E: The link"), std::string::npos) << ReadFile(Log());

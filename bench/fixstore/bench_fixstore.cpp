@@ -124,7 +124,6 @@ struct World {
     std::ofstream(p / "qv_Data" / "airspace.txt", std::ios::binary) << MakeOpenAir(1000);
 
     nav.fixes = glide.fixes = fixes.get();
-    InstallPositionLinkFakes();
     SetFixStoreLinks(&links);
     SetNavDataLinks(&nav);
     SetFinalGlideLinks(&glide);
@@ -163,7 +162,8 @@ struct World {
 };
 
 World& TheWorld() {
-  static World* world = new World();
+  // The stores the world holds use their links as they are made.
+  static World* world = (InstallPositionLinkFakes(), new World());
   return *world;
 }
 

@@ -48,7 +48,7 @@ std::string FormatWpzLine(const CTpObject& tp) {
   std::string remark;
   if (tp.typeFlags & kTpLandableMask) {
     if (!tp.frequency.empty()) remark = tp.frequency;
-    else remark = tp.typeFlags == kTpOutlanding ? "2" : "1";
+    else remark = tp.typeFlags == kTpOutlanding ? '2' : '1';
   }
   remark += Fixed(tp.comment, 9);
   char elevation[16];

@@ -32,7 +32,6 @@ function(sorvane_tests)
   add_executable(${T_NAME} ${srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   sorvane_test_build(${T_NAME})
-  target_compile_definitions(${T_NAME} PRIVATE SORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()
@@ -53,9 +52,18 @@ if(SORVANE_TESTS AND NOT TARGET sorvane_gtest_pch)
   target_precompile_headers(sorvane_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endif()
 
-# sorvane_test_build(<target>): the build settings of every GoogleTest program.
+# sorvane_test_build(<target>): the build settings of every GoogleTest program (and of a
+# library of test code linked only into them). The compiler takes the shared header only
+# for code compiled with the settings it was made with: the same SORVANE_SOURCE_DIR, and
+# position-independent executable code, which a library of test code is compiled as too.
 function(sorvane_test_build target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  target_compile_definitions(${target} PRIVATE SORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIE)
+  endif()
   target_precompile_headers(${target} REUSE_FROM sorvane_gtest_pch)
   if(SORVANE_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

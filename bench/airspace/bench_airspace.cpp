@@ -20,6 +20,7 @@
 #include "pocket/core/data_folders.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/flight/airspace_store.h"
+#include "pocket/flight/tests/flight_link_fakes.h"
 #include "pocket/flight/waypoint_store.h"
 #include "bench/common/openair_coordinate.h"
 #include "bench/common/scratch_device.h"
@@ -29,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kRad = 3.141592653589793 / 180.0;
 
-class AltitudeLinks : public CNavDataLinks {
+class AltitudeLinks : public CNavDataLinksFake {
  public:
   bool AltitudeData(BOOL, float& a, float& p) override {
     a = p = 1500.0f;
@@ -82,6 +83,8 @@ std::string MakeTurnpoints(int count) {
 
 const fs::path& Device() {
   static const fs::path root = [] {
+    // The stores alone: a plain map projection, no terrain, no position.
+    InstallFlightLinkFakes();
     const fs::path p = MakeScratchDevice("airspace_bench");
     std::ofstream(p / "qv_Data" / "turnpoint.txt", std::ios::binary) << MakeTurnpoints(10000);
     std::ofstream(p / "qv_Data" / "airspace.txt", std::ios::binary) << MakeOpenAir(CAirspace::kMaxFileAirspaces);
@@ -120,6 +123,7 @@ BENCHMARK(BM_LoadAirspaces)->Unit(benchmark::kMillisecond);
 void BM_RelateAll(benchmark::State& state) {
   Device();
   ResetSettingsDefaults();
+  CNavDataLinks& stores = NavDataLinks();
   AltitudeLinks links;
   SetNavDataLinks(&links);
   auto store = std::make_unique<CAirspace>();
@@ -137,7 +141,7 @@ void BM_RelateAll(benchmark::State& state) {
   }
   state.counters["airspaces"] = count;
   state.counters["inside"] = inside;
-  SetNavDataLinks(nullptr);
+  SetNavDataLinks(&stores);
 }
 BENCHMARK(BM_RelateAll)->Unit(benchmark::kMicrosecond);
 

@@ -32,6 +32,7 @@
 #include "pocket/position/fixes.h"
 #include "pocket/position/flarm.h"
 #include "pocket/position/recovery_file.h"
+#include "pocket/position/tests/fix_store_link_fakes.h"
 #include "bench/common/openair_coordinate.h"
 #include "bench/common/scratch_device.h"
 
@@ -60,8 +61,9 @@ std::string MakeOpenAir(int count) {
   return text;
 }
 
-// The glide computer's objects as start-up wires them, fed from the fix store.
-struct StoreLinks : CFixStoreLinks {
+// The glide computer's objects as start-up wires them, fed from the fix store; what the
+// bench does not feed (the map's tiles, the display) is not there.
+struct StoreLinks : CFixStoreLinksFake {
   bool recording = false;
   void LatLonToPixel(int p, double lat, double lon, float& x, float& y) override {
     x = float(lon * 40000.0 * (p + 1));
@@ -76,7 +78,7 @@ struct StoreLinks : CFixStoreLinks {
   bool ReplayActive() override { return !recording; }
 };
 
-struct NavLinks : CNavDataLinks {
+struct NavLinks : CNavDataLinksFake {
   CFixes* fixes = nullptr;
   bool AltitudeData(BOOL, float& a, float& p) override {
     a = p = fixes->GetAltitude(0, -1, TRUE);
@@ -90,7 +92,7 @@ struct NavLinks : CNavDataLinks {
   }
 };
 
-struct GlideLinks : CFinalGlideLinks {
+struct GlideLinks : CFinalGlideLinksFake {
   CFixes* fixes = nullptr;
   bool LatestFix(double& lat, double& lon) override {
     if (fixes->iLastFix < 0) return false;
@@ -160,7 +162,8 @@ struct World {
 };
 
 World& TheWorld() {
-  static World* world = new World();
+  // The stores the world holds use their links as they are made.
+  static World* world = (InstallPositionLinkFakes(), new World());
   return *world;
 }
 

@@ -25,6 +25,7 @@
 #include "pocket/map/display.h"
 #include "pocket/map/map_files.h"
 #include "pocket/map/picture_surface.h"
+#include "pocket/map/tests/display_link_fakes.h"
 #include "pocket/map/projections.h"
 #include "pocket/map/tile.h"
 #include "pocket/map/tiles.h"
@@ -42,6 +43,7 @@ constexpr float kTrack = 0.7f;  // about 40 degrees
 
 struct MapWorld {
   MapWorld() {
+    InstallMapLinkFakes();  // no info boxes: the map alone
     if (!demo::WriteDemoDevice(MakeScratchDevice("bench_map"), kDemoBaseSize)) return;
     FindMapFiles();
     gProjections.Load(FALSE);
@@ -102,7 +104,7 @@ void BM_MapFrameTurned(benchmark::State& state) {
 BENCHMARK(BM_MapFrameTurned)->Unit(benchmark::kMillisecond);
 
 // The stores project through the map's projections, as the program's links do.
-class ProjectionLinks : public CNavDataLinks {
+class ProjectionLinks : public CNavDataLinksFake {
  public:
   MapPixel LatLonToPixel(int projection, double lat, double lon) override {
     MapPixel p{};

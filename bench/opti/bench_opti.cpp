@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pocket/flight/optimizations.h"
+#include "pocket/flight/tests/flight_link_fakes.h"
 #include "pocket/flight/tests/opti_fakes.h"
 
 namespace {
@@ -28,11 +29,11 @@ struct Point {
 // with the altitude going up and down as in thermals.
 std::vector<Point> TenHourFlight() {
   std::vector<Point> points;
-  double lat = optitest::Deg(48.0), lon = optitest::Deg(11.0);
+  double lat = optitest::Rad(48.0), lon = optitest::Rad(11.0);
   const double courses[] = {0, 120, 240, 60, 240, 300, 90, 270, 180, 30};
   const double perFix = 100.0 / 3600;
   for (int i = 0; i < kFlightFixes; ++i) {
-    const double course = optitest::Deg(courses[(i / 1800) % 10]);
+    const double course = optitest::Rad(courses[(i / 1800) % 10]);
     const auto [nlat, nlon] = DestinationPoint(lat, lon, perFix, course);
     lat = nlat, lon = nlon;
     points.push_back({lat, lon, float(1500 + 600 * std::sin(i / 900.0))});
@@ -42,6 +43,7 @@ std::vector<Point> TenHourFlight() {
 
 struct Rig {
   Rig() : fixes(kStoreCapacity) {
+    InstallFlightLinkFakes();  // no boxes, no task target: the rows' computation alone
     std::fill(std::begin(bogOptiRowOn), std::end(bogOptiRowOn), TRUE);
     SetOptiFixSource(&fixes);
     fixes.markUsers = [this] { opt->MarkUsedFixes(); };

@@ -4,6 +4,7 @@
 
 #include "pocket/flight/final_glide.h"
 #include "pocket/flight/polar.h"
+#include "pocket/flight/tests/flight_link_fakes.h"
 
 static void BM_Recalculate(benchmark::State& state) {
   CPolar polar;
@@ -15,6 +16,7 @@ static void BM_Recalculate(benchmark::State& state) {
 BENCHMARK(BM_Recalculate);
 
 static void BM_GlideLegThroughBands(benchmark::State& state) {
+  InstallFlightLinkFakes();  // calm air in the wind bands: no wind store
   CPolar polar;
   pgPolar = &polar;
   float needed = 0, time = 0, distance = 0;

@@ -20,10 +20,17 @@
 // finish_km_max the longest distance to the task's finish final glide gave (0 would mean
 // it had no task to work for), alarm_level_max the highest airspace alarm level raised (0
 // would mean the warnings never met the airspace).
+//
+// --replay_minutes=M replays only the first M minutes of the five hours (the device stays
+// laid out round all five) and --replay_iterations=N runs N iterations instead of ten:
+// CTest's brief run of the sanitised build uses them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,10 +70,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The flight replayed: the first five hours of the real flight, with the device round them.
+// Minutes of the five hours replayed, and iterations (the command line may shorten both).
+int gReplayMinutes = 5 * 60;
+int gReplayIterations = 10;
+
+// The flight: the first five hours of the real flight, with the device round them, and
+// the part of it replayed.
 struct BenchFlight {
   std::string igc;
-  long records = 0;
+  std::string replayed;
+  long records = 0;  // B records of the replayed part
 };
 
 BenchFlight FirstFiveHours() {
@@ -76,8 +89,9 @@ BenchFlight FirstFiveHours() {
   const std::vector<demo::FlightFix> fixes = demo::FlightFixes(whole);
   if (fixes.empty()) return {};
   const int start = fixes.front().second;
-  BenchFlight flight{demo::IgcBetween(whole, start, start + 5 * 3600), 0};
-  flight.records = long(demo::FlightFixes(flight.igc).size());
+  BenchFlight flight{demo::IgcBetween(whole, start, start + 5 * 3600), {}, 0};
+  flight.replayed = demo::IgcBetween(whole, start, start + gReplayMinutes * 60);
+  flight.records = long(demo::FlightFixes(flight.replayed).size());
   return flight;
 }
 
@@ -106,7 +120,7 @@ struct RunningProgram {
     plan.landingFields = 400;
     plan.spreadAirspaces = 120;
     laidOut = demo::WriteFlightDevice(folder, 512, flight.igc, plan);
-    std::ofstream(folder / "qv_Data" / "bench.igc", std::ios::binary) << flight.igc;
+    std::ofstream(folder / "qv_Data" / "bench.igc", std::ios::binary) << flight.replayed;
     SetCoreMessageHandler([](const CString&, UINT type) { return type == kMbYesNo ? kIdNo : kIdOk; });
     ResetSettingsDefaults();
     sgProgramFilePath = L"\\qv_Prog\\pSorvane.exe";
@@ -232,8 +246,35 @@ void BM_ReplayRealFlight(benchmark::State& state) {
   pgThreadPos = nullptr;
   state.counters["fixes_per_s"] = benchmark::Counter(double(fixes), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ReplayRealFlight)->Iterations(10)->Unit(benchmark::kSecond)->UseRealTime();
+// A whole number from 1 to `most` after `prefix` in `arg`; false when arg is not that option.
+bool CountOption(const char* arg, const char* prefix, int most, int& value) {
+  if (std::strncmp(arg, prefix, std::strlen(prefix)) != 0) return false;
+  char* end = nullptr;
+  const long n = std::strtol(arg + std::strlen(prefix), &end, 10);
+  if (*end != '\0' || n < 1 || n > most) {
+    std::fprintf(stderr, "bench_replay: %s wants a whole number from 1 to %d\n", prefix, most);
+    std::exit(2);
+  }
+  value = int(n);
+  return true;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  int kept = 1;
+  for (int i = 1; i < argc; ++i)
+    if (!CountOption(argv[i], "--replay_minutes=", 5 * 60, gReplayMinutes) &&
+        !CountOption(argv[i], "--replay_iterations=", 1000, gReplayIterations))
+      argv[kept++] = argv[i];
+  argc = kept;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RegisterBenchmark("BM_ReplayRealFlight", BM_ReplayRealFlight)
+      ->Iterations(gReplayIterations)
+      ->Unit(benchmark::kSecond)
+      ->UseRealTime();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -96,7 +96,7 @@ int ProgramOptions::Count(const std::string& name, int fallback) const {
 std::string ProgramOptions::Usage() const {
   std::string text = "usage: " + program_;
   for (const OptionSpec& spec : specs_)
-    if (spec.required) text += " " + Synopsis(spec);
+    if (spec.required) text += ' ' + Synopsis(spec);
   text += " [options]\n";
   auto line = [&text](const std::string& synopsis, const std::string& help) {
     std::string start = "  " + synopsis;

@@ -29,7 +29,7 @@ class CRichEditCtrl : public CWnd {
   int GetFirstVisibleLine() const { return static_cast<int>(SendMessage(EM_GETFIRSTVISIBLELINE)); }
   void LineScroll(int lines, int chars = 0) { SendMessage(EM_LINESCROLL, static_cast<WPARAM>(chars), lines); }
   void SetSel(long start, long end) {
-    CHARRANGE range{start, end};
+    CHARRANGE range{static_cast<LONG>(start), static_cast<LONG>(end)};
     SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
   }
   void GetSel(long& start, long& end) const {

@@ -37,7 +37,7 @@ struct RichLook {
   bool strike = false;
   bool protect = false;
   bool link = false;
-  std::wstring face;       // empty: the control's font
+  std::wstring face{};     // empty: the control's font
   bool autoColour = true;  // the window text colour; else `colour`
   unsigned long colour = 0;
   bool operator==(const RichLook&) const = default;

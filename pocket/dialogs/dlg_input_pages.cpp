@@ -21,7 +21,7 @@ DialogTemplate BuildTemplate(int instrument) {
       t.items.push_back({WC_STATIC, L"B500", 1236, WS_VISIBLE, 1, 47, 82, 8});
       y = 57;
     }
-    t.items.push_back({WC_BUTTON, box.text, box.id, kCheck | (box.disabled ? WS_DISABLED : 0), 1, y, 84, height});
+    t.items.push_back({WC_BUTTON, box.text, box.id, kCheck | (box.disabled ? DWORD{WS_DISABLED} : 0), 1, y, 84, height});
     y = short(y + height + 1);
   }
   if (instrument == 0) {

@@ -41,10 +41,6 @@ CFont& ValueFont() { return gMenuFonts[2]; }
 CFont& TitleFont() { return gMenuFonts[1]; }
 CFont& SmallFont() { return gMenuFonts[0]; }
 
-void Select(CDC& dc, CFont& font) {
-  if (font.GetSafeHandle() != nullptr) dc.SelectObject(&font);
-}
-
 void TextRight(CDC& dc, int right, int y, const CString& text) {
   dc.TextOut(right - dc.GetTextExtent(text).cx, y, text);
 }

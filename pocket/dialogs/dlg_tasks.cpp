@@ -92,7 +92,7 @@ void CTaskListCtrl::DrawItem(LPDRAWITEMSTRUCT dis) {
   if (dis->itemState & ODS_FOCUS) dc->DrawFocusRect(&row);
 }
 
-CDlgTasks::CDlgTasks(CTasks& tasks) : CNavDialog(&kTasksTemplate), m_list(tasks), m_tasks(tasks) {}
+CDlgTasks::CDlgTasks(CTasks& tasks) : CNavDialog(&kTasksTemplate), m_tasks(tasks), m_list(tasks) {}
 
 int CDlgTasks::TaskCount() const { return std::clamp(int(m_tasks.iNextFree), 1, CTasks::kLastList + 1); }
 

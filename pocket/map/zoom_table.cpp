@@ -8,7 +8,6 @@ namespace {
 bool ValidRow(int screen, int level) {
   return screen >= 0 && screen < kScreens && level >= 0 && level < kZoomLevels;
 }
-void SetRowInt(BYTE* row, int offset, int32_t value) { std::memcpy(row + offset, &value, sizeof value); }
 }  // namespace
 
 int GetZoomRowInt(int screen, int level, int offset) {

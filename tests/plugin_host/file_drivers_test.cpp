@@ -41,7 +41,7 @@ TEST_F(FileDrivers, EveryDriverAnswersTheContractWithoutState) {
     ASSERT_TRUE(d.DriverInfo && d.IsFileOfMyType && d.GetExtensions && d.TranslateFilename && d.InitDriver &&
                 d.ExitDriver && d.ReadObject && d.WriteHeader && d.WriteTP && d.WriteRoute && d.Flight2IGC);
     EXPECT_EQ(d.holdIGCCopy != nullptr, row.holdsIgcCopy);
-    if (d.holdIGCCopy) EXPECT_EQ(d.holdIGCCopy(), 1);
+    if (d.holdIGCCopy) { EXPECT_EQ(d.holdIGCCopy(), 1); }
 
     CFioDriverInfo info;
     std::memset(&info, 0x5A, sizeof info);

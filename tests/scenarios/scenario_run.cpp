@@ -20,7 +20,7 @@ std::string GpsSecond(int second, double lat, double lon, double knots, double t
 std::string IgcFix(int secondOfDay, double lat, double lon, int altitude) {
   const long latMilli = std::lround(lat * 60000), lonMilli = std::lround(lon * 60000);
   const int t = secondOfDay % 86400;
-  char line[64];
+  char line[80];  // room for any long and int the compiler cannot rule out
   std::snprintf(line, sizeof line, "B%02d%02d%02d%02ld%05ldN%03ld%05ldEA%05d%05d\r\n", t / 3600, t / 60 % 60, t % 60,
                 latMilli / 60000, latMilli % 60000, lonMilli / 60000, lonMilli % 60000, altitude, altitude);
   return line;

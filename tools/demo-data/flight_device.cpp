@@ -34,7 +34,7 @@ bool ParseBRecord(const std::string& line, FlightFix& fix) {
 // OpenAir form: DD:MM:SS N DDD:MM:SS E.
 std::string OpenAirPoint(double lat, double lon) {
   const long latS = std::lround(std::fabs(lat) * 3600), lonS = std::lround(std::fabs(lon) * 3600);
-  char text[48];
+  char text[64];  // room for any long the compiler cannot rule out, not only degrees
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld %c %03ld:%02ld:%02ld %c", latS / 3600, latS / 60 % 60, latS % 60,
                 lat < 0 ? 'S' : 'N', lonS / 3600, lonS / 60 % 60, lonS % 60, lon < 0 ? 'W' : 'E');
   return text;

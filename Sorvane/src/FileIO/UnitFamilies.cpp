@@ -72,7 +72,7 @@ std::string Format(const Family& f, Extra extra, float base, bool withName, int 
     if (c == '.') c = sep;
   }
   if (extra == Extra::Distance) text = GroupThousands(text);
-  if (withName) text += " " + Name(f, id);
+  if (withName) text += ' ' + Name(f, id);
   return text;
 }
 

@@ -42,7 +42,7 @@ std::string GroupThousands(const std::string& number) {
   }
   std::string tail;
   while (integer.size() > 3) {
-    tail = "." + integer.substr(integer.size() - 3) + tail;
+    tail = '.' + integer.substr(integer.size() - 3) + tail;
     integer.erase(integer.size() - 3);
   }
   std::string result = sign + integer + tail;

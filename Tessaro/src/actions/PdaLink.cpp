@@ -246,7 +246,7 @@ bool CPdaLink::EnumStorageCards(std::vector<std::string>& cards) {
   }
   do {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.dwFileAttributes & FILE_ATTRIBUTE_TEMPORARY))
-      cards.push_back("\\" + Narrow(data.cFileName));
+      cards.push_back('\\' + Narrow(data.cFileName));
   } while (CeFindNextFile(find, &data));
   if (!CeFindClose(find)) return Fail();
   return true;

@@ -411,7 +411,7 @@ TEST_F(IniFileTest, ALoadedTableThatLocksThePilotOutIsMended) {
     EXPECT_GE(menu, 1);
     const bool logged = LogText().find("unreachable", logBefore) != std::string::npos;
     EXPECT_EQ(logged, c.mended);
-    if (!c.mended) EXPECT_EQ(gActionSlots[6][1].action, -1);  // nothing added
+    if (!c.mended) { EXPECT_EQ(gActionSlots[6][1].action, -1); }  // nothing added
   }
 }
 

@@ -55,11 +55,11 @@ TEST_F(TaskListFixture, ComparisonIsAStrictWeakOrderOverManyRows) {
       for (uint32_t a : rows) {
         EXPECT_FALSE(CompareTaskRows(*tasks, a, a, sort) < 0);
         for (uint32_t b : rows)
-          if (a != b) EXPECT_EQ(CompareTaskRows(*tasks, a, b, sort) < 0, !(CompareTaskRows(*tasks, b, a, sort) < 0));
+          if (a != b) { EXPECT_EQ(CompareTaskRows(*tasks, a, b, sort) < 0, !(CompareTaskRows(*tasks, b, a, sort) < 0)); }
       }
       const std::vector<int> order = Sorted(rows, sort);
       EXPECT_EQ(order.size(), rows.size());
-      if (column == 0) EXPECT_EQ(tasks->tasks[order.back() / 100].distanceToFinish[0], 0.0f);
+      if (column == 0) { EXPECT_EQ(tasks->tasks[order.back() / 100].distanceToFinish[0], 0.0f); }
     }
 }
 

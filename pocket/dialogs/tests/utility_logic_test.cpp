@@ -225,7 +225,7 @@ TEST_F(IgcListTest, EachNameOnceFromTheFirstRootAndThePathKeptBesideTheText) {
     // The path comes from the entry's own name and root, never from its text.
     const CString path = IgcEntryPath(roots, 2, e);
     EXPECT_EQ(path, roots[e.root] + L"\\qv_Data\\" + e.fileName);
-    if (e.fileName == L"%s%n.igc") EXPECT_EQ(e.text, CString(L"%s%n.igc ()"));  // shown as it is named
+    if (e.fileName == L"%s%n.igc") { EXPECT_EQ(e.text, CString(L"%s%n.igc ()")); }  // shown as it is named
   }
   EXPECT_EQ(same, 1);
   EXPECT_EQ(IgcEntryPath(roots, 2, IgcListEntry{}), CString());

@@ -71,7 +71,7 @@ class TaskCompletionTest : public tasktest::TaskTest {
       EXPECT_EQ(checked, checker.iLastCheck != before) << "at fix " << before;
       if (checker.iLastCheck == before) break;
     }
-    if (checker.iLastCheck >= fixes.LastFix() || checker.iFinishPoint != -1) EXPECT_FALSE(checker.CheckNextFix());
+    if (checker.iLastCheck >= fixes.LastFix() || checker.iFinishPoint != -1) { EXPECT_FALSE(checker.CheckNextFix()); }
   }
   // The first fix after `from` within km of a position; -1 for none.
   int FirstWithin(double latDeg, double lonDeg, double km, int from = 0) const {

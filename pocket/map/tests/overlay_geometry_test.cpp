@@ -415,7 +415,7 @@ TEST_F(OverlayTest, CirclingRadiiOfBothStyles) {
     CBrush* brush = nullptr;
     display_->ClimbToRadius(radius, brush, 0.0f, c.climb, c.style);
     EXPECT_NEAR(radius, c.radius, 0.01f) << c.style << " " << c.climb;
-    if (c.style == 0) EXPECT_EQ(brush, c.brush) << c.climb;
+    if (c.style == 0) { EXPECT_EQ(brush, c.brush) << c.climb; }
   }
 }
 
@@ -456,7 +456,7 @@ TEST_F(OverlayTest, ScrollAreasScrollTheLayoutInUse) {
     links.lastDirection = -1;
     EXPECT_EQ(display_->HitThumbScrollArrows(c.x, c.y), c.hit) << c.x << "," << c.y;
     EXPECT_EQ(links.lastDirection, c.direction) << c.x << "," << c.y;
-    if (c.hit) EXPECT_EQ(links.lastLayout, 2);
+    if (c.hit) { EXPECT_EQ(links.lastLayout, 2); }
   }
   InstallMapLinkFakes();
 }

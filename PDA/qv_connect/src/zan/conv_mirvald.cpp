@@ -353,7 +353,7 @@ void CConvMirvald::HandleHeader(Reader& in) {
   m_header.version = text(14, 4);
   in.pos = start + kHeaderPayload;
   if (m_header.deviceType == "GP940") {
-    m_header.hardware = "A";
+    m_header.hardware = 'A';
     m_header.firmware = m_header.version;
     m_header.gpsReceiver = "Motorola,VP ONCORE,8,30000";
     m_header.pressureSensor = "Motorola,MPX100A,10000";
@@ -512,7 +512,7 @@ void CConvMirvald::HandleEvent() {
     const std::string time = m_lines.back().substr(1, 6);
     m_lines.insert(m_lines.end() - 1, "E" + time + "PEV MARKER BUTTON PRESSED");
   } else {
-    m_lines.push_back("E" + TimeText() + "PEV MARKER BUTTON PRESSED");
+    m_lines.push_back('E' + TimeText() + "PEV MARKER BUTTON PRESSED");
   }
 }
 

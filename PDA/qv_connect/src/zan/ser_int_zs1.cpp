@@ -36,7 +36,7 @@ void PutDate(uint8_t* at) {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  char text[16];
+  char text[32];  // room for any int the compiler cannot rule out
   std::snprintf(text, sizeof text, "%02d%02d%02d", t.tm_mday, t.tm_mon + 1, (t.tm_year - 100) % 100);
   std::memcpy(at, text, 6);
 }

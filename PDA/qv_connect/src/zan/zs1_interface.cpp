@@ -70,7 +70,7 @@ ZS1WaypointBytes CZS1Interface::EncodeWaypoint(const CTurnpoint& tp) {
   r[21] = static_cast<uint8_t>((elevation >> 8) & 0xFF);
   std::string type;
   if (!IsLandingSite(tp.m_type)) type = Field(tp.m_description, 9);
-  else if (tp.m_frequency.IsEmpty()) type = (tp.m_type == TP_TYPE_OUTLANDING ? "2" : "1") + Field(tp.m_description, 8);
+  else if (tp.m_frequency.IsEmpty()) type = (tp.m_type == TP_TYPE_OUTLANDING ? '2' : '1') + Field(tp.m_description, 8);
   else type = Field(tp.m_frequency, 9);
   for (size_t i = 0; i < 9; ++i) r[22 + i] = ZS1CharCode(type[i]);
   return r;

@@ -124,7 +124,7 @@ TEST_F(PcInstallTest, CopyModesOnAnExistingTarget) {
       EXPECT_EQ(q.find(L"Die Datei\n\tdata.cup: "), 0u) << "target first";
       EXPECT_NE(q.find(L"durch\n\tdata.cup: "), std::wstring::npos);
     }
-    if (c.record) EXPECT_NE(Log().find(c.record), std::string::npos);
+    if (c.record) { EXPECT_NE(Log().find(c.record), std::string::npos); }
   }
 }
 

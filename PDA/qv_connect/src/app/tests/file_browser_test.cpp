@@ -119,7 +119,7 @@ TEST_F(FileBrowserDialogTest, ATappedFileIsForgottenWhenAnotherFolderIsChosen) {
         d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         host_.Screenshot("qv_file_chooser.png");
         d.SelectFolder(d.FindFolder(L"\\Flights\\"));
-        EXPECT_FALSE(d.IsOkEnabled());  // OK would name turnpoint.txt in \Flights\ 
+        EXPECT_FALSE(d.IsOkEnabled());  // OK would name \Flights\turnpoint.txt
         EXPECT_EQ(d.fileName, CString(L""));
         d.SendMessage(WM_COMMAND, ID_BROWSER_OK);  // refused while no file is chosen
         d.TapFile(0);

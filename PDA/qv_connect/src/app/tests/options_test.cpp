@@ -27,7 +27,7 @@ TEST(TimeoutTest, OnlyWholeSecondsFromZeroToThirtyAreTaken) {
     SCOPED_TRACE(CString(c.text).Str().size());
     int seconds = -5;
     EXPECT_EQ(ParseTimeout(c.text, seconds), c.taken) << CString(c.text).Str().c_str();
-    if (c.taken) EXPECT_EQ(seconds, c.seconds);
+    if (c.taken) { EXPECT_EQ(seconds, c.seconds); }
   }
 }
 

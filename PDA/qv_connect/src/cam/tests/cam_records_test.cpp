@@ -41,7 +41,7 @@ TEST(CamTimeTest, BaseFourteenUnlessOnlyTheDecimalReadingFitsTheRanges) {
     BYTE out[6] = {};
     ASSERT_EQ(ParseCamTime(c.field, out), c.ok) << c.field;
     if (c.ok)
-      for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], c.values[i]) << c.field << " " << i;
+      for (int i = 0; i < 6; ++i) { EXPECT_EQ(out[i], c.values[i]) << c.field << " " << i; }
   }
 }
 

@@ -18,7 +18,7 @@ const BYTE* B(const std::string& s) { return reinterpret_cast<const BYTE*>(s.dat
 TEST(LXCrcTest, KnownVectorsAndTheAppendedByteGivingZero) {
   EXPECT_EQ(LXCrc(B("abc"), 3), 0x97);
   EXPECT_EQ(LXCrc(nullptr, 0), 0xFF);
-  for (const std::string data : {std::string("abc"), std::string("\x00\xff\x16", 3), std::string(349, '\x5a')}) {
+  for (const std::string& data : {std::string("abc"), std::string("\x00\xff\x16", 3), std::string(349, '\x5a')}) {
     const BYTE crc = LXCrc(B(data), data.size());
     EXPECT_EQ(LXCrcByte(crc, crc), 0) << data.size();
   }
@@ -176,7 +176,7 @@ TEST(LXDeclarationTest, ReadingTakesCountPlusFourPointsAndRefusesMoreThanTwelve)
     block[LXD_COUNT] = countByte;
     CDeclaration d = DeclarationOf(2);
     EXPECT_EQ(ParseLXDeclaration(block, cls, L"1", d), accepted) << int(countByte);
-    if (!accepted) EXPECT_EQ(d.GetRoute()->GetPointCount(), 2) << "untouched";
+    if (!accepted) { EXPECT_EQ(d.GetRoute()->GetPointCount(), 2) << "untouched"; }
   }
   block[LXD_COUNT] = 0xFC;  // -4 as a signed byte: no points
   CDeclaration none;

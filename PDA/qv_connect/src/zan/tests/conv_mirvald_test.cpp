@@ -492,7 +492,7 @@ TEST_P(ConvGpsbabel, ReadsTheExpectedFixes) {
       EXPECT_EQ(f->time, c.expected[i].time);
     }
     EXPECT_EQ(got[i].alt, c.expected[i].alt);
-    if (anyGps) EXPECT_EQ(got[n + i].alt, c.expected[i].gpsAlt);
+    if (anyGps) { EXPECT_EQ(got[n + i].alt, c.expected[i].gpsAlt); }
   }
 }
 

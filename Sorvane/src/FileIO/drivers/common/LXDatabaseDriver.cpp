@@ -104,9 +104,9 @@ int LXReadObject(CFile* file, CTpObject* tp, CRteObject* route) {
 
 std::string LXDroppedWarning(int droppedTps, int droppedRoutes) {
   std::string text = "The file holds at most 600 turnpoints and 100 routes; not written:";
-  if (droppedTps > 0) text += " " + std::to_string(droppedTps) + " turnpoint(s)";
+  if (droppedTps > 0) text += ' ' + std::to_string(droppedTps) + " turnpoint(s)";
   if (droppedTps > 0 && droppedRoutes > 0) text += " and";
-  if (droppedRoutes > 0) text += " " + std::to_string(droppedRoutes) + " route(s)";
+  if (droppedRoutes > 0) text += ' ' + std::to_string(droppedRoutes) + " route(s)";
   return text + ".";
 }
 

@@ -142,7 +142,9 @@ TEST_P(EndOnEveryScreen, EndsCleanlyWithTheSettingsSaved) {
   while (!HasLine(ReadFile(shown), c.screen.shownLine)) {
     ASSERT_LT(Clock::now(), until) << c.screen.name << " did not open; the picture's window text:\n"
                                    << ReadFile(shown) << program.Output();
-    if (c.ending == Ending::Sigterm) ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output();
+    if (c.ending == Ending::Sigterm) {
+      ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output();
+    }
     if (program.Ended()) break;  // the twin is complete once the program has ended
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

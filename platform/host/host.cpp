@@ -13,6 +13,7 @@ class HeadlessBackend : public Host {
  public:
   explicit HeadlessBackend(HeadlessOptions o) : host(std::move(o)) {}
   bool IsHeadless() const override { return true; }
+  bool ScriptFailed() const override { return host.ScriptFailed(); }
   HeadlessHost host;
 };
 

@@ -5,6 +5,7 @@
 // before the command line's own, so a program started by the glide computer can be run
 // headless. A bad option prints the usage and exits with 2; SIGINT and SIGTERM close the
 // main sheet the normal way (settings written, port given back) and exit with 128 + signal.
+// A --script whose wait for a state ran out of time ends the run the same way and exits with 1.
 #include <unistd.h>
 
 #include <cstdio>

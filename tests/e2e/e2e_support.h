@@ -20,6 +20,13 @@ using Clock = std::chrono::steady_clock;
 // fraction of them.
 constexpr auto kExitWait = std::chrono::seconds(120);
 
+// An input-script step that waits for the end of pSorvane's start-up: the last data file is
+// read behind the start-up window on the user-interface thread, and a script goes on only
+// once that thread has nothing left to do, so after the window has gone.
+inline constexpr const char* kStartUpOver = "waitlog 90000 I: airspace.txt -> \n";
+// The line of Log.txt that step waits for.
+inline constexpr const char* kDataLoadedLine = "I: airspace.txt -> ";
+
 std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& text);
 

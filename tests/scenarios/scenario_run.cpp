@@ -1,11 +1,13 @@
 #include "scenario_run.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "tools/demo-data/demo_nmea.h"
 
@@ -37,16 +39,16 @@ bool ShowsTheCirclingScreen(const e2e::Picture& picture) {
 }
 
 std::string AutomaticCircleModeOn(const std::string& whenTicked) {
-  return "wait 6000\n"             // the start-up
-         "tap 236 4\nwait 800\n"   // main menu #1
-         "tap 40 298\nwait 600\n"  // ">>>": menu #2
-         "tap 40 298\nwait 600\n"  // ">>>": menu #3
-         "tap 40 127\nwait 1000\n" // "Settings"
-         "tap 12 19\nwait 300\n"   // "Automatic circle mode"
+  return std::string(kStartUpOver) +
+         "tap 236 4\nwaitwindow 60000 Menu #1\n"                // main menu #1
+         "tap 40 298\nwaitwindow 60000 Menu #2\n"               // ">>>": menu #2
+         "tap 40 298\nwaitwindow 60000 Menu #3\n"               // ">>>": menu #3
+         "tap 40 127\nwaitwindow 60000 Automatic circle mode\n" // "Settings"
+         "tap 12 19\n"                                          // "Automatic circle mode"
          + whenTicked +
-         "tap 70 45\nwait 500\n"   // its target list
-         "tap 40 70\nwait 500\n"   // "Climb" (the level stays yellow: two circles)
-         "tap 200 297\n";          // OK
+         "tap 70 45\n"                                          // its target list
+         "tap 40 70\nwaitwindow 60000 Climb\n"                  // "Climb" (the level stays yellow: two circles)
+         "tap 200 297\n";                                       // OK
 }
 
 std::string ScreenshotName(int shot) {
@@ -105,6 +107,55 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
     return false;
   }
   shots_ = seconds / shotEvery;
+  return true;
+}
+
+bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& done, int bound) {
+  std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
+                                   "--run-seconds", std::to_string(bound), "--shot-every", std::to_string(shotEvery),
+                                   "--screenshots", shotFolder_.string()};
+  if (replay_)
+    command.insert(command.end(), {"--replay", replayFile_, "--replay-speed", std::to_string(replaySpeed_)});
+  // The end of a script ends the run: this one lasts beyond the bound, so `done` ends it.
+  WriteFile(scratch_ / "script.txt", script_ + "wait " + std::to_string(bound * 1000) + "\n");
+  command.insert(command.end(), {"--script", (scratch_ / "script.txt").string()});
+  Child program(command, scratch_ / "run.txt", scratch_ / "errors.txt");
+  if (!program.Started()) {
+    ADD_FAILURE() << "pSorvane did not start";
+    return false;
+  }
+  // A picture's files are complete once the next picture has begun.
+  const auto complete = [&] {
+    int n = 0;
+    while (fs::exists(shotFolder_ / ScreenshotName(n + 2))) ++n;
+    return n;
+  };
+  int asked = -1;
+  for (;;) {
+    const int shots = complete();
+    if (shots != asked) {
+      asked = shots;
+      if (done(shots)) break;
+    }
+    if (program.Ended()) {
+      ADD_FAILURE() << "pSorvane ended (" << program.ExitCode() << ") before the run was done:\n"
+                    << program.Output() << program.Errors();
+      shots_ = complete();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  program.Signal(SIGTERM);
+  if (!program.WaitForEnd(kExitWait)) {
+    ADD_FAILURE() << "pSorvane did not end on SIGTERM:\n" << program.Output();
+    return false;
+  }
+  if (program.ExitCode() != 128 + SIGTERM) {
+    ADD_FAILURE() << "pSorvane ended with " << program.ExitCode() << ":\n" << program.Output() << program.Errors();
+    return false;
+  }
+  shots_ = 0;
+  while (fs::exists(shotFolder_ / ScreenshotName(shots_ + 1))) ++shots_;
   return true;
 }
 

@@ -83,7 +83,7 @@ TEST_F(DemoMenu, TheTopRightCornerOpensTheMainMenuInAScriptedRun) {
   Child program({SORVANE_PROGRAM, "--device", device_.string(), "--script", (scratch_ / "script.txt").string(),
                  "--screenshots", scratch_.string()},
                 scratch_ / "output.txt");
-  ASSERT_TRUE(program.WaitForEnd(kExitWait)) << program.Output();
+  ASSERT_TRUE(program.WaitForEnd(kStartUpWait)) << program.Output();
   EXPECT_EQ(program.ExitCode(), 0) << program.Output();
   EXPECT_FALSE(ShowsTheMainMenu(ReadPng(scratch_ / "map.png")));
   EXPECT_TRUE(ShowsTheMainMenu(ReadPng(scratch_ / "menu.png")));
@@ -137,7 +137,7 @@ TEST_F(DemoMenu, TheTopRightCornerOpensTheMainMenuInTheWindowOnAnXServer) {
                 environment);
 
   const std::string x = "DISPLAY=" + display + " ";
-  const auto until = Clock::now() + kExitWait;
+  const auto until = Clock::now() + kStartUpWait;
   std::string window;
   while (window.empty()) {
     ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output();

@@ -39,7 +39,7 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
   // "Check-- list", the first checklist (OK); a picture of its first item; "Esc" back to
   // the map. The flight stands still while a dialog is open.
   run.SetReplaySpeed(9);
-  run.SetScript("wait 3000\n"
+  run.SetScript(std::string(e2e::kStartUpOver) +
                 "tap 3 3\n"
                 "wait 20000\n"
                 "screenshot " + run.ScriptPicture("before.png") + "\n"
@@ -56,7 +56,8 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
                 "wait 300\n"
                 "screenshot " + run.ScriptPicture("after.png") + "\n"
                 "wait 1000\n");
-  ASSERT_TRUE(run.Run(40, 40));
+  // The script ends the run; the bound is for a run that went wrong.
+  ASSERT_TRUE(run.Run(240, 240));
 
   // The item's two lines, as the checklist shows them.
   const std::vector<std::string> item = run.ScriptPictureWindow("item.png");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -98,7 +99,8 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
     ADD_FAILURE() << "pSorvane did not start";
     return false;
   }
-  if (!program.WaitForEnd(kExitWait)) {
+  // The run's own time, then the bound of a start-up and an end on a loaded machine.
+  if (!program.WaitForEnd(std::chrono::seconds(seconds) + kExitWait)) {
     ADD_FAILURE() << "pSorvane did not end:\n" << program.Output();
     return false;
   }
@@ -106,8 +108,15 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
     ADD_FAILURE() << "pSorvane ended with " << program.ExitCode() << ":\n" << program.Output() << program.Errors();
     return false;
   }
-  shots_ = seconds / shotEvery;
+  // A script may end the run before the clock's last picture.
+  shots_ = PicturesTaken();
   return true;
+}
+
+int ScenarioRun::PicturesTaken() const {
+  int n = 0;
+  while (fs::exists(shotFolder_ / ScreenshotName(n + 1))) ++n;
+  return n;
 }
 
 bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& done, int bound) {
@@ -125,11 +134,7 @@ bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& 
     return false;
   }
   // A picture's files are complete once the next picture has begun.
-  const auto complete = [&] {
-    int n = 0;
-    while (fs::exists(shotFolder_ / ScreenshotName(n + 2))) ++n;
-    return n;
-  };
+  const auto complete = [&] { return std::max(PicturesTaken() - 1, 0); };
   int asked = -1;
   for (;;) {
     const int shots = complete();
@@ -140,7 +145,7 @@ bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& 
     if (program.Ended()) {
       ADD_FAILURE() << "pSorvane ended (" << program.ExitCode() << ") before the run was done:\n"
                     << program.Output() << program.Errors();
-      shots_ = complete();
+      shots_ = PicturesTaken();
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -154,8 +159,7 @@ bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& 
     ADD_FAILURE() << "pSorvane ended with " << program.ExitCode() << ":\n" << program.Output() << program.Errors();
     return false;
   }
-  shots_ = 0;
-  while (fs::exists(shotFolder_ / ScreenshotName(shots_ + 1))) ++shots_;
+  shots_ = PicturesTaken();
   return true;
 }
 

@@ -88,12 +88,14 @@ class ScenarioRun {
   // The texts of the window in front of the map (a dialog) in a picture of the script, one
   // per control; none when the map was not covered.
   std::vector<std::string> ScriptPictureWindow(const std::string& name) const;
-  // The arrival heights the map shows at waypoints in a picture of the script, one
-  // "waypoint | label" line each.
+  // The arrival heights the map shows at waypoints in a picture of the script (or the
+  // clock's, by its ScreenshotName), one "waypoint | label" line each.
   std::vector<std::string> ScriptPictureMap(const std::string& name) const;
   std::vector<HeardSound> Sounds() const;
 
  private:
+  int PicturesTaken() const;
+
   fs::path scratch_;
   fs::path device_;
   fs::path shotFolder_;

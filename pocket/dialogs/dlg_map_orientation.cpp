@@ -49,7 +49,7 @@ bool Checked(const CWnd& dialog, int id) { return dialog.SendDlgItemMessage(id, 
 
 }  // namespace
 
-CDlgMapOrientation::CDlgMapOrientation() : CDialog(&kOrientationTemplate, nullptr) {}
+CDlgMapOrientation::CDlgMapOrientation() : CGroundDialog(&kOrientationTemplate, nullptr) {}
 
 BOOL CDlgMapOrientation::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -129,7 +129,7 @@ const DialogTemplate kHotspotsTemplate{
 
 }  // namespace
 
-CDlgHotspots::CDlgHotspots() : CDialog(&kHotspotsTemplate, nullptr) {}
+CDlgHotspots::CDlgHotspots() : CGroundDialog(&kHotspotsTemplate, nullptr) {}
 
 BOOL CDlgHotspots::OnInitDialog() {
   CDialog::OnInitDialog();

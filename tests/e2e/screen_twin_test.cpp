@@ -71,11 +71,12 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   ASSERT_EQ(program.ExitCode(), 128 + SIGTERM) << program.Output() << program.Errors();
   EXPECT_EQ(program.Errors(), "");
 
-  // Every picture has its boxes beside it; the start-up window's pictures its texts too, and
-  // no picture after the start-up window has gone.
+  // Every picture has its boxes and its sight twin beside it; the start-up window's pictures
+  // its texts too, and no picture after the start-up window has gone.
   int lastStartUp = 0;
   for (int n = 1; n <= complete; ++n) {
     EXPECT_TRUE(fs::exists(shots / ShotName(n, ".txt"))) << n;
+    EXPECT_TRUE(fs::exists(shots / ShotName(n, ".seen.txt"))) << n;
     if (fs::exists(shots / ShotName(n, ".window.txt"))) lastStartUp = n;
   }
   for (int n = 1; n <= lastStartUp; ++n) EXPECT_TRUE(fs::exists(shots / ShotName(n, ".window.txt"))) << n;
@@ -95,6 +96,11 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   const std::vector<std::string> startup = Lines(ReadFile(shots / ShotName(lastStartUp, ".window.txt")));
   EXPECT_NE(std::find(startup.begin(), startup.end(), "SAFETY ADVICE"), startup.end())
       << ReadFile(shots / ShotName(lastStartUp, ".window.txt"));
+  // The window in front is seen, not only open: first the start-up window, later the map.
+  EXPECT_EQ(ReadFile(shots / ShotName(lastStartUp, ".seen.txt")).rfind("seen | ", 0), 0u)
+      << ReadFile(shots / ShotName(lastStartUp, ".seen.txt"));
+  EXPECT_EQ(ReadFile(shots / ShotName(complete, ".seen.txt")).rfind("seen | ", 0), 0u)
+      << ReadFile(shots / ShotName(complete, ".seen.txt"));
   const std::vector<std::string> last = Lines(ReadFile(shots / ShotName(complete, ".txt")));
   ASSERT_FALSE(last.empty()) << "no box in the last screenshot";
   for (const std::string& line : last) EXPECT_NE(line.find(" | "), std::string::npos) << line;

@@ -245,8 +245,8 @@ class Zs1LinkTest : public RecorderLinkTest {
   }
   // Opens the airspace page once the recorder is there and taps Transfer.
   static std::string TapTransfer(const std::string& picture) {
-    std::string script = kWaitForRecorder;
-    script += "tap 95 283\nwait 500\nscreenshot " + picture + "_page.png\n";
+    std::string script = WaitForRecorder("ZS1");
+    script += "tap 95 283\nwaitwindow 60000 Airspace file:\nscreenshot " + picture + "_page.png\n";
     return script + "tap 172 145\n";
   }
   zs1test::FakeZs1 device_;
@@ -256,9 +256,10 @@ class Zs1LinkTest : public RecorderLinkTest {
 // not touched.
 TEST_F(Zs1LinkTest, AJunkAirspaceFileIsRefusedAndTheRecordersAirspaceKept) {
   std::ofstream(root_ / "qv_Data" / "airspace.txt") << "<html><body>Not found</body></html>\n";
-  // The file is read at once, without a word to the recorder: the message is up long before
-  // the picture is taken.
-  const Outcome run = RunScript(TapTransfer("junk") + "wait 3000\nscreenshot junk.png\nkey 13\nwait 300\n" + kExit);
+  // The file is read at once, without a word to the recorder: the message is up once the
+  // log has the refusal.
+  const Outcome run =
+      RunScript(TapTransfer("junk") + "waitlog 60000 Could not load file\nscreenshot junk.png\nkey 13\n" + kExit);
   Keep("junk_page.png");
   Keep("junk.png");
   ASSERT_EQ(run.exitCode, 0) << run.err;

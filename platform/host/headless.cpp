@@ -1,10 +1,16 @@
 #include "host/headless.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
+#include "base/codepage.h"
+#include "base/log_tap.h"
 #include "base/ticks_time.h"
 #include "gdi/surface.h"
 #include "image/png_writer.h"
@@ -18,6 +24,61 @@ namespace {
 
 // The virtual clock; starts near the 32-bit wrap so that tick arithmetic is exercised.
 std::atomic<DWORD> gClock{0};
+
+// The log lines a script's `waitlog` steps have not looked past yet, written by any thread.
+// The mutex is taken last (under the program's own log lock) and takes nothing else.
+struct ScriptLog {
+  std::mutex lock;
+  std::deque<std::wstring> lines;
+};
+// A log that no step looks at for long keeps its most recent lines only.
+constexpr size_t kKeptLogLines = 20000;
+
+ScriptLog& TheScriptLog() {
+  static ScriptLog log;
+  return log;
+}
+
+void HearLogLine(std::wstring_view line) {
+  ScriptLog& log = TheScriptLog();
+  std::lock_guard<std::mutex> hold(log.lock);
+  if (log.lines.size() >= kKeptLogLines) log.lines.pop_front();
+  log.lines.emplace_back(line);
+}
+
+// Whether a kept line holds `text`; the lines up to and including the first that does are
+// used up, so that the next step looks only at what came after it.
+bool TakeLogLineWith(const std::wstring& text) {
+  ScriptLog& log = TheScriptLog();
+  std::lock_guard<std::mutex> hold(log.lock);
+  for (auto it = log.lines.begin(); it != log.lines.end(); ++it)
+    if (it->find(text) != std::wstring::npos) {
+      log.lines.erase(log.lines.begin(), it + 1);
+      return true;
+    }
+  return false;
+}
+
+std::wstring Widened(const std::string& utf8) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<size_t>(std::max(GetWindowTextLength(window), 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(GetWindowText(window, text.data(), static_cast<int>(text.size())), 0)));
+  return text;
+}
+
+// Whether `window` or one of its visible descendants shows `text`.
+bool Shows(HWND window, const std::wstring& text) {
+  if (TextOf(window).find(text) != std::wstring::npos) return true;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if (IsWindowVisible(child) && Shows(child, text)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -33,6 +94,11 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options
 HeadlessHost::~HeadlessHost() {
   platform::ui::SetIdleHook({});
   platform::ui::KeepWhatWindowsDraw(false);
+  if (listening_) {
+    platform::SetLogLineListener(nullptr);
+    std::lock_guard<std::mutex> hold(TheScriptLog().lock);
+    TheScriptLog().lines.clear();
+  }
   // A quit posted at the script's end that no loop took goes with the host: the thread's
   // next loop (a later host's, on the same thread) would otherwise end before it starts.
   if (quitPosted_) ResetQuit();
@@ -47,6 +113,11 @@ bool HeadlessHost::Script(const std::string& script, std::string* error) {
     return false;
   }
   for (auto& e : parsed) {
+    // The log is heard from now on, so that a line written before its step comes counts.
+    if (e.kind == ScriptEvent::WaitLog && !listening_) {
+      listening_ = true;
+      platform::SetLogLineListener(&HearLogLine);
+    }
     // Answers belong to the message boxes, whenever they come.
     if (e.kind == ScriptEvent::Answer)
       platform::ui::PushMessageBoxAnswer(static_cast<int>(e.value));
@@ -132,17 +203,42 @@ void HeadlessHost::Apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Screenshot: Screenshot(e.text); break;
     case ScriptEvent::Answer: ui::PushMessageBoxAnswer(static_cast<int>(e.value)); break;
-    case ScriptEvent::Wait: break;  // handled by OnIdle
+    case ScriptEvent::Wait:
+    case ScriptEvent::WaitLog:
+    case ScriptEvent::WaitWindow: break;  // handled by OnIdle
   }
+}
+
+bool HeadlessHost::Reached(const ScriptEvent& e) {
+  const std::wstring text = Widened(e.text);
+  if (e.kind == ScriptEvent::WaitLog) return TakeLogLineWith(text);
+  const HWND front = GetForegroundWindow();
+  return front != nullptr && IsWindowVisible(front) && Shows(front, text);
+}
+
+// The run ends as at the script's end, with the reason on standard error.
+void HeadlessHost::Fail(const ScriptEvent& e) {
+  std::fprintf(stderr, "script line %d: %s \"%s\" within %u ms\n", e.line,
+               e.kind == ScriptEvent::WaitLog ? "the log wrote no line with" : "the window in front did not show",
+               e.text.c_str(), static_cast<unsigned>(e.value));
+  failed_ = true;
+  events_.clear();
 }
 
 // Called when the UI thread's loop has nothing left to do: the previous event has had all
 // its effects, so the next one may come.
 bool HeadlessHost::OnIdle() {
   if (waiting_) {
+    if (waitFor_ && Reached(*waitFor_)) {
+      waiting_ = false;
+      waitFor_.reset();
+      return true;
+    }
     DWORD now = GetTickCount();
     if (static_cast<std::int32_t>(now - waitUntil_) >= 0) {
       waiting_ = false;
+      if (waitFor_) Fail(*waitFor_);
+      waitFor_.reset();
       return true;
     }
     if (!options_.virtualClock) return false;  // real time passes by itself
@@ -167,9 +263,10 @@ bool HeadlessHost::OnIdle() {
   }
   ScriptEvent e = events_.front();
   events_.pop_front();
-  if (e.kind == ScriptEvent::Wait) {
+  if (e.kind == ScriptEvent::Wait || e.kind == ScriptEvent::WaitLog || e.kind == ScriptEvent::WaitWindow) {
     waiting_ = true;
     waitUntil_ = GetTickCount() + e.value;
+    if (e.kind != ScriptEvent::Wait) waitFor_ = e;
   } else {
     Apply(e);
   }

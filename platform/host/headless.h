@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/dib_pixels.h"
@@ -66,6 +67,9 @@ class HeadlessHost {
   void ResetQuit();
 
   bool ScriptDone() const { return events_.empty(); }
+  // True once a step of the script failed (a `waitlog` or `waitwindow` ran out of time); the
+  // steps after it were dropped.
+  bool ScriptFailed() const { return failed_; }
   // The virtual clock's reading (GetTickCount reads the same while the host lives).
   DWORD Now() const;
   // Writes the screen as PNG with its sight twin; false when it cannot be written. The host
@@ -77,12 +81,19 @@ class HeadlessHost {
  private:
   bool OnIdle();
   void Apply(const ScriptEvent& e);
+  // Whether the state a `waitlog` or `waitwindow` step waits for is there.
+  bool Reached(const ScriptEvent& e);
+  void Fail(const ScriptEvent& e);
 
   HeadlessOptions options_;
   std::deque<ScriptEvent> events_;
   std::vector<std::filesystem::path> shots_;
   bool waiting_ = false;
   DWORD waitUntil_ = 0;
+  // The step being waited on, while it is a `waitlog` or `waitwindow`.
+  std::optional<ScriptEvent> waitFor_;
+  bool listening_ = false;
+  bool failed_ = false;
   bool quitPosted_ = false;
   bool draining_ = false;
 };

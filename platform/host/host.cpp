@@ -13,6 +13,7 @@ class HeadlessBackend : public Host {
  public:
   explicit HeadlessBackend(HeadlessOptions o) : host(std::move(o)) {}
   bool IsHeadless() const override { return true; }
+  bool ScriptFailed() const override { return host.ScriptFailed(); }
   HeadlessHost host;
 };
 
@@ -31,7 +32,8 @@ bool HaveDisplay() {
 
 void AddHostOptions(ProgramOptions& options) {
   options.Add({"--headless", OptionKind::Switch, "", "run without a window"});
-  options.Add({"--script", OptionKind::Text, "FILE", "headless, with the input of FILE"});
+  options.Add({"--script", OptionKind::Text, "FILE",
+               "headless, with the steps of FILE (tap, key, wait, waitlog, waitwindow, screenshot...)"});
   options.Add({"--screenshots", OptionKind::Text, "DIR", "where screenshots go (default: here)"});
   // A larger window does not fit any screen, and its size must stay a sane number.
   options.Add({"--scale", OptionKind::Count, "N", "window pixels per screen pixel (1 to 8; default 2)", false, 8});

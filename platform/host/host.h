@@ -5,7 +5,7 @@
 //
 //   option              meaning
 //   --headless          no window
-//   --script FILE       headless, input from FILE (see input_script.h)
+//   --script FILE       headless, input from FILE (see input_script.h for its steps)
 //   --screenshots DIR   where relative screenshot names go (default: the working folder)
 //   --scale N           window pixels per screen pixel (1 to 8, default 2)
 #pragma once
@@ -44,6 +44,9 @@ class Host {
   static std::unique_ptr<Host> Start(const HostOptions& options, std::string* error);
   virtual ~Host() = default;
   virtual bool IsHeadless() const = 0;
+  // True when the script stopped at a step that failed (see input_script.h): the program
+  // ends with an error then.
+  virtual bool ScriptFailed() const { return false; }
 };
 
 }  // namespace platform::host

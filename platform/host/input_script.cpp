@@ -71,6 +71,18 @@ bool ParseInputScript(const std::string& script, std::vector<ScriptEvent>& event
     } else if (word == "wait") {
       if (!ReadNumbers(in, 1, n) || n[0] < 0) return fail("expected milliseconds");
       parsed.push_back({ScriptEvent::Wait, 0, 0, static_cast<DWORD>(n[0])});
+    } else if (word == "waitlog" || word == "waitwindow") {
+      std::string limit, rest;
+      in >> limit;
+      std::getline(in, rest);
+      rest.erase(0, rest.find_first_not_of(" \t"));
+      rest.erase(rest.find_last_not_of(" \t") + 1);
+      std::istringstream limitIn(limit);
+      if (!ReadNumbers(limitIn, 1, n) || n[0] <= 0) return fail("expected milliseconds, then the text");
+      if (rest.empty()) return fail("expected the text to wait for");
+      ScriptEvent e{word == "waitlog" ? ScriptEvent::WaitLog : ScriptEvent::WaitWindow, 0, 0, static_cast<DWORD>(n[0]), rest};
+      e.line = number;
+      parsed.push_back(e);
     } else if (word == "answer") {
       if (!ReadNumbers(in, 1, n)) return fail("expected an answer number");
       parsed.push_back({ScriptEvent::Answer, 0, 0, static_cast<DWORD>(n[0])});

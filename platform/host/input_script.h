@@ -13,10 +13,20 @@
 //   keyup n           key up only
 //   text abc          characters typed (the rest of the line)
 //   wait ms           lets `ms` milliseconds pass, with the timers falling due on the way
+//   waitlog ms text   waits until the program's log writes a line that holds `text` (the rest
+//                     of the line), looking at the lines written after the one the previous
+//                     `waitlog` matched (from the program's start for the first); the script
+//                     fails when `ms` milliseconds pass first
+//   waitwindow ms text  waits until the window in front shows `text` in its caption or in a
+//                     visible control's text; the script fails when `ms` milliseconds pass first
 //   screenshot file   writes the screen as PNG
 //   answer n          the next message box without an answer returns n (IDOK 1, IDYES 6...)
 //
 // Blank lines and lines starting with '#' are ignored; keywords are case-insensitive.
+// A script that fails stops there: the host says why on standard error (naming the line),
+// ends the run as at the script's end and reports the failure (HeadlessHost::ScriptFailed).
+// The waits' milliseconds pass on the script's clock: real time where the program asks for
+// it (HostOptions::realClock), otherwise the virtual clock that only waits move.
 #pragma once
 
 #include <string>
@@ -27,14 +37,15 @@
 namespace platform::host {
 
 struct ScriptEvent {
-  enum Kind { Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, Screenshot, Answer };
+  enum Kind { Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, WaitLog, WaitWindow, Screenshot, Answer };
   ScriptEvent(Kind k, int px = 0, int py = 0, DWORD v = 0, std::string t = {})
       : kind(k), x(px), y(py), value(v), text(std::move(t)) {}
   Kind kind;
   int x = 0;
   int y = 0;
-  DWORD value = 0;   // key code, milliseconds or answer
-  std::string text;  // file name (UTF-8) or typed text
+  DWORD value = 0;   // key code, milliseconds (a wait's, or a wait's limit) or answer
+  std::string text;  // file name (UTF-8), typed text or the text a wait waits for
+  int line = 0;      // the script's line, for a failure's message
 };
 
 // Parses a script. On an unknown keyword or a bad number, returns false with `error` naming

@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "file_helpers.h"
+#include "base/log_tap.h"
 #include "kernel/file_ops.h"
 
 CCriticalSection gLogLock;
@@ -44,5 +45,6 @@ void WriteLogLine(LPCWSTR format, ...) {
   pgLogFile->m_format.FormatV(format, args);
   va_end(args);
   CString copy = pgLogFile->m_format;
-  pgLogFile->Write(copy);
+  // A script waiting for a line hears it once the file has it.
+  if (pgLogFile->Write(copy)) platform::NoteLogLine(copy.Str());
 }

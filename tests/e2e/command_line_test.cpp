@@ -13,7 +13,9 @@ namespace {
 
 using namespace e2e;
 
-constexpr auto kQuickExit = std::chrono::seconds(60);
+// A run that ends at once, or fails to start; a sanitised start alone can take most of a
+// minute on a loaded two-core machine.
+constexpr auto kQuickExit = kExitWait;
 
 class CommandLine : public ::testing::Test {
  protected:

@@ -73,12 +73,16 @@ TEST_F(CrashRecovery, EveryFixRecordedBeforeAKillIsInTheRestoredFlight) {
   ASSERT_EQ(atKill.compare(0, complete.size(), complete), 0);
 
   // The second run: no GPS any more; the pilot accepts the offer to recover the flight,
-  // and the run ends by itself.
+  // and the run ends once the log says the flight came back, however long the start-up
+  // takes (a run bounded in seconds could end before the start-up offered it).
   fs::remove(device_ / "NMEA.txt");
   const size_t logBefore = ReadFile(Log()).size();
-  Child restarted(Program(2, true), scratch_ / "run2.txt");
+  WriteFile(scratch_ / "recovered.txt", "waitlog 200000 I: Just recovered \n");
+  std::vector<std::string> args = Program(600, true);
+  args.insert(args.end(), {"--script", (scratch_ / "recovered.txt").string()});
+  Child restarted(args, scratch_ / "run2.txt");
   ASSERT_TRUE(restarted.Started());
-  ASSERT_TRUE(restarted.WaitForEnd(kExitWait)) << "pSorvane did not end:\n" << restarted.Output();
+  ASSERT_TRUE(restarted.WaitForEnd(kStartUpWait)) << "pSorvane did not end:\n" << restarted.Output();
   const std::string output = restarted.Output();
   ASSERT_TRUE(WIFEXITED(restarted.Status()) && WEXITSTATUS(restarted.Status()) == 0) << output;
   EXPECT_NE(output.find("Recover flight made so far NOW?"), std::string::npos) << output;

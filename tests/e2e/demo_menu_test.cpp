@@ -1,7 +1,7 @@
 // The demo a newcomer runs: on the demo device with the sample settings file, a tap on the
-// top-right corner opens main-menu page #1, both in a headless scripted run (the script's
-// waits let the start-up finish as a real run would) and in the program's own window on a
-// real X server, clicked with xdotool and photographed from the server with xwd.
+// top-right corner opens main-menu page #1, both in a headless scripted run and in the
+// program's own window on a real X server, clicked once with xdotool after the start-up has
+// begun loading the data and photographed from the server with xwd until the menu shows.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -72,20 +72,18 @@ bool ShowsTheMainMenu(const Picture& picture) {
 using DemoMenu = DemoDeviceTest;
 
 TEST_F(DemoMenu, TheTopRightCornerOpensTheMainMenuInAScriptedRun) {
-  // Waits as short as a pilot's: the start-up (the data loaded behind the start-up window)
-  // must be over before the tap.
-  WriteFile(scratch_ / "script.txt",
-            "wait 3000\n"
-            "screenshot map.png\n"
-            "tap 236 4\n"
-            "wait 1000\n"
-            "screenshot menu.png\n"
-            "key 27\n"
-            "wait 500\n");
+  // The start-up (the data loaded behind the start-up window) is over before the one tap;
+  // the picture is taken once the menu page is in front.
+  WriteFile(scratch_ / "script.txt", std::string(kStartUpOver) +
+                                         "screenshot map.png\n"
+                                         "tap 236 4\n"
+                                         "waitwindow 60000 Menu #1\n"
+                                         "screenshot menu.png\n"
+                                         "key 27\n");
   Child program({SORVANE_PROGRAM, "--device", device_.string(), "--script", (scratch_ / "script.txt").string(),
                  "--screenshots", scratch_.string()},
                 scratch_ / "output.txt");
-  ASSERT_TRUE(program.WaitForEnd(kExitWait)) << program.Output();
+  ASSERT_TRUE(program.WaitForEnd(kStartUpWait)) << program.Output();
   EXPECT_EQ(program.ExitCode(), 0) << program.Output();
   EXPECT_FALSE(ShowsTheMainMenu(ReadPng(scratch_ / "map.png")));
   EXPECT_TRUE(ShowsTheMainMenu(ReadPng(scratch_ / "menu.png")));
@@ -139,7 +137,7 @@ TEST_F(DemoMenu, TheTopRightCornerOpensTheMainMenuInTheWindowOnAnXServer) {
                 environment);
 
   const std::string x = "DISPLAY=" + display + " ";
-  const auto until = Clock::now() + kExitWait;
+  const auto until = Clock::now() + kStartUpWait;
   std::string window;
   while (window.empty()) {
     ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output();
@@ -149,17 +147,24 @@ TEST_F(DemoMenu, TheTopRightCornerOpensTheMainMenuInTheWindowOnAnXServer) {
     if (window.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 
-  // Until the start-up is over a tap may go to the start-up window: tap again until the
-  // menu shows, as a pilot would.
+  // One tap once the data are being loaded (a second tap on the open menu would close it
+  // again): the program takes it when the start-up window has gone, however long that takes.
+  // Then the window is photographed until it shows the menu.
+  const fs::path log = device_ / "qv_Prog" / "Log.txt";
+  while (ReadFile(log).find(kDataLoadedLine) == std::string::npos) {
+    ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output();
+    ASSERT_LT(Clock::now(), until) << "the data were not loaded:\n" << ReadFile(log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(std::system((x + "xdotool mousemove --window " + window + " 236 4 click 1 >/dev/null 2>&1").c_str()), 0);
   const fs::path shot = scratch_ / "window.xwd";
   bool menu = false;
   while (!menu) {
     ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output();
     ASSERT_LT(Clock::now(), until) << "the main menu did not open; last picture in " << shot;
-    std::system((x + "xdotool mousemove --window " + window + " 236 4 click 1 >/dev/null 2>&1").c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     if (std::system((x + "xwd -silent -id " + window + " -out " + shot.string() + " 2>/dev/null").c_str()) == 0)
       menu = ShowsTheMainMenu(ReadXwd(shot));
+    if (!menu) std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   program.Signal(SIGTERM);
   EXPECT_TRUE(program.WaitForEnd(kExitWait)) << program.Output();

@@ -19,6 +19,16 @@ using Clock = std::chrono::steady_clock;
 // Bounds for a loaded two-core machine under the sanitizers; the usual run takes a
 // fraction of them.
 constexpr auto kExitWait = std::chrono::seconds(120);
+// A whole run of pSorvane through its start-up (the start-up window stays 8 s) on such a
+// machine, when all the end-to-end tests and scenarios start pSorvane at once.
+constexpr auto kStartUpWait = std::chrono::seconds(240);
+
+// An input-script step that waits for the end of pSorvane's start-up: the last data file is
+// read behind the start-up window on the user-interface thread, and a script goes on only
+// once that thread has nothing left to do, so after the window has gone.
+inline constexpr const char* kStartUpOver = "waitlog 200000 I: airspace.txt -> \n";
+// The line of Log.txt that step waits for.
+inline constexpr const char* kDataLoadedLine = "I: airspace.txt -> ";
 
 std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& text);

@@ -13,8 +13,8 @@
 namespace e2e {
 
 // The script's first lines: the start-up (the data loaded behind the start-up window for
-// at least 8 s) is over before the pilot's first tap.
-inline const std::string kAfterStartUp = "wait 11000\n";
+// at least 8 s) is over before the pilot's first tap, however long it takes.
+inline const std::string kAfterStartUp = kStartUpOver;
 
 // Opens main-menu page `page` (1..4) with a tap on the top-right corner and ">>>" taps.
 inline std::string OpenMenuPage(int page) {
@@ -44,7 +44,7 @@ inline void RunScripted(const fs::path& device, const std::string& script, const
                  "--screenshots", shots.string()},
                 output);
   ASSERT_TRUE(program.Started());
-  ASSERT_TRUE(program.WaitForEnd(kExitWait)) << program.Output();
+  ASSERT_TRUE(program.WaitForEnd(kStartUpWait)) << program.Output();
   ASSERT_EQ(program.ExitCode(), 0) << program.Output();
 }
 

@@ -3,9 +3,14 @@
 // sees and hears without reading pixels.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_support.h"
@@ -26,27 +31,59 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The file name of picture n of the clock, with another ending.
+std::string ShotName(int n, const char* ending) {
+  char name[32];
+  std::snprintf(name, sizeof name, "screen-%03d%s", n, ending);
+  return name;
+}
+
 TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   const fs::path scratch = MakeScratchFolder("ScreenTwin");
   const fs::path device = scratch / "device";
   ASSERT_NO_FATAL_FAILURE(LayOutDemoDevice(scratch, device));
   fs::copy_file(fs::path(SORVANE_SOURCE_DIR) / "samples" / "demo-flight.igc", device / "qv_Data" / "demo-flight.igc");
   const fs::path shots = scratch / "shots";
-  Child program({SORVANE_PROGRAM, "--device", device.string(), "--headless", "--run-seconds", "24", "--shot-every",
-                 "6", "--screenshots", shots.string(), "--replay", "\\qv_Data\\demo-flight.igc"},
+  Child program({SORVANE_PROGRAM, "--device", device.string(), "--headless", "--run-seconds", "600", "--shot-every",
+                 "3", "--screenshots", shots.string(), "--replay", "\\qv_Data\\demo-flight.igc"},
                 scratch / "run.txt", scratch / "errors.txt");
   ASSERT_TRUE(program.Started());
+  // The run goes on until a picture shows the replay flying (a ground speed in its boxes),
+  // however long the start-up takes; a picture's files are complete once the next one has
+  // begun.
+  const std::regex groundSpeed(R"(GS \| [1-9][0-9]* \| km/h)");
+  const auto flying = [&](int n) {
+    const std::vector<std::string> boxes = Lines(ReadFile(shots / ShotName(n, ".txt")));
+    return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& l) { return std::regex_match(l, groundSpeed); });
+  };
+  const auto until = Clock::now() + kStartUpWait;
+  int complete = 0;
+  while (complete == 0 || !flying(complete)) {
+    ASSERT_FALSE(program.Ended()) << "pSorvane ended:\n" << program.Output() << program.Errors();
+    ASSERT_LT(Clock::now(), until) << "no picture shows the replay flying";
+    if (fs::exists(shots / ShotName(complete + 2, ".png")))
+      ++complete;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  program.Signal(SIGTERM);
   ASSERT_TRUE(program.WaitForEnd(kExitWait)) << "pSorvane did not end:\n" << program.Output();
-  ASSERT_EQ(program.ExitCode(), 0) << program.Output() << program.Errors();
+  ASSERT_EQ(program.ExitCode(), 128 + SIGTERM) << program.Output() << program.Errors();
   EXPECT_EQ(program.Errors(), "");
 
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-001.seen.txt", "screen-001.txt",
-                                             "screen-001.window.txt", "screen-002.png", "screen-002.seen.txt",
-                                             "screen-002.txt", "screen-003.png", "screen-003.seen.txt", "screen-003.txt",
-                                             "screen-004.png", "screen-004.seen.txt", "screen-004.txt", "sounds.txt"}));
+  // Every picture has its boxes and its sight twin beside it; the start-up window's pictures
+  // its texts too, and no picture after the start-up window has gone.
+  int lastStartUp = 0;
+  for (int n = 1; n <= complete; ++n) {
+    EXPECT_TRUE(fs::exists(shots / ShotName(n, ".txt"))) << n;
+    EXPECT_TRUE(fs::exists(shots / ShotName(n, ".seen.txt"))) << n;
+    if (fs::exists(shots / ShotName(n, ".window.txt"))) lastStartUp = n;
+  }
+  for (int n = 1; n <= lastStartUp; ++n) EXPECT_TRUE(fs::exists(shots / ShotName(n, ".window.txt"))) << n;
+  for (const auto& entry : fs::directory_iterator(shots)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "sounds.txt" || name.rfind("screen-", 0) == 0) << name;
+  }
 
   // The start-up window covers the map for its first seconds: no box is visible then, and
   // the window's own texts are listed beside the picture, its safety advice among them. Once
@@ -54,20 +91,22 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   // them the ground speed in km/h and the two task boxes, whose titles carry the active
   // task's names: the next turnpoint (the flight starts at Velmark, the task's start) and
   // the task itself, whose final glide the box shows.
-  EXPECT_EQ(ReadFile(shots / "screen-001.txt"), "");
-  const std::vector<std::string> startup = Lines(ReadFile(shots / "screen-001.window.txt"));
+  ASSERT_GE(lastStartUp, 1) << "no picture shows the start-up window";
+  EXPECT_EQ(ReadFile(shots / ShotName(lastStartUp, ".txt")), "");
+  const std::vector<std::string> startup = Lines(ReadFile(shots / ShotName(lastStartUp, ".window.txt")));
   EXPECT_NE(std::find(startup.begin(), startup.end(), "SAFETY ADVICE"), startup.end())
-      << ReadFile(shots / "screen-001.window.txt");
+      << ReadFile(shots / ShotName(lastStartUp, ".window.txt"));
   // The window in front is seen, not only open: first the start-up window, later the map.
-  EXPECT_EQ(ReadFile(shots / "screen-001.seen.txt").rfind("seen | ", 0), 0u) << ReadFile(shots / "screen-001.seen.txt");
-  EXPECT_EQ(ReadFile(shots / "screen-004.seen.txt").rfind("seen | ", 0), 0u) << ReadFile(shots / "screen-004.seen.txt");
-  const std::vector<std::string> last = Lines(ReadFile(shots / "screen-004.txt"));
+  EXPECT_EQ(ReadFile(shots / ShotName(lastStartUp, ".seen.txt")).rfind("seen | ", 0), 0u)
+      << ReadFile(shots / ShotName(lastStartUp, ".seen.txt"));
+  EXPECT_EQ(ReadFile(shots / ShotName(complete, ".seen.txt")).rfind("seen | ", 0), 0u)
+      << ReadFile(shots / ShotName(complete, ".seen.txt"));
+  const std::vector<std::string> last = Lines(ReadFile(shots / ShotName(complete, ".txt")));
   ASSERT_FALSE(last.empty()) << "no box in the last screenshot";
   for (const std::string& line : last) EXPECT_NE(line.find(" | "), std::string::npos) << line;
-  const std::regex groundSpeed(R"(GS \| [1-9][0-9]* \| km/h)");
   EXPECT_EQ(std::count_if(last.begin(), last.end(), [&](const std::string& l) { return std::regex_match(l, groundSpeed); }),
             1)
-      << ReadFile(shots / "screen-004.txt");
+      << ReadFile(shots / ShotName(complete, ".txt"));
   EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& l) { return l.rfind("Velmark | ", 0) == 0; }),
             1);
   EXPECT_EQ(std::count_if(last.begin(), last.end(), [](const std::string& l) { return l.rfind("Demo Quad | ", 0) == 0; }),

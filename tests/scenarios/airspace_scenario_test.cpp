@@ -24,21 +24,30 @@ TEST(AirspaceScenario, TheAlarmSoundsAndItsDialogComesUpSoonAfterTheStart) {
   e2e::WriteFile(run.Data() / "airspace.txt",
                  e2e::ReadFile(run.Data() / "airspace.txt") +
                      "AC R\r\nAN SCENARIO RANGE\r\nAL GND\r\nAH FL195\r\nV X=47:48:00 N 011:15:00 E\r\nDC 3\r\n");
-  ASSERT_TRUE(run.Run(45, 5));
-
-  // The alarm levels' sounds; the glider stands on the airfield at the airspace's floor
-  // when the replay starts (about ten seconds into the run, after the loading; the bound
-  // leaves room for a slow machine).
+  // The run ends two pictures after the first alarm was heard, however long the start-up
+  // takes.
   const std::set<std::string> alarms{"green.wav", "yellow.wav", "red.wav", "violation.wav"};
-  const std::vector<HeardSound> heard = run.Sounds();
-  const auto alarm =
-      std::find_if(heard.begin(), heard.end(), [&](const HeardSound& s) { return alarms.count(s.name) > 0; });
-  ASSERT_NE(alarm, heard.end()) << "no airspace alarm was heard";
-  EXPECT_LT(alarm->seconds, 38.0);
+  const auto firstAlarm = [&] {
+    const std::vector<HeardSound> heard = run.Sounds();
+    const auto alarm =
+        std::find_if(heard.begin(), heard.end(), [&](const HeardSound& s) { return alarms.count(s.name) > 0; });
+    return alarm == heard.end() ? -1.0 : alarm->seconds;
+  };
+  constexpr int kEvery = 5;
+  ASSERT_TRUE(run.RunUntil(kEvery, [&](int shots) {
+    const double alarm = firstAlarm();
+    return alarm >= 0 && shots >= int(alarm / kEvery) + 3;
+  }));
+
+  // The glider stands on the airfield at the airspace's floor from the first fix on: an
+  // alarm sounds. (How many seconds after the program's start it came says how busy the
+  // machine is, so the run is not timed.)
+  const double alarm = firstAlarm();
+  ASSERT_GE(alarm, 0.0) << "no airspace alarm was heard";
 
   // From the next picture on the alarm dialog stands in front of the map: no info box is
   // visible until the pilot closes it (nobody does in this run).
-  const int after = int(alarm->seconds / 5) + 2;
+  const int after = int(alarm / kEvery) + 2;
   ASSERT_LE(after, run.Shots());
   for (int shot = after; shot <= run.Shots(); ++shot) EXPECT_TRUE(run.Boxes(shot).empty()) << "picture " << shot;
 }
@@ -51,7 +60,7 @@ const std::map<std::string, int> kAlarmLevels{{"green.wav", 1}, {"yellow.wav", 2
 // that the alarms go on while the pilot flies; then, with the top-left corner, the info-box
 // group that holds the nearest-airspace box.
 std::string QuickRepeatWithoutDialog(int flySeconds) {
-  return "wait 3000\n"
+  return std::string(e2e::kStartUpOver) +
          "tap 236 4\n"   // main menu #1
          "wait 500\n"
          "tap 40 298\n"  // >>> to #2

@@ -41,7 +41,7 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
   // the main menu (a picture of it), and its "Esc" back to the map. The flight stands still
   // while a dialog is open.
   run.SetReplaySpeed(9);
-  run.SetScript("wait 3000\n"
+  run.SetScript(std::string(e2e::kStartUpOver) +
                 "tap 3 3\n"
                 "wait 20000\n"
                 "screenshot " + run.ScriptPicture("before.png") + "\n"
@@ -61,7 +61,8 @@ TEST(ChecklistScenario, AnItemShowsTheAltitudeFlownAndTheQnhInUse) {
                 "wait 300\n"
                 "screenshot " + run.ScriptPicture("after.png") + "\n"
                 "wait 1000\n");
-  ASSERT_TRUE(run.Run(40, 40));
+  // The script ends the run; the bound is for a run that went wrong.
+  ASSERT_TRUE(run.Run(240, 240));
 
   // "Esc" gave the checklist up and left the pilot in the main menu that ran it.
   const std::vector<std::string> menu = run.ScriptPictureWindow("menu.png");

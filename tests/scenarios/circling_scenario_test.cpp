@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scenario_run.h"
 #include "tools/demo-data/demo_flight.h"
@@ -52,11 +53,27 @@ TEST(CirclingScenario, TheCirclingScreenComesUpInTheThermalAndGoesWhenTheGliderL
   ScenarioRun run("Circling");
   run.RemoveAirspaces();
   run.ReplayOwnFlight("thermal.igc", ThermalFlight());
-  run.SetScript(AutomaticCircleModeOn("screenshot ticked.png\n") + "wait 80000\n");  // the flight
+  run.SetScript(AutomaticCircleModeOn("screenshot ticked.png\n"));
 
-  // The start-up, the settings and about twenty-five seconds of replay (126 fixes at five
-  // a second); room for a slow machine.
-  ASSERT_TRUE(run.Run(70, 1));
+  // The start-up, the settings and the replay (126 fixes), however long they take: the run
+  // ends once the map has shown the flight in a few pictures after the circling screen.
+  std::vector<bool> circlingShots{false}, flyingShots{false};  // by shot, from 1
+  ASSERT_TRUE(run.RunUntil(1, [&](int shots) {
+    int lastCircling = 0, flyingAfter = 0;
+    for (int shot = 1; shot <= shots; ++shot) {
+      if (size_t(shot) == circlingShots.size()) {
+        circlingShots.push_back(ShowsTheCirclingScreen(e2e::ReadPng(run.ShotFolder() / ScreenshotName(shot))));
+        flyingShots.push_back(run.Box(shot, "GS").find_first_of("0123456789") != std::string::npos);
+      }
+      if (circlingShots[size_t(shot)]) {
+        lastCircling = shot;
+        flyingAfter = 0;
+      } else if (lastCircling != 0 && flyingShots[size_t(shot)]) {
+        ++flyingAfter;
+      }
+    }
+    return flyingAfter >= 3;
+  }));
 
   // The tick leaves the whole settings page drawn: its OK button (dark text on grey) too.
   const e2e::Picture ticked = e2e::ReadPng(run.ShotFolder() / "ticked.png");

@@ -7,17 +7,19 @@
 // rising while the tow climbs faster than the glide back would cost.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "scenario_run.h"
 
 namespace scenario {
 namespace {
 
-// The goal, chosen before the replay moves the glider.
-constexpr const char* kChooseTheGoal =
-    "wait 3000\n"
+// The goal, chosen once the start-up is over, before the replay moves the glider far.
+const std::string kChooseTheGoal =
+    std::string(e2e::kStartUpOver) +
     "tap 236 4\n"    // main menu #1
     "wait 500\n"
     "tap 200 45\n"   // GoTo
@@ -72,11 +74,12 @@ std::string McOf(const std::vector<std::string>& boxes) {
 TEST(FinalGlideScenario, TheArrivalAtTheGoalDropsWithAHigherMacCreadyAndRisesWithALowerOne) {
   ScenarioRun run("FinalGlide");
   run.SetReplaySpeed(9);
-  run.SetScript(std::string(kChooseTheGoal) + "wait 20000\n" +
+  run.SetScript(kChooseTheGoal + "wait 20000\n" +
                 "screenshot " + run.ScriptPicture("mc-start.png") + "\n" + SetMacCready(30) +
                 "screenshot " + run.ScriptPicture("mc-high.png") + "\n" + SetMacCready(225) +
                 "screenshot " + run.ScriptPicture("mc-low.png") + "\n" + "wait 500\n");
-  ASSERT_TRUE(run.Run(50, 50));
+  // The script ends the run; the bound is for a run that went wrong.
+  ASSERT_TRUE(run.Run(240, 240));
 
   const auto start = run.ScriptPictureBoxes("mc-start.png");
   const auto high = run.ScriptPictureBoxes("mc-high.png");
@@ -109,28 +112,54 @@ bool MapArrival(const std::vector<std::string>& labels, const std::string& waypo
   return false;
 }
 
+// The GPS altitude a picture shows (its box: "GPSAlt | 1226 m | - 913 m | = 313 m"); -1 when
+// it shows none.
+int ShownAltitude(const std::string& line) {
+  int metres = 0;
+  return std::sscanf(line.c_str(), "GPSAlt | %d m", &metres) == 1 ? metres : -1;
+}
+
 TEST(FinalGlideScenario, ZoomedInTheMapShowsTheArrivalHeightAtTheHomeAirfield) {
   ScenarioRun run("MapArrival");
   run.SetReplaySpeed(9);
-  // Two steps in with the cursor key, then two pictures early on tow, while the airfield is
-  // still on the screen.
-  run.SetScript("wait 3000\n"
-                "key 40\n"
-                "wait 300\n"
-                "key 40\n"
-                "wait 10000\n"
-                "screenshot " + run.ScriptPicture("tow-1.png") + "\n"
-                "wait 3000\n"
-                "screenshot " + run.ScriptPicture("tow-2.png") + "\n"
-                "wait 500\n");
-  ASSERT_TRUE(run.Run(30, 30));
-
-  int first = 0, second = 0;
-  ASSERT_TRUE(MapArrival(run.ScriptPictureMap("tow-1.png"), "Velmark", first))
-      << ::testing::PrintToString(run.ScriptPictureMap("tow-1.png"));
-  ASSERT_TRUE(MapArrival(run.ScriptPictureMap("tow-2.png"), "Velmark", second))
-      << ::testing::PrintToString(run.ScriptPictureMap("tow-2.png"));
-  EXPECT_GT(second, first + 10);
+  // Two steps in with the cursor key once the start-up is over; then the clock's pictures
+  // early on tow, while the airfield is still on the screen.
+  run.SetScript(std::string(e2e::kStartUpOver) + "key 40\nkey 40\n");
+  // Two pictures of the map with the airfield's arrival height on tow (higher than the
+  // glider stood on the airfield), the second at least 75 m higher than the first, however
+  // fast the replay goes.
+  constexpr int kHigher = 75;
+  struct Labelled {
+    int altitude;
+    int metres;
+  };
+  const auto labelled = [&](int shots) {
+    std::vector<Labelled> found;
+    int onTheGround = -1;
+    for (int shot = 1; shot <= shots; ++shot) {
+      int metres = 0;
+      const int altitude = ShownAltitude(run.Box(shot, "GPSAlt"));
+      if (altitude < 0) continue;
+      if (onTheGround < 0) onTheGround = altitude;
+      if (altitude > onTheGround && MapArrival(run.ScriptPictureMap(ScreenshotName(shot)), "Velmark", metres))
+        found.push_back({altitude, metres});
+    }
+    return found;
+  };
+  const auto pair = [&](const std::vector<Labelled>& found, Labelled& first, Labelled& later) {
+    if (found.empty()) return false;
+    first = found.front();
+    for (const Labelled& l : found)
+      if (l.altitude >= first.altitude + kHigher) {
+        later = l;
+        return true;
+      }
+    return false;
+  };
+  Labelled first{}, later{};
+  ASSERT_TRUE(run.RunUntil(1, [&](int shots) { return pair(labelled(shots), first, later); }));
+  ASSERT_TRUE(pair(labelled(run.Shots()), first, later));
+  EXPECT_GT(later.metres, first.metres + 10) << "at " << first.altitude << " m and " << later.altitude << " m";
 }
 
 }  // namespace

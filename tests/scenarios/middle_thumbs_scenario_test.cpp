@@ -71,14 +71,14 @@ bool MarkerNear(const std::vector<Spot>& markers, Spot at, int within) {
 std::string Point(Spot p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // Key 193 twice: "Task current", the task editing; a picture once the map has been drawn.
-const std::string kStartTaskEditing = "wait 6000\nkey 193\nkey 193\nwait 1500\n";
+const std::string kStartTaskEditing = std::string(e2e::kStartUpOver) + "key 193\nkey 193\nwait 1500\n";
 
 TEST(MiddleThumbsScenario, TaskEditingShowsTheTaskPointsToSeeAndDrag) {
   // First run: where the task points of the demo task lie on the editing screen.
   ScenarioRun look("MiddleThumbsLook");
   look.SetReplay(false);  // on the ground: the map stands still, the same in both runs
   look.SetScript(kStartTaskEditing + "screenshot " + look.ScriptPicture("edit.png") + "\nwait 500\n");
-  ASSERT_TRUE(look.Run(14, 14));
+  ASSERT_TRUE(look.Run(240, 240));  // the script ends the run; the bound is for one that went wrong
   const std::vector<Spot> markers = TaskMarkers(look.ScriptPicture("edit.png"));
   // The demo task's points; the first one found (from the top) is dragged.
   ASSERT_GE(markers.size(), 3u) << "the task points are covered";
@@ -96,7 +96,7 @@ TEST(MiddleThumbsScenario, TaskEditingShowsTheTaskPointsToSeeAndDrag) {
                  "\nwait 1500\n"
                  "screenshot " + drag.ScriptPicture("dropped.png") + "\n"
                  "tap 236 4\nwait 1000\n");
-  ASSERT_TRUE(drag.Run(16, 16));
+  ASSERT_TRUE(drag.Run(240, 240));  // the script ends the run
   // The same screen as in the first run, then the point where it was dropped (or on the
   // waypoint next to it that it snapped to) and no longer where it was.
   EXPECT_TRUE(MarkerNear(TaskMarkers(drag.ScriptPicture("edit.png")), from, 1));
@@ -115,7 +115,7 @@ TEST(MiddleThumbsScenario, ThePilotPutsTheMiddleColumnAwayFromTheMainMenu) {
   std::filesystem::remove(run.Device() / "qv_Prog" / "pSorvane.ini.txt");
   run.SetReplay(false);
   // Main menu #1 from the top-right corner, ">>>" twice: page #3, "Middle thumbs on/off".
-  run.SetScript("wait 6000\nwait 1500\n"
+  run.SetScript(std::string(e2e::kStartUpOver) + "wait 1500\n"
                 "screenshot " + run.ScriptPicture("shown.png") + "\n"
                 "tap 236 4\nwait 800\n"
                 "tap 40 298\nwait 600\n"
@@ -123,7 +123,7 @@ TEST(MiddleThumbsScenario, ThePilotPutsTheMiddleColumnAwayFromTheMainMenu) {
                 "screenshot " + run.ScriptPicture("page3.png") + "\n"
                 "tap 200 127\nwait 1200\n"
                 "screenshot " + run.ScriptPicture("hidden.png") + "\n");
-  ASSERT_TRUE(run.Run(16, 16));
+  ASSERT_TRUE(run.Run(240, 240));  // the script ends the run
   const std::vector<std::string> page = run.ScriptPictureWindow("page3.png");
   ASSERT_NE(std::find(page.begin(), page.end(), "Menu #3"), page.end()) << ::testing::PrintToString(page);
   const std::vector<std::string> shown = run.ScriptPictureBoxes("shown.png");

@@ -7,6 +7,7 @@
 // the map shows no measured wind before the thermal and the measured wind's arrow after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,25 +88,38 @@ TEST(RealFlightScenario, TheCirclingScreenFollowsTheFlightsThermalAndTheWindShow
   ScenarioRun run("RealFlight");
   ASSERT_TRUE(demo::WriteFlightDevice(run.Device(), 256, flight, demo::FlightDevicePlan{}));
   run.ReplayOwnFlight("real-flight.igc", flight);
-  run.SetScript(AutomaticCircleModeOn() + "wait 40000\n");  // the flight
+  run.SetScript(AutomaticCircleModeOn());
 
-  // The start-up and the settings, then the replay of about 150 fixes at five a second;
-  // room for a slow machine. The script ends the run.
-  ASSERT_TRUE(run.Run(60, 1));
+  // Each shot's place in the flight: the second of the day of the fix whose GPS altitude the
+  // GPSAlt box shows, the first one with it at or after the shot before's; -1 when the box
+  // shows none.
+  const auto placeShots = [&](int shots) {
+    std::vector<int> seconds(size_t(shots) + 1, -1);
+    size_t at = 0;
+    for (int shot = 1; shot <= shots; ++shot) {
+      const int shown = ShownAltitude(run.Box(shot, "GPSAlt"));
+      if (shown < 0) continue;
+      size_t found = at;
+      while (found < fixes.size() && found < at + 40 && fixes[found].altitude != shown) ++found;
+      if (found == fixes.size() || found == at + 40) continue;
+      at = found;
+      seconds[size_t(shot)] = fixes[at].second;
+    }
+    return seconds;
+  };
+  // The start-up and the settings, then the replay, however long it takes: the run ends once
+  // the pictures have followed the flight well into the glide after the thermal.
+  ASSERT_TRUE(run.RunUntil(1, [&](int shots) {
+    const std::vector<int> seconds = placeShots(shots);
+    return std::count_if(seconds.begin(), seconds.end(), [&](int s) { return s > thermal.to + 30; }) >= 3;
+  }));
 
-  // Each shot's place in the flight: the fix whose GPS altitude the GPSAlt box shows, the
-  // first one with it at or after the shot before's.
-  size_t at = 0;
   int mapBefore = 0, circling = 0, mapAfter = 0, windBefore = 0, windAfter = 0;
   int firstCircling = -1, lastCircling = -1;
+  const std::vector<int> seconds = placeShots(run.Shots());
   for (int shot = 1; shot <= run.Shots(); ++shot) {
-    const int shown = ShownAltitude(run.Box(shot, "GPSAlt"));
-    if (shown < 0) continue;
-    size_t found = at;
-    while (found < fixes.size() && found < at + 40 && fixes[found].altitude != shown) ++found;
-    if (found == fixes.size() || found == at + 40) continue;
-    at = found;
-    const int second = fixes[at].second;
+    const int second = seconds[size_t(shot)];
+    if (second < 0) continue;
     const e2e::Picture picture = e2e::ReadPng(run.ShotFolder() / ScreenshotName(shot));
     if (ShowsTheCirclingScreen(picture)) {
       ++circling;

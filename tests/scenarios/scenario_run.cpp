@@ -1,11 +1,14 @@
 #include "scenario_run.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "tools/demo-data/demo_nmea.h"
 
@@ -37,16 +40,16 @@ bool ShowsTheCirclingScreen(const e2e::Picture& picture) {
 }
 
 std::string AutomaticCircleModeOn(const std::string& whenTicked) {
-  return "wait 6000\n"             // the start-up
-         "tap 236 4\nwait 800\n"   // main menu #1
-         "tap 40 298\nwait 600\n"  // ">>>": menu #2
-         "tap 40 298\nwait 600\n"  // ">>>": menu #3
-         "tap 40 127\nwait 1000\n" // "Settings"
-         "tap 12 19\nwait 300\n"   // "Automatic circle mode"
+  return std::string(kStartUpOver) +
+         "tap 236 4\nwaitwindow 60000 Menu #1\n"                // main menu #1
+         "tap 40 298\nwaitwindow 60000 Menu #2\n"               // ">>>": menu #2
+         "tap 40 298\nwaitwindow 60000 Menu #3\n"               // ">>>": menu #3
+         "tap 40 127\nwaitwindow 60000 Automatic circle mode\n" // "Settings"
+         "tap 12 19\n"                                          // "Automatic circle mode"
          + whenTicked +
-         "tap 70 45\nwait 500\n"   // its target list
-         "tap 40 70\nwait 500\n"   // "Climb" (the level stays yellow: two circles)
-         "tap 200 297\n";          // OK
+         "tap 70 45\n"                                          // its target list
+         "tap 40 70\nwaitwindow 60000 Climb\n"                  // "Climb" (the level stays yellow: two circles)
+         "tap 200 297\n";                                       // OK
 }
 
 std::string ScreenshotName(int shot) {
@@ -96,7 +99,8 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
     ADD_FAILURE() << "pSorvane did not start";
     return false;
   }
-  if (!program.WaitForEnd(kExitWait)) {
+  // The run's own time, then the bound of a start-up and an end on a loaded machine.
+  if (!program.WaitForEnd(std::chrono::seconds(seconds) + kExitWait)) {
     ADD_FAILURE() << "pSorvane did not end:\n" << program.Output();
     return false;
   }
@@ -104,7 +108,58 @@ bool ScenarioRun::Run(int seconds, int shotEvery) {
     ADD_FAILURE() << "pSorvane ended with " << program.ExitCode() << ":\n" << program.Output() << program.Errors();
     return false;
   }
-  shots_ = seconds / shotEvery;
+  // A script may end the run before the clock's last picture.
+  shots_ = PicturesTaken();
+  return true;
+}
+
+int ScenarioRun::PicturesTaken() const {
+  int n = 0;
+  while (fs::exists(shotFolder_ / ScreenshotName(n + 1))) ++n;
+  return n;
+}
+
+bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& done, int bound) {
+  std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
+                                   "--run-seconds", std::to_string(bound), "--shot-every", std::to_string(shotEvery),
+                                   "--screenshots", shotFolder_.string()};
+  if (replay_)
+    command.insert(command.end(), {"--replay", replayFile_, "--replay-speed", std::to_string(replaySpeed_)});
+  // The end of a script ends the run: this one lasts beyond the bound, so `done` ends it.
+  WriteFile(scratch_ / "script.txt", script_ + "wait " + std::to_string(bound * 1000) + "\n");
+  command.insert(command.end(), {"--script", (scratch_ / "script.txt").string()});
+  Child program(command, scratch_ / "run.txt", scratch_ / "errors.txt");
+  if (!program.Started()) {
+    ADD_FAILURE() << "pSorvane did not start";
+    return false;
+  }
+  // A picture's files are complete once the next picture has begun.
+  const auto complete = [&] { return std::max(PicturesTaken() - 1, 0); };
+  int asked = -1;
+  for (;;) {
+    const int shots = complete();
+    if (shots != asked) {
+      asked = shots;
+      if (done(shots)) break;
+    }
+    if (program.Ended()) {
+      ADD_FAILURE() << "pSorvane ended (" << program.ExitCode() << ") before the run was done:\n"
+                    << program.Output() << program.Errors();
+      shots_ = PicturesTaken();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  program.Signal(SIGTERM);
+  if (!program.WaitForEnd(kExitWait)) {
+    ADD_FAILURE() << "pSorvane did not end on SIGTERM:\n" << program.Output();
+    return false;
+  }
+  if (program.ExitCode() != 128 + SIGTERM) {
+    ADD_FAILURE() << "pSorvane ended with " << program.ExitCode() << ":\n" << program.Output() << program.Errors();
+    return false;
+  }
+  shots_ = PicturesTaken();
   return true;
 }
 

@@ -3,6 +3,7 @@
 // and what the pilot saw and heard afterwards.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ std::string IgcFix(int secondOfDay, double lat, double lon, int altitude);
 bool ShowsTheCirclingScreen(const e2e::Picture& picture);
 
 // The pilot's input script that waits for the start-up and switches the automatic circle
-// mode on in the settings (target "Climb", two circles), ending with the tap on OK;
-// `whenTicked` runs while the settings page shows the box ticked.
+// mode on in the settings (target "Climb", two circles), ending with the tap on OK; each tap
+// that opens a page waits until the page is in front. `whenTicked` runs while the settings
+// page shows the box ticked.
 std::string AutomaticCircleModeOn(const std::string& whenTicked = {});
 
 // The file name of the clock's screenshot n (1 onwards).
@@ -49,6 +51,12 @@ class ScenarioRun {
   // Runs pSorvane for `seconds` with the demo flight replayed and a picture every
   // `shotEvery` seconds; false (with the reason in the test output) when it failed.
   bool Run(int seconds, int shotEvery);
+  // Runs pSorvane as Run does, a picture every `shotEvery` seconds, and ends the run (SIGTERM,
+  // the program's normal close) once `done` holds, asked with the number of pictures whose
+  // files are complete whenever another one is; `bound` seconds only limit a run that went
+  // wrong. The script is kept from ending the run before. False (with the reason in the test
+  // output) when the run failed or ended before `done` held.
+  bool RunUntil(int shotEvery, const std::function<bool(int shots)>& done, int bound = 200);
   // The replay's pace for the next Run: 1 (slowest) to 9 (as fast as it goes); 5 if not set.
   void SetReplaySpeed(int speed) { replaySpeed_ = speed; }
   // The pilot's input for the next Run, as an input script (taps, keys, waits; see the
@@ -70,6 +78,7 @@ class ScenarioRun {
   std::vector<std::string> Boxes(int shot) const;
   // The line of the box with that title in screenshot n; empty when it is not shown.
   std::string Box(int shot, const std::string& title) const;
+  // The pictures of the last run (1 to Shots()).
   int Shots() const { return shots_; }
 
   // A picture the script takes ("screenshot " + ScriptPicture(name)) lies in the shot folder.
@@ -83,12 +92,14 @@ class ScenarioRun {
   // front first: "seen | class | text" or "unseen: ... | class | text" (see the headless
   // host's sight twin). A window that is open but painted over reads "unseen".
   std::vector<std::string> ScriptPictureSight(const std::string& name) const;
-  // The arrival heights the map shows at waypoints in a picture of the script, one
-  // "waypoint | label" line each.
+  // The arrival heights the map shows at waypoints in a picture of the script (or the
+  // clock's, by its ScreenshotName), one "waypoint | label" line each.
   std::vector<std::string> ScriptPictureMap(const std::string& name) const;
   std::vector<HeardSound> Sounds() const;
 
  private:
+  int PicturesTaken() const;
+
   fs::path scratch_;
   fs::path device_;
   fs::path shotFolder_;

@@ -116,24 +116,27 @@ TEST(TaskScenario, NextWpStepsToEachPointAsItsSectorIsReachedThroughToTheFinish)
   // The airspace beside the second leg would stop the picture behind its alarm dialog.
   run.RemoveAirspaces();
   run.ReplayOwnFlight("task-flight.igc", FlightThroughTheDemoTask());
-  // Start-up (about ten seconds), then the replay at five fixes a second (under forty
-  // seconds for this flight); twice that for a slow machine.
-  ASSERT_TRUE(run.Run(90, 1));
-
-  // The names the box showed, in order, with the last distance shown under each.
-  std::vector<NextWp> shown;
-  for (int shot = 1; shot <= run.Shots(); ++shot)
-    for (const std::string& line : run.Boxes(shot)) {
-      NextWp box;
-      if (!ReadNextWp(line, box)) continue;
-      if (shown.empty() || shown.back().title != box.title)
-        shown.push_back(box);
-      else
-        shown.back() = box;
-    }
-
   std::vector<std::string> expected;
   for (const demo::DemoPoint& p : demo::DemoTaskPoints()) expected.push_back(p.name);
+  // The names the box showed, in order, with the last distance shown under each.
+  const auto shownUpTo = [&](int shots) {
+    std::vector<NextWp> shown;
+    for (int shot = 1; shot <= shots; ++shot)
+      for (const std::string& line : run.Boxes(shot)) {
+        NextWp box;
+        if (!ReadNextWp(line, box)) continue;
+        if (shown.empty() || shown.back().title != box.title)
+          shown.push_back(box);
+        else
+          shown.back() = box;
+      }
+    return shown;
+  };
+  // Start-up, then the replay, however long they take: the run ends once the box has named
+  // as many points as the task has (the finish among them).
+  ASSERT_TRUE(run.RunUntil(1, [&](int shots) { return shownUpTo(shots).size() >= expected.size(); }));
+
+  const std::vector<NextWp> shown = shownUpTo(run.Shots());
   std::vector<std::string> titles;
   for (const NextWp& box : shown) titles.push_back(box.title);
   ASSERT_EQ(titles, expected);

@@ -30,7 +30,7 @@ TEST(WindowSightScenario, ContextMenusAndTheMainMenuAreSeenOverTheMap) {
   // over several map frames; Esc closes it and the corner ends the editing. Then "View
   // after" twice: the profile screen, and its context menu the same way. Last the main
   // menu from the corner.
-  run.SetScript("wait 9000\n"
+  run.SetScript(std::string(e2e::kStartUpOver) +
                 "key 193\nkey 193\nwait 1000\n"
                 "down 120 160\nwait 1500\n"
                 "screenshot " + run.ScriptPicture("task_menu.png") + "\n"
@@ -43,7 +43,7 @@ TEST(WindowSightScenario, ContextMenusAndTheMainMenuAreSeenOverTheMap) {
                 "tap 236 4\nwait 1200\n"
                 "screenshot " + run.ScriptPicture("main_menu.png") + "\n"
                 "key 27\nwait 500\n");
-  ASSERT_TRUE(run.Run(24, 24));
+  ASSERT_TRUE(run.Run(240, 240));  // the script ends the run; the bound is for one that went wrong
 
   const struct {
     const char* picture;

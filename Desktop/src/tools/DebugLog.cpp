@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "base/codepage.h"
+#include "base/log_tap.h"
 #include "base/ticks_time.h"
 #include "kernel/path_namespace.h"
 
@@ -86,6 +87,8 @@ void CDebugLog::Write(int level, const char* format, va_list args) {
   if (len == 0 || format[len - 1] != '\n') line += '\n';
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);
+  // A script waiting for a line hears it once the file has it.
+  platform::NoteLogLine(platform::AnsiToWide(line));
 }
 
 void OpenDebugLog(const std::string& path, int threshold) {

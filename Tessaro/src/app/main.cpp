@@ -5,7 +5,7 @@
 // and going are noticed within half a second. A bad option prints the usage and exits 2;
 // SIGINT and SIGTERM close the wizard the normal way (as Cancel) and exit with 128 + signal.
 // Exit status: 0 the wizard finished, 1 no install document, 3 cancelled, 4 cancelled after
-// an install run failed.
+// an install run failed, 5 a --script stopped at a wait whose state never came.
 // A headless run prints every page it shows ("Tessaro: page: <caption>") and, without a
 // script, every message box with the answer it got.
 #include <cstdio>
@@ -148,6 +148,7 @@ int main(int argc, char** argv) {
   }
   if (gDeviceUp) platform::rapi::DisconnectDevice();
   if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;
+  if (host->ScriptFailed()) return 5;    // the reason is on standard error
   if (result < 0) return 1;              // the install document could not be read
   if (result == ID_WIZFINISH) return 0;
   return failed ? 4 : 3;  // 4: an install run failed and was given up; 3: the user cancelled

@@ -32,6 +32,21 @@ TEST(InputScript, EveryEventKindParses) {
   EXPECT_EQ(events[13].y, 4);
 }
 
+TEST(InputScript, AWaitForAStateKeepsItsLimitItsTextAndItsLine) {
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("tap 1 2\nWAITLOG 6000 connected to LX20  \nwaitwindow 250 Flight list\n", events, error))
+      << error;
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[2].kind, ScriptEvent::WaitLog);
+  EXPECT_EQ(events[2].value, 6000u);
+  EXPECT_EQ(events[2].text, "connected to LX20");
+  EXPECT_EQ(events[2].line, 2);
+  EXPECT_EQ(events[3].kind, ScriptEvent::WaitWindow);
+  EXPECT_EQ(events[3].text, "Flight list");
+  EXPECT_EQ(events[3].line, 3);
+}
+
 TEST(InputScript, ErrorsNameTheLineAndAddNothing) {
   struct Case {
     const char* script;
@@ -45,6 +60,9 @@ TEST(InputScript, ErrorsNameTheLineAndAddNothing) {
       {"wait 5ms\n", "line 1: expected milliseconds"},
       {"screenshot\n", "line 1: expected a file name"},
       {"\n\nfly 1 2\n", "line 3: unknown event"},
+      {"waitlog 500\n", "line 1: expected the text to wait for"},
+      {"waitwindow ready\n", "line 1: expected milliseconds, then the text"},
+      {"waitlog 0 ready\n", "line 1: expected milliseconds, then the text"},
   };
   for (const auto& c : cases) {
     std::vector<ScriptEvent> events{ScriptEvent(ScriptEvent::Wait)};

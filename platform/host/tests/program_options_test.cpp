@@ -80,7 +80,7 @@ TEST(ProgramOptions, TheUsageNamesTheRequiredOptionsAndLinesUpTheExplanations) {
             "  --times N             how often\n"
             "  --quiet               says nothing\n"
             "  --headless            run without a window\n"
-            "  --script FILE         headless, with the input of FILE\n"
+            "  --script FILE         headless, with the steps of FILE (tap, key, wait, waitlog, waitwindow, screenshot...)\n"
             "  --screenshots DIR     where screenshots go (default: here)\n"
             "  --scale N             window pixels per screen pixel (1 to 8; default 2)\n"
             "  --help                show this text\n");

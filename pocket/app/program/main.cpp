@@ -149,5 +149,7 @@ int main(int argc, char** argv) {
     StopSoundLog();
   }
   if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;
+  // The script stopped at a wait whose state never came (the reason is on standard error).
+  if (host->ScriptFailed()) return 1;
   return result;
 }

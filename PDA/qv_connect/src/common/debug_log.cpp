@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/base.h"
+#include "base/log_tap.h"
 #include "kernel/path_namespace.h"
 
 namespace {
@@ -72,6 +73,8 @@ void CDebugLog::WriteV(int level, const wchar_t* format, va_list args) {
   std::lock_guard<std::mutex> guard(m_lock);
   std::fwrite(bytes.data(), 1, bytes.size(), m_file);
   std::fflush(m_file);
+  // A script waiting for a line hears it once the file has it.
+  platform::NoteLogLine(line);
 }
 
 void OpenDebugLog(const CString& path, int threshold) {

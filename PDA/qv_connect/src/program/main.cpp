@@ -5,6 +5,7 @@
 // before the command line's own, so a program started by the glide computer can be run
 // headless. A bad option prints the usage and exits with 2; SIGINT and SIGTERM close the
 // main sheet the normal way (settings written, port given back) and exit with 128 + signal.
+// A --script whose wait for a state ran out of time ends the run the same way and exits with 1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -140,5 +141,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;
+  // The script stopped at a wait whose state never came (the reason is on standard error).
+  if (host->ScriptFailed()) return 1;
   return 0;
 }

@@ -234,7 +234,10 @@ TEST(TessaroProgram, RefusedDeviceStartAsksOncePerConnection) {
   std::ofstream(root / "device" / "processes.txt") << "\\qv_Prog\\pSorvane.exe\n";
   // Welcome, accept the licence, the device page; the refusal box is answered with Enter;
   // several passes of the link go by; then the wizard is cancelled.
-  std::ofstream(root / "script.txt") << "tap 855 706\nwait 200\ntap 304 620\nwait 100\ntap 855 706\nwait 3000\n"
+  // (The refusal is waited for in the log; the passes of the link after it are a span of
+  // time the test watches, not a state.)
+  std::ofstream(root / "script.txt") << "tap 855 706\nwait 200\ntap 304 620\nwait 100\ntap 855 706\n"
+                                        "waitlog 60000 runs on the device, install not started\n"
                                         "screenshot refused.png\nkey 13\nwait 4000\nscreenshot waiting.png\nkey 27\n";
   const int code = RunCommand(std::string(TESSARO_PROGRAM) + " --desktop " + desk.string() + " --device " +
                               (root / "device").string() + " --script " + (root / "script.txt").string() +

@@ -69,6 +69,23 @@ TEST_F(ProgramTest, SigtermClosesTheSheetTheNormalWayAndKeepsTheSettings) {
   EXPECT_NE(log.find(L"normal exit qv_connect"), std::wstring::npos);
 }
 
+// A script waits for what the program's log and its sheet say; a state that never comes
+// within the limit ends the run the normal way, names the script's line and exits with 1.
+TEST_F(ProgramTest, AScriptWaitsForTheLogAndTheSheetAndAStateThatNeverComesFailsTheRun) {
+  std::ofstream(script_) << "waitlog 60000 CFDRInterface::StartFDRMonitor\nwaitwindow 60000 Recorder type:\n";
+  const Outcome reached = Run("qv_conn", {"--script", script_.string()});
+  EXPECT_EQ(reached.exitCode, 0) << reached.err;
+
+  std::ofstream(script_) << "waitlog 60000 CFDRInterface::StartFDRMonitor\nwaitlog 500 connected to\nwait 100\n";
+  const Outcome missed = Run("qv_conn", {"--script", script_.string()});
+  EXPECT_EQ(missed.exitCode, 1);
+  EXPECT_NE(missed.err.find("script line 2: the log wrote no line with \"connected to\" within 500 ms"), std::string::npos)
+      << missed.err;
+  const std::wstring log = ReadUtf16(root_ / "qv_Prog" / "qv_conn.log");
+  EXPECT_NE(log.find(L"normal exit qv_connect"), std::wstring::npos);
+  EXPECT_NE(ReadUtf16(root_ / "qv_Prog" / "qv_conn.ini.txt").find(L"tp_file_name="), std::wstring::npos);
+}
+
 TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenIsReported) {
   // A folder where the settings file should be: the save cannot replace it.
   fs::create_directories(root_ / "qv_Prog" / "qv_conn.ini.txt");

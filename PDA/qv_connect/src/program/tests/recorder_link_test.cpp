@@ -16,13 +16,17 @@ using namespace qvprogram;
 using qvtest::FakeLX;
 using qvtest::FakeRecorder;
 
-// Screen positions of the headless 240 x 320 screen.
-constexpr const char* kDeclarationTab = "tap 105 283\n";
-constexpr const char* kReadDeclaration = "tap 60 228\n";
+// Screen positions of the headless 240 x 320 screen. Each step that leaves work to the monitor
+// thread or a recorder is followed by a wait for what the log or the window in front says
+// once it is done; the limits only bound a run that went wrong.
+constexpr const char* kDeclarationTab = "tap 105 283\nwaitwindow 60000 Callsign\n";
+// Read, then the log's line of the read: the read runs on the user-interface thread, so the
+// script goes on once it and its message are over.
+constexpr const char* kReadDeclaration = "tap 60 228\nwaitlog 60000 DownloadDeclaration...\n";
 // File, then Exit.
 constexpr const char* kExit = "tap 14 307\nwait 300\ntap 30 286\n";
-// The monitor looks for the recorder once a second; a slow machine gets ample time.
-constexpr const char* kWaitForRecorder = "wait 6000\n";
+// The monitor looks for the recorder every other second and logs when it answered.
+std::string WaitForRecorder(const std::string& driver) { return "waitlog 60000 connected to " + driver + "\n"; }
 
 class RecorderLinkTest : public ProgramTest {
  protected:
@@ -88,13 +92,13 @@ size_t Count(const std::string& text, const std::string& what) {
 // the route again. Exit with Yes: no turnpoint file was loaded, so the turnpoints go to the
 // data folder's turnpoint file, and the next start has them.
 TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheTurnpoints) {
-  std::string script = kWaitForRecorder;
+  std::string script = WaitForRecorder("LX20");
   script += kDeclarationTab;
-  script += "wait 1000\nanswer 1\n";
+  script += "answer 1\n";
   script += kReadDeclaration;
-  script += "wait 1500\nanswer 1\n";
+  script += "answer 1\n";
   script += kReadDeclaration;
-  script += "wait 1500\nscreenshot read_twice.png\nanswer 6\n";
+  script += "screenshot read_twice.png\nanswer 6\n";
   script += kExit;
   const Outcome first = RunScript(script);
   ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -205,9 +209,10 @@ class Gp941LinkTest : public RecorderLinkTest {
 };
 
 TEST_F(Gp941LinkTest, TheDownloadMessageNamesTheIgcFile) {
-  std::string script = kWaitForRecorder;
-  script += "tap 50 283\nwait 3000\nscreenshot flights.png\n";
-  script += "tap 40 33\nwait 300\nanswer 1\ntap 170 207\nwait 4000\nscreenshot downloaded.png\n";
+  std::string script = WaitForRecorder("GP940/941");
+  // The flight page reads the flight book when it comes up, then the entries.
+  script += "tap 50 283\nwaitlog 60000 read flight book - finished\nscreenshot flights.png\n";
+  script += "tap 40 33\nanswer 1\ntap 170 207\nwaitlog 60000 was saved in\nscreenshot downloaded.png\n";
   script += kExit;
   const Outcome run = RunScript(script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -240,8 +245,8 @@ class Zs1LinkTest : public RecorderLinkTest {
   }
   // Opens the airspace page once the recorder is there and taps Transfer.
   static std::string TapTransfer(const std::string& picture) {
-    std::string script = kWaitForRecorder;
-    script += "tap 95 283\nwait 500\nscreenshot " + picture + "_page.png\n";
+    std::string script = WaitForRecorder("ZS1");
+    script += "tap 95 283\nwaitwindow 60000 Airspace file:\nscreenshot " + picture + "_page.png\n";
     return script + "tap 172 145\n";
   }
   zs1test::FakeZs1 device_;
@@ -251,9 +256,10 @@ class Zs1LinkTest : public RecorderLinkTest {
 // not touched.
 TEST_F(Zs1LinkTest, AJunkAirspaceFileIsRefusedAndTheRecordersAirspaceKept) {
   std::ofstream(root_ / "qv_Data" / "airspace.txt") << "<html><body>Not found</body></html>\n";
-  // The file is read at once, without a word to the recorder: the message is up long before
-  // the picture is taken.
-  const Outcome run = RunScript(TapTransfer("junk") + "wait 3000\nscreenshot junk.png\nkey 13\nwait 300\n" + kExit);
+  // The file is read at once, without a word to the recorder: the message is up once the
+  // log has the refusal.
+  const Outcome run =
+      RunScript(TapTransfer("junk") + "waitlog 60000 Could not load file\nscreenshot junk.png\nkey 13\n" + kExit);
   Keep("junk_page.png");
   Keep("junk.png");
   ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -1,6 +1,6 @@
 // Fuzz target of the Mirvald driver's WPZ line reader: each input line is read into a
-// turnpoint; a bad line must give FIO_Error -2 with its row, and a line read back from what
-// the writer makes of it must read again.
+// turnpoint; a bad line must give FIO_Error -2 with its row, and what the writer makes of a
+// point read must read back with the same kind, frequency and comment.
 #include <cstdlib>
 #include <string>
 
@@ -28,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ParseWpzLine(FormatWpzLine(tp), row, again);
     } catch (const FIO_Error&) {
       // A degree or elevation past the fields' widths does not fit the line again.
+      continue;
     }
+    // The kind, frequency and comment (cut to its nine characters) come back as they were read.
+    std::string comment = tp.comment.substr(0, 9);
+    while (!comment.empty() && comment.back() == ' ') comment.pop_back();
+    if (again.typeFlags != tp.typeFlags || again.frequency != tp.frequency || again.comment != comment) std::abort();
   }
   return 0;
 }

@@ -408,6 +408,11 @@ DibPixels PixelsOf(HDC hdc) {
   return dc ? dc->Pixels() : DibPixels{};
 }
 
+RECT DeviceClipOf(HDC hdc) {
+  DeviceContext* dc = LookupDc(hdc);
+  return dc ? dc->DeviceClip() : RECT{0, 0, 0, 0};
+}
+
 HBITMAP CreateDib24(int width, int height, void** bits) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

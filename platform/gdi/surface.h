@@ -13,6 +13,10 @@ DibPixels PixelsOf(HBITMAP bitmap);
 // The pixels a DC draws into (its selected bitmap, or the surface of a window DC).
 DibPixels PixelsOf(HDC hdc);
 
+// The device rectangle (surface pixels) that drawing through `hdc` may touch: the
+// surface, a window DC's area and the clip; empty for an unknown handle.
+RECT DeviceClipOf(HDC hdc);
+
 // A 24-bit bottom-up DIB section of the given size (CreateDIBSection with the header
 // filled in); `bits`, when given, receives its pixel memory. NULL for a bad size.
 HBITMAP CreateDib24(int width, int height, void** bits = nullptr);

@@ -1,13 +1,16 @@
 #include "host/headless.h"
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "base/ticks_time.h"
 #include "gdi/surface.h"
 #include "image/png_writer.h"
+#include "kernel/wide_text.h"
 #include "ui/message_box.h"
+#include "ui/window_sight.h"
 #include "ui/message_loop.h"
 
 namespace platform::host {
@@ -24,10 +27,12 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options
     platform::SetTickSourceForTest([] { return gClock.load(); });
   }
   platform::ui::SetIdleHook([this] { return OnIdle(); });
+  platform::ui::KeepWhatWindowsDraw(true);
 }
 
 HeadlessHost::~HeadlessHost() {
   platform::ui::SetIdleHook({});
+  platform::ui::KeepWhatWindowsDraw(false);
   // A quit posted at the script's end that no loop took goes with the host: the thread's
   // next loop (a later host's, on the same thread) would otherwise end before it starts.
   if (quitPosted_) ResetQuit();
@@ -79,10 +84,34 @@ std::atomic<ScreenshotListener> gScreenshotListener{nullptr};
 
 void SetScreenshotListener(ScreenshotListener listener) { gScreenshotListener = listener; }
 
+bool WriteWindowSightTwin(const std::filesystem::path& picture, const DibPixels& pixels) {
+  if (!platform::ui::KeepingWhatWindowsDraw()) return true;  // nothing to compare with
+  std::string text;
+  for (const platform::ui::WindowSight& sight : platform::ui::SightOfWindows(pixels)) {
+    const std::wstring caption = sight.caption.substr(0, sight.caption.find_first_of(L"\r\n"));
+    text += sight.Seen() ? std::string("seen")
+                         : "unseen: " + std::to_string(sight.differingPixels) + " of " +
+                               std::to_string(sight.shownPixels) + " pixels differ";
+    text += " | " + platform::WideToUtf8(sight.className) + " | " + platform::WideToUtf8(caption) + "\n";
+  }
+  std::filesystem::path twin = picture;
+  twin.replace_extension(".seen.txt");
+  std::ofstream out(twin, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return !out.fail();
+}
+
 bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
   std::filesystem::path path = file.is_absolute() ? file : options_.screenshotFolder / file;
-  auto pixels = platform::gdi::PixelsOf(platform::gdi::ScreenSurface());
+  // One copy serves the picture and its sight twin, so both show the same moment.
+  const DibPixels screen = platform::gdi::PixelsOf(platform::gdi::ScreenSurface());
+  std::vector<BYTE> copy(screen.bits != nullptr ? size_t(screen.stride) * size_t(screen.height) : 0);
+  if (!copy.empty()) std::memcpy(copy.data(), screen.bits, copy.size());
+  DibPixels pixels = screen;
+  pixels.bits = copy.empty() ? nullptr : copy.data();
   if (!WritePngFile(pixels, path.string().c_str())) return false;
+  WriteWindowSightTwin(path, pixels);
   shots_.push_back(path);
   if (const ScreenshotListener listener = gScreenshotListener.load()) listener(path);
   return true;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/dib_pixels.h"
 #include "host/input_script.h"
 
 namespace platform::host {
@@ -32,6 +33,15 @@ struct HeadlessOptions {
 // path (a program writes its own companions beside it). Null: none.
 using ScreenshotListener = void (*)(const std::filesystem::path& picture);
 void SetScreenshotListener(ScreenshotListener listener);
+
+// Writes beside a screenshot `picture` its sight twin (NAME.seen.txt): one line per visible
+// top-level window, front first, saying whether `pixels` (the screen as the picture holds
+// it) shows what the window and its children drew:
+//   seen | <class> | <first line of the window's text>
+//   unseen: D of N pixels differ | <class> | <first line of the window's text>
+// A window that is open but painted over reads "unseen". Nothing is written while no
+// headless host keeps what windows draw. False when it cannot be written.
+bool WriteWindowSightTwin(const std::filesystem::path& picture, const DibPixels& pixels);
 
 class HeadlessHost {
  public:
@@ -58,7 +68,8 @@ class HeadlessHost {
   bool ScriptDone() const { return events_.empty(); }
   // The virtual clock's reading (GetTickCount reads the same while the host lives).
   DWORD Now() const;
-  // Writes the screen as PNG; false when it cannot be written.
+  // Writes the screen as PNG with its sight twin; false when it cannot be written. The host
+  // keeps what windows draw (window_sight.h) while it lives, so the twin can tell.
   bool Screenshot(const std::filesystem::path& file);
   // The paths of the screenshots written so far.
   const std::vector<std::filesystem::path>& Screenshots() const { return shots_; }

@@ -46,6 +46,21 @@ HostOptions HostOptionsFrom(const ProgramOptions& options) {
   return o;
 }
 
+bool PrepareScreenshotFolder(const HostOptions& options, std::string* error) {
+  std::error_code failed;
+  if (!std::filesystem::is_directory(options.screenshots, failed)) {
+    failed.clear();
+    std::filesystem::create_directories(options.screenshots, failed);
+    if (failed || !std::filesystem::is_directory(options.screenshots)) {
+      if (error)
+        *error = "cannot make the screenshot folder " + options.screenshots.string() + ": " +
+                 (failed ? failed.message() : std::string("a file of that name is in the way"));
+      return false;
+    }
+  }
+  return true;
+}
+
 std::unique_ptr<Host> Host::Start(const HostOptions& options, std::string* error) {
   if (!options.headless) {
     std::string why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";

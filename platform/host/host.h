@@ -32,6 +32,10 @@ struct HostOptions {
 void AddHostOptions(ProgramOptions& options);
 // The host options out of a parsed command line.
 HostOptions HostOptionsFrom(const ProgramOptions& options);
+// Makes the screenshot folder (and its parents) when it is missing. False, with `error` set,
+// when it cannot be made or is not a folder: a program then exits with 2, before a run
+// whose pictures would go nowhere.
+bool PrepareScreenshotFolder(const HostOptions& options, std::string* error);
 
 class Host {
  public:

@@ -43,6 +43,8 @@ namespace {
 // |                              | figure)                                               |
 // | "label.<letter>" ("label.C") | the drive's volume label (GetVolumeInformation); none |
 // |                              | when not given                                        |
+// | "rapi"                       | "absent": the desktop has no handheld link software,  |
+// |                              | so "rapi.dll" does not load; "installed" (the default)|
 //
 // Without the file (or a key) drive C: is the subfolder "C" of the desktop folder and
 // the special folders take the defaults below.
@@ -90,6 +92,7 @@ struct DesktopState {
   std::map<SpecialFolder, std::wstring> specials;
   std::wstring profile = kDefaultProfile;
   std::wstring cwd;
+  bool remoteApi = true;
 };
 
 DesktopState& State() {
@@ -124,6 +127,7 @@ BOOL SetDesktopRoot(const fs::path& root) {
     s.specials.clear();
     for (const auto& sp : kSpecials) s.specials[sp.folder] = sp.path;
     s.profile = kDefaultProfile;
+    s.remoteApi = true;
     s.drives[L'C'] = absolute / "C";
     for (const auto& [key, value] : settings) {
       if (key.size() == 1 && IsDriveLetter(key[0])) {
@@ -160,6 +164,14 @@ BOOL SetDesktopRoot(const fs::path& root) {
         s.profile = value;
         continue;
       }
+      if (EqualNoCase(key, L"rapi")) {
+        if (EqualNoCase(value, L"absent") || EqualNoCase(value, L"installed"))
+          s.remoteApi = EqualNoCase(value, L"installed");
+        else
+          std::fprintf(stderr, "%s: rapi \"%s\" ignored (absent or installed)\n", kConfigName,
+                       WideToUtf8(value).c_str());
+        continue;
+      }
       if (EqualNoCase(key, L"locale")) {
         const LCID locale = static_cast<LCID>(std::wcstoul(value.c_str(), nullptr, 0));
         if (!SetSystemLocale(locale) || !SetUserLocale(locale))
@@ -186,6 +198,18 @@ BOOL SetDesktopRoot(const fs::path& root) {
 }
 
 const fs::path& DesktopRoot() { return State().root; }
+
+bool DesktopHasRemoteApi() {
+  DesktopState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.remoteApi;
+}
+
+void SetDesktopRemoteApi(bool present) {
+  DesktopState& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.remoteApi = present;
+}
 
 void SetDriveFolder(wchar_t letter, const fs::path& hostFolder) {
   DesktopState& s = State();

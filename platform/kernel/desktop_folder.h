@@ -40,6 +40,11 @@ void SetDriveLabel(wchar_t letter, const std::wstring& label);
 void SetSpecialFolder(SpecialFolder folder, const std::wstring& desktopPath);
 std::wstring SpecialFolderPath(SpecialFolder folder);
 
+// Whether the desktop has the handheld link software, the remote API library "rapi.dll"
+// ("rapi=absent" in drives.conf: it has not; the default is that it has).
+bool DesktopHasRemoteApi();
+void SetDesktopRemoteApi(bool present);
+
 // The desktop host application's profile (INI) file, as a desktop path.
 void SetProfileFile(const std::wstring& desktopPath);
 std::wstring ProfileFile();

@@ -34,6 +34,16 @@ const char kCoreModule = 0;
 
 HMODULE CoreHandle() { return reinterpret_cast<HMODULE>(const_cast<char*>(&kCoreModule)); }
 
+// The desktop's remote API library: its functions are linked into the programs
+// (rapi/rapi.h), so loading it only tells whether the desktop has the handheld link
+// software ("rapi=absent" in drives.conf says it has not). It exports nothing to look up.
+constexpr wchar_t kRemoteApiName[] = L"rapi.dll";
+const char kRemoteApiModule = 0;
+
+HMODULE RemoteApiHandle() { return reinterpret_cast<HMODULE>(const_cast<char*>(&kRemoteApiModule)); }
+
+bool RemoteApiPresent() { return ProcessNamespace() == PathNamespace::Desktop && DesktopHasRemoteApi(); }
+
 struct Library {
   std::filesystem::path host;
   int references = 0;
@@ -144,6 +154,14 @@ HMODULE LoadLibrary(LPCTSTR fileName) {
     tLastError.clear();
     return CoreHandle();
   }
+  if (EqualNoCase(FileNameOf(name), kRemoteApiName)) {
+    if (!RemoteApiPresent()) {
+      NotFound("the desktop has no handheld link software (rapi.dll)");
+      return nullptr;
+    }
+    tLastError.clear();
+    return RemoteApiHandle();
+  }
   std::optional<std::filesystem::path> host;
   if (HasFolder(name)) {
     host = ToHostPath(name);
@@ -201,6 +219,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
+  if (module == RemoteApiHandle()) {
+    tLastError = std::string("rapi.dll has no entry ") + procName;
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
   if (module != ProgramHandle()) {
     LibraryTable& t = Table();
     std::lock_guard<std::mutex> guard(t.lock);
@@ -224,7 +247,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 
 BOOL FreeLibrary(HMODULE module) {
   using namespace platform;
-  if (module && (module == CoreHandle() || module == ProgramHandle())) return TRUE;
+  if (module && (module == CoreHandle() || module == RemoteApiHandle() || module == ProgramHandle())) return TRUE;
   LibraryTable& t = Table();
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = module ? t.loaded.find(module) : t.loaded.end();
@@ -242,6 +265,7 @@ HMODULE GetModuleHandle(LPCTSTR moduleName) {
   if (!moduleName) return ProgramHandle();
   std::wstring wanted = FileNameOf(moduleName);
   if (EqualNoCase(wanted, kCoreName)) return CoreHandle();
+  if (EqualNoCase(wanted, kRemoteApiName) && RemoteApiPresent()) return RemoteApiHandle();
   LibraryTable& t = Table();
   std::lock_guard<std::mutex> guard(t.lock);
   for (const auto& [handle, lib] : t.loaded) {
@@ -261,6 +285,8 @@ DWORD GetModuleFileName(HMODULE module, LPTSTR fileName, DWORD size) {
     host = ProgramHostPath();
   } else if (module == CoreHandle()) {
     text = kCoreName;
+  } else if (module == RemoteApiHandle()) {
+    text = kRemoteApiName;
   } else {
     LibraryTable& t = Table();
     std::lock_guard<std::mutex> guard(t.lock);

@@ -3,7 +3,8 @@
 // the exports are plain extern "C" names. A name with a folder goes through the path
 // translation; a bare name is looked for next to the running program, then in the plug-in
 // folder. "coredll.dll" is built in: the handheld's system library, of which the programs
-// only look up entries that have nothing to do on this host.
+// only look up entries that have nothing to do on this host. So is "rapi.dll" on the
+// desktop, the handheld link's library, while the desktop has that software (drives.conf).
 #pragma once
 
 #include <filesystem>

@@ -518,6 +518,9 @@ BOOL SetColumnWidth(HWND h, int index, int width) {
       widest = std::max(widest, StringWidth(h, title));
     }
     width = widest + 12;
+    // The first column's cells draw their small image before the text.
+    int cx = 0, cy = 0;
+    if (index == 0 && ImageList_GetIconSize(ListViewOf(h)->smallImages, &cx, &cy)) width += cx + 2;
   }
   LVCOLUMN c{LVCF_WIDTH, 0, width, nullptr, 0, 0, 0, 0};
   return SetColumn(h, index, &c);

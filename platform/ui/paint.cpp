@@ -9,6 +9,7 @@
 
 #include "gdi/surface.h"
 #include "ui/window_impl.h"
+#include "ui/window_sight.h"
 
 namespace platform::ui {
 namespace {
@@ -289,6 +290,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (!paint) return FALSE;
+  NoteDrawnBeforeRelease(hwnd, paint->hdc);
   DeleteDC(paint->hdc);
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
@@ -304,4 +306,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 HDC GetDC(HWND hwnd) { return MakeWindowDC(hwnd, false); }
 HDC GetWindowDC(HWND hwnd) { return MakeWindowDC(hwnd, true); }
 
-int ReleaseDC(HWND, HDC hdc) { return DeleteDC(hdc) ? 1 : 0; }
+int ReleaseDC(HWND hwnd, HDC hdc) {
+  NoteDrawnBeforeRelease(hwnd, hdc);
+  return DeleteDC(hdc) ? 1 : 0;
+}

@@ -139,6 +139,20 @@ void PaintLevel(HWND hwnd) {
   EndPaint(hwnd, &ps);
 }
 
+// A menu window's text: its entries, one a line, the highlighted one marked "> ", so that
+// whoever reads the window (a screenshot's text twin) reads what the menu shows.
+std::wstring LevelText(HMENU menu, int hot) {
+  auto m = MenuOf(menu);
+  std::wstring text;
+  for (size_t k = 0; m && k < m->items.size(); ++k) {
+    const MenuItem& i = m->items[k];
+    if ((i.flags & MF_SEPARATOR) || i.text.empty()) continue;
+    if (!text.empty()) text += L"\n";
+    text += (static_cast<int>(k) == hot ? L"> " : L"") + i.text;
+  }
+  return text;
+}
+
 HWND OpenLevel(HMENU menu, int x, int y, UINT flags, HWND owner) {
   auto m = MenuOf(menu);
   SIZE s = MeasureMenu(*m);
@@ -149,8 +163,8 @@ HWND OpenLevel(HMENU menu, int x, int y, UINT flags, HWND owner) {
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   x = std::max(0, std::min<int>(x, sw - s.cx));
   y = std::max(0, std::min<int>(y, sh - s.cy));
-  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, kPopupClass, L"", WS_POPUP, x, y, s.cx, s.cy, owner,
-                             nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, kPopupClass, LevelText(menu, -1).c_str(), WS_POPUP, x, y, s.cx, s.cy,
+                             owner, nullptr, nullptr, nullptr);
   if (hwnd) ShowWindow(hwnd, SW_SHOWNA);
   return hwnd;
 }
@@ -163,7 +177,10 @@ void CloseLevelsAbove(size_t keep) {
   }
 }
 
-void Redraw(const Level& l) { InvalidateRect(l.hwnd, nullptr, TRUE); }
+void Redraw(const Level& l) {
+  SetWindowText(l.hwnd, LevelText(l.menu, l.hot).c_str());
+  InvalidateRect(l.hwnd, nullptr, TRUE);
+}
 
 // Opens the submenu of item `index` of level `depth` beside it.
 void OpenSubmenu(size_t depth, int index) {

@@ -6,6 +6,7 @@
 #include "kernel/path_namespace.h"
 #include "kernel/thread_api.h"
 #include "ui/window_impl.h"
+#include "ui/window_sight.h"
 
 namespace platform::ui {
 namespace {
@@ -270,6 +271,7 @@ BOOL DestroyWindow(HWND hwnd) {
   ForgetWindowMessages(hwnd);
   ForgetHotKeys(hwnd);
   ForgetMouseTracking(hwnd);
+  ForgetWhatWindowDrew(hwnd);
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
     Window* w = FindLocked(hwnd);

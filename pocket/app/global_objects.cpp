@@ -130,6 +130,8 @@ void CreateGlobalObjects(CDC* dc, const CString& programFile) {
   // The recovery file is kept open for the whole run; every B record is flushed at once.
   pgRecoveryFile = new CRecoveryFile(sgProgramFolder + L"Rec.txt");
   if (!pgRecoveryFile->Open(CRecoveryFile::kOpenMode, TRUE)) DeleteAndClear(pgRecoveryFile);
+  // A flight that begins before the start-up has selected its task waits for the task.
+  if (pgRecoveryFile != nullptr) pgRecoveryFile->HoldUntilTaskSelected();
   pgLogFile = new CLogFile(sgProgramFolder + L"Log.txt");
   if (!pgLogFile->Open(0x3001, TRUE)) DeleteAndClear(pgLogFile);
   WriteLogLine(L"---\r\n");

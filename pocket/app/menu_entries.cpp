@@ -79,7 +79,7 @@ const EntryRow kEntries[kMenuEntries] = {
     {&MenuBestGlides, L"Best gli-- des", 0xC1},
     {&MenuThumbGroupBefore, L"Thumb group be-- fore", 0x02},
     {&MenuThumbGroupAfter, L"Thumb group af-- ter", 0x02},
-    {nullptr, L"", 0},
+    {&MenuMiddleThumbs, L"Middle thumbs on/off", 0x42},
     {&Nothing, L"Data- bases", 0xC1},
     {&MenuOlcLigaStart, L"OLC Liga start", 0x42},
     {&MenuLastAirspaceWarning, L"Last air-- space war-- ning", 0xC2},

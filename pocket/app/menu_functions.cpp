@@ -78,6 +78,13 @@ int MenuThumbGroupAfter() {
   return 1;
 }
 
+// The middle column lies over the map; the pilot puts it away to see the map (and the task
+// points while a task is edited) and brings it back for its boxes.
+int MenuMiddleThumbs() {
+  if (pgDisplay != nullptr) pgDisplay->boMiddleThumbsShown = !pgDisplay->boMiddleThumbsShown;
+  return 1;
+}
+
 int MenuMapOnOff() {
   const int screen = ScreenIndex();
   if (screen != 0 && screen != 1) return 1;

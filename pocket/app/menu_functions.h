@@ -8,6 +8,7 @@
 int MenuThumbs();            // 7
 int MenuThumbGroupBefore();  // 27: the next group, after 2 back to 0
 int MenuThumbGroupAfter();   // 28: the previous group, not below 0
+int MenuMiddleThumbs();      // 29: shows or hides the middle info-box column over the map
 int MenuMapOnOff();          // 38
 int MenuMapPanMode();        // 39
 int MenuZoomOut();           // 40: a level out (the circling screen: its other style)

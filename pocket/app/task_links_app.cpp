@@ -35,8 +35,17 @@ class CAppTaskLinks final : public CTaskLinks {
   int GoalReference(int slot) override { return GoalMemoryReference(slot); }
   void ListTaskDeleted(int task) override { GoalMemoryListTaskDeleted(task); }
   int TaskEditMode() override { return pgDisplay != nullptr ? pgDisplay->cTaskEditMode : 0; }
+  // The task points lie under the middle info-box column: the editing starts with it put
+  // away (the pilot may bring it back) and ends with it as the pilot had it.
   void SetTaskEditMode(int mode) override {
-    if (pgDisplay != nullptr) pgDisplay->cTaskEditMode = char(mode);
+    if (pgDisplay == nullptr) return;
+    if (pgDisplay->cTaskEditMode == 0 && mode != 0) {
+      pgDisplay->boMiddleShownBeforeEdit = pgDisplay->boMiddleThumbsShown;
+      pgDisplay->boMiddleThumbsShown = FALSE;
+    } else if (pgDisplay->cTaskEditMode != 0 && mode == 0) {
+      pgDisplay->boMiddleThumbsShown = pgDisplay->boMiddleShownBeforeEdit;
+    }
+    pgDisplay->cTaskEditMode = char(mode);
   }
   void SetTargetCaptions(int task) override {
     if (pgDisplay != nullptr) pgDisplay->SetTargetCaptions(task);

@@ -5,6 +5,7 @@
 
 #include "kernel/sync.h"
 #include "pocket/app/position_bridge.h"
+#include "pocket/app/program_strings.h"
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/image_decode_lock.h"
@@ -36,6 +37,8 @@ CVeltarapp::CVeltarapp() : CWinApp(L"pocket*Sorvane") {
 
 BOOL CVeltarapp::InitInstance() {
   ::SetSysColors(5, kColourIndices, kRunColours);
+  // Before the view's start-up, which reads the language and the device names from it.
+  RegisterProgramStrings();
   m_buttonBrush = ::CreateSolidBrush(::GetSysColor(COLOR_SCROLLBAR));
   AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CVeltardoc), RUNTIME_CLASS(CVeltarframe),
                                         RUNTIME_CLASS(CVeltarview)));

@@ -155,6 +155,7 @@ void CVeltarview::OnLoadData() {
   }
   SelectTask(igActiveTask);
   if (igActiveTask >= 100 && igActiveTask <= 105) SetDisplayGoalSlot(igActiveTask - 100);
+  if (pgRecoveryFile != nullptr) pgRecoveryFile->TaskSelected();
   InvalidateAllTiles();
   ResumeWorkers();
   if (sVersion != L"V0.00" && sVersion.Compare(kProgramVersion) < 0) {
@@ -182,6 +183,8 @@ BOOL CVeltarview::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CVeltarview::OnDestroy() {
   CView::OnDestroy();
   StopWorkerThreads();
+  // A run ended before the start-up selected the task still keeps the records it held.
+  if (pgRecoveryFile != nullptr) pgRecoveryFile->TaskSelected();
   RestoreInfrared();
   SwitchBtAutoconnect(1);
   CloseMapFiles();

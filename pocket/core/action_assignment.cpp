@@ -15,7 +15,7 @@ constexpr int kDefaultRows[8][kActionColumns] = {
     {38, 40, 5, 44, 42, 43, 32, 41, 23},  // keys once
     {9, 45, 46, 12, 13, 33, 37, 8, 14},   // page #2
     {34, N, 39, N, N, N, 33, N, 24},      // keys twice
-    {15, 16, 17, 3, 20, N, 21, 18, 19},   // page #3
+    {15, 16, 17, 3, 20, 29, 21, 18, 19},  // page #3
     {N, N, 0, N, N, N, N, N, 25},         // keys three times
     {27, 23, 26, 22, N, N, N, N, N},      // corners
     {35, 56, 55, 31, 57, 58, 11, N, 54},  // page #4

@@ -42,7 +42,7 @@ constexpr const wchar_t* kFormats[kDateFieldCount] = {L"%02d", L"%02d", L"%4d", 
 
 }  // namespace
 
-CDlgDateAndTime::CDlgDateAndTime() : CDialog(&kDateTemplate, nullptr) {}
+CDlgDateAndTime::CDlgDateAndTime() : CGroundDialog(&kDateTemplate, nullptr) {}
 
 BOOL CDlgDateAndTime::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -118,7 +118,7 @@ HBRUSH CDlgDateAndTime::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     dc->SetBkColor(RGB(255, 255, 0));
     return static_cast<HBRUSH>(gBrushYellow.GetSafeHandle());
   }
-  return CDialog::OnCtlColor(dc, wnd, ctlColor);
+  return CGroundDialog::OnCtlColor(dc, wnd, ctlColor);
 }
 
 void CDlgDateAndTime::OnOK() {

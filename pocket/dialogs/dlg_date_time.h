@@ -4,6 +4,7 @@
 #pragma once
 #include "mfc/framework.h"
 #include "pocket/dialogs/date_fields.h"
+#include "pocket/dialogs/page_ground.h"
 
 inline constexpr unsigned kIddDateAndTime = 208;
 inline constexpr int IDC_DATE_MINUS = 1094;
@@ -15,7 +16,7 @@ inline constexpr int IDC_DATE_SET_NOW = 1002;
 extern const int kDateValueIds[kDateFieldCount];
 extern const int kDateLabelIds[kDateFieldCount];
 
-class CDlgDateAndTime : public CDialog {
+class CDlgDateAndTime : public CGroundDialog {
  public:
   CDlgDateAndTime();
   BOOL OnInitDialog() override;

@@ -214,7 +214,7 @@ const DialogTemplate kOptimizationsTemplate{
         {WC_STATIC, L"active optimizations", 1293, SS_LEFT | WS_VISIBLE, 2, 2, 82, 9},
         {WC_BUTTON, L"OLC Yo-yo (\"Classic\")", IDC_OPTI_FIRST, kBox, 4, 13, 80, 10},
         {WC_BUTTON, L"OLC Liga (2.5h window)", IDC_OPTI_FIRST + 1, kBox, 4, 24, 80, 10},
-        {WC_BUTTON, L"Triangle (OLC & DMSt)", IDC_OPTI_FIRST + 2, kBox, 4, 35, 80, 10},
+        {WC_BUTTON, L"Triangle (OLC && DMSt)", IDC_OPTI_FIRST + 2, kBox, 4, 35, 80, 10},
         {WC_BUTTON, L"DMSt Yo-yo (\"Vieleck\")", IDC_OPTI_FIRST + 3, kBox, 4, 46, 80, 10},
         {WC_BUTTON, L"AAT", IDC_OPTI_FIRST + 4, BS_AUTOCHECKBOX | WS_DISABLED, 4, 57, 80, 10},
         {WC_STATIC, L"IMPORTANT: Reduce the number of optimizations to make pocket*Sorvane run faster!", IDC_OPTI_NOTE,
@@ -225,7 +225,7 @@ const DialogTemplate kOptimizationsTemplate{
 
 }  // namespace
 
-CDlgOptimizations::CDlgOptimizations() : CDialog(&kOptimizationsTemplate, nullptr) {}
+CDlgOptimizations::CDlgOptimizations() : CGroundDialog(&kOptimizationsTemplate, nullptr) {}
 
 BOOL CDlgOptimizations::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -4,6 +4,7 @@
 #pragma once
 #include "mfc/framework.h"
 #include "pocket/dialogs/layer_choice.h"
+#include "pocket/dialogs/page_ground.h"
 
 inline constexpr unsigned kIddDisplayOptions = 190;
 inline constexpr int IDC_LAYER_ZOOM_LIST = 1186;
@@ -45,7 +46,7 @@ inline constexpr unsigned kIddOptimizations = 209;
 inline constexpr int IDC_OPTI_FIRST = 1288;  // 1288..1292: OLC yo-yo, OLC league, triangle, DMSt yo-yo, AAT
 inline constexpr int IDC_OPTI_NOTE = 1215;
 
-class CDlgOptimizations : public CDialog {
+class CDlgOptimizations : public CGroundDialog {
  public:
   CDlgOptimizations();
   BOOL OnInitDialog() override;

@@ -51,7 +51,7 @@ POINT Centre(int x, int y, int w, int h) {
 
 }  // namespace
 
-CDlgMainMenu::CDlgMainMenu() : CDialog(&kMainMenuTemplate, nullptr) {}
+CDlgMainMenu::CDlgMainMenu() : CGroundDialog(&kMainMenuTemplate, nullptr) {}
 
 POINT CDlgMainMenu::ButtonCentre(int n) { return Centre(kLeft + kStep * (n % 3), kTop + kStep * (n / 3), kSide, kSide); }
 POINT CDlgMainMenu::NextCentre() { return Centre(1, 96, 29, 14); }

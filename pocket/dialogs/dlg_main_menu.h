@@ -5,8 +5,9 @@
 #pragma once
 #include "mfc/framework.h"
 #include "pocket/dialogs/owner_draw_button.h"
+#include "pocket/dialogs/page_ground.h"
 
-class CDlgMainMenu : public CDialog {
+class CDlgMainMenu : public CGroundDialog {
  public:
   CDlgMainMenu();
 

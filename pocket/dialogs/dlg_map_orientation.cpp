@@ -52,7 +52,7 @@ bool Checked(const CWnd& dialog, int id) { return dialog.SendDlgItemMessage(id, 
 
 }  // namespace
 
-CDlgMapOrientation::CDlgMapOrientation() : CDialog(&kOrientationTemplate, nullptr) {}
+CDlgMapOrientation::CDlgMapOrientation() : CGroundDialog(&kOrientationTemplate, nullptr) {}
 
 BOOL CDlgMapOrientation::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -135,7 +135,7 @@ const wchar_t* const kHotspotLevelTexts[5] = {L"none", L"0", L"1", L"2", L"3-7"}
 
 }  // namespace
 
-CDlgHotspots::CDlgHotspots() : CDialog(&kHotspotsTemplate, nullptr) {}
+CDlgHotspots::CDlgHotspots() : CGroundDialog(&kHotspotsTemplate, nullptr) {}
 
 BOOL CDlgHotspots::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -3,6 +3,7 @@
 // direction) that replaces the raster map at one zoom level.
 #pragma once
 #include "mfc/framework.h"
+#include "pocket/dialogs/page_ground.h"
 
 inline constexpr unsigned kIddMapOrientation = 183;
 inline constexpr int IDC_ORIENT_NORTH = 1053;
@@ -14,7 +15,7 @@ inline constexpr int IDC_ORIENT_GOAL = 1198;
 inline constexpr int IDC_ORIENT_ROTATE = 1199;
 inline constexpr int IDC_ORIENT_FACTOR = 1188;
 
-class CDlgMapOrientation : public CDialog {
+class CDlgMapOrientation : public CGroundDialog {
  public:
   CDlgMapOrientation();
   BOOL OnInitDialog() override;
@@ -30,7 +31,7 @@ inline constexpr int IDC_HOTSPOT_LEVEL = 1186;
 // Radio buttons of the wind regions 0 N .. 7 NW, 8 all winds.
 extern const int kHotspotRegionButtons[9];
 
-class CDlgHotspots : public CDialog {
+class CDlgHotspots : public CGroundDialog {
  public:
   CDlgHotspots();
   BOOL OnInitDialog() override;

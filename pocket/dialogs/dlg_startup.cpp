@@ -33,7 +33,7 @@ const DialogTemplate kStartupTemplate{
 
 }  // namespace
 
-CDlgStartup::CDlgStartup(CWnd* parent) : CDialog(&kStartupTemplate, parent) {}
+CDlgStartup::CDlgStartup(CWnd* parent) : CGroundDialog(&kStartupTemplate, parent) {}
 
 CDlgStartup::~CDlgStartup() {
   if (m_hWnd) DestroyWindow();

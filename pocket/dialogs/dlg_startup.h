@@ -4,8 +4,9 @@
 #pragma once
 
 #include "mfc/framework.h"
+#include "pocket/dialogs/page_ground.h"
 
-class CDlgStartup : public CDialog {
+class CDlgStartup : public CGroundDialog {
  public:
   explicit CDlgStartup(CWnd* parent);
   ~CDlgStartup() override;

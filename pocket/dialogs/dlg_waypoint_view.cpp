@@ -51,7 +51,7 @@ RECT ChildRect(CWnd& dialog, int id) {
 }  // namespace
 
 CDlgWaypointView::CDlgWaypointView(FontMaker makeFont)
-    : CDialog(&kWaypointViewTemplate, nullptr), m_makeFont(makeFont) {}
+    : CGroundDialog(&kWaypointViewTemplate, nullptr), m_makeFont(makeFont) {}
 
 WaypointLook CDlgWaypointView::ReadLook(int screen, int level) {
   return WaypointLook{GetZoomRowInt(screen, level, kZoomLabelSizeOffset),

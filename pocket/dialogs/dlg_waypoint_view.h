@@ -3,6 +3,7 @@
 // once on the zoom table and the label fonts; Esc puts back what was there at opening.
 #pragma once
 #include "mfc/framework.h"
+#include "pocket/dialogs/page_ground.h"
 #include "pocket/dialogs/waypoint_look.h"
 
 inline constexpr unsigned kIddWaypointView = 182;
@@ -14,7 +15,7 @@ inline constexpr int IDC_WPVIEW_WEIGHT_MINUS = 1098, IDC_WPVIEW_WEIGHT_PLUS = 10
 inline constexpr int IDC_WPVIEW_LENGTH_MINUS = 1096, IDC_WPVIEW_LENGTH_PLUS = 1097;
 inline constexpr int IDC_WPVIEW_SYMBOL_MINUS = 1100, IDC_WPVIEW_SYMBOL_PLUS = 1101;
 
-class CDlgWaypointView : public CDialog {
+class CDlgWaypointView : public CGroundDialog {
  public:
   // Remakes the label font of a map screen and zoom level after its size or weight changed.
   using FontMaker = void (*)(int screen, int level);

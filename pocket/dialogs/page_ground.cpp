@@ -14,3 +14,8 @@ void FillPageGround(CWnd& page, CDC& dc) {
   page.GetClientRect(&client);
   dc.FillSolidRect(&client, crDialogBackground);
 }
+
+HBRUSH CGroundDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (const HBRUSH ground = PageGroundBrush(dc, ctlColor, m_ground)) return ground;
+  return CDialog::OnCtlColor(dc, wnd, ctlColor);
+}

@@ -9,3 +9,16 @@
 HBRUSH PageGroundBrush(CDC* dc, UINT ctlColor, CBrush& ground);
 // The whole client area of `page` in the dialog colour.
 void FillPageGround(CWnd& page, CDC& dc);
+
+// A plain dialog that stands on the dialog colour: its ground, statics, check boxes and
+// buttons (a dialog left to the platform's default is white).
+class CGroundDialog : public CDialog {
+ public:
+  using CDialog::CDialog;
+
+ protected:
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+ private:
+  CBrush m_ground;
+};

@@ -6,6 +6,7 @@
 // preview of the FAI-area dialog. Lines of constant total distance label the area.
 #pragma once
 #include "base/wintypes.h"
+#include "pocket/core/settings_vars.h"
 
 struct FaiPoint {
   float x, y;
@@ -43,7 +44,9 @@ class CFaiArea {
   int boOtherSide = 1;
   int boOtherSidePreview = 0;
   int boFirstTurnpointReached = 0;
-  int boFaiAreaShown = 0;
+  // Whether the map shows the area: the settings file's own variable, so that the choice
+  // is kept across a restart and a reset to the defaults clears it.
+  BOOL& boFaiAreaShown = bogFaiAreaShown;
   int iFaiLeg = 0;
 
   int aiDlgLeg[4] = {-99999, -99999, -99999, -99999};

@@ -1,6 +1,7 @@
 #include "polar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -106,13 +107,25 @@ void CPolar::LoadBuiltin(const CString& typeName) {
   Reset();
   for (int n = 0; n < igPolarTypeCount && n < kPolarTypeCount; ++n) {
     if (typeName == gPolarTypes[n].name) {
-      // A row without figures cannot be flown: the default row stays.
-      SetBuiltin(n);
+      // A row without figures cannot be flown: the default row stays, and the pilot must
+      // know that the computer does not fly his glider.
+      if (!SetBuiltin(n)) ReportTypeWithoutFigures(typeName);
       break;
     }
   }
   ResetMass();
   Recalculate();
+}
+
+void CPolar::ReportTypeWithoutFigures(const CString& typeName) {
+  WriteLogLine(L"W: Polar '%s' has no figures in this program; flying with '%s' instead.\r\n", typeName.GetString(),
+               gPolarTypes[0].name);
+  // Told once a run: every later load of the same settings would only repeat it.
+  static std::atomic<bool> told{false};
+  if (told.exchange(true)) return;
+  CoreMessageBox(L"The glider type '" + typeName + L"' has no polar figures in pocket*Sorvane.\r\n\r\nThe " +
+                     CString(gPolarTypes[0].name) + L" polar is used instead: load a polar file (.plr) for your glider.",
+                 0);
 }
 
 void CPolar::FileError(const CString& typeName) {

@@ -105,6 +105,8 @@ class CPolar {
  private:
   BOOL FitIsUsable() const;
   void FileError(const CString& typeName);
+  // A stored type of the table that has no figures: logged, and the pilot told once a run.
+  static void ReportTypeWithoutFigures(const CString& typeName);
   BOOL m_fileError = FALSE;
 };
 

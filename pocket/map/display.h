@@ -172,6 +172,7 @@ class CDisplay {
   CThumb* apThumbs[kDisplayThumbs] = {};
   BOOL boThumbEditMode = FALSE;
   BOOL boMiddleThumbsShown = TRUE;  // the middle info-box column is drawn
+  BOOL boMiddleShownBeforeEdit = TRUE;  // boMiddleThumbsShown before the task editing began
   int iDraggedThumb = -1;           // placement being dragged, -1 none
   char cTaskEditMode = 0;
   struct { float x, y; } aTrackLineStart[4] = {};

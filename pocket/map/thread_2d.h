@@ -24,7 +24,9 @@ class CThread2D : public CThreadGDI {
 
   // One step without its sleep (the counters and the frame); SingleStep adds the sleep.
   void StepOnce();
-  // TRUE while a window other than the program's own is in front.
+  // The view the frames are drawn into.
+  HWND View() const;
+  // TRUE while another window lies in front of the view.
   bool CoveredByAnotherWindow() const;
 
   // The last raster tile read (column, row, map file 0..3) and the steps until its test
@@ -38,8 +40,11 @@ class CThread2D : public CThreadGDI {
 
 extern CThread2D* pgThread2D;
 
-// TRUE while a window other than the program's own (whose part `view` is) is in front: a
-// dialog or message box that the map frame must not paint over.
+// The window in front of `view` that the map frame must not paint over (the frontmost
+// visible window overlapping it: a dialog, message box, menu or popup menu; else a
+// foreground window that is not the view's own), null for none.
+HWND WindowInFrontOfView(HWND view);
+// TRUE while such a window is in front.
 bool ViewCoveredByAnotherWindow(HWND view);
 
 inline constexpr int kTileRetrySteps = 15;

@@ -29,7 +29,28 @@ CRecoveryFile::CRecoveryFile(const CString& path) : CLineFile(path), pFixes(&gFi
 
 BOOL CRecoveryFile::WriteLineLocked(const CString& line) {
   CSingleLock lock(&m_lock, TRUE);
+  if (m_holding) {
+    m_held.push_back(line);
+    return TRUE;
+  }
   return WriteLine(line);
+}
+
+void CRecoveryFile::HoldUntilTaskSelected() {
+  CSingleLock lock(&m_lock, TRUE);
+  m_holding = true;
+}
+
+void CRecoveryFile::TaskSelected() {
+  CSingleLock lock(&m_lock, TRUE);
+  if (!m_holding) return;
+  m_holding = false;
+  const std::vector<CString> held = std::move(m_held);
+  m_held.clear();
+  // A recovered flight goes on without a new header.
+  if (m_headerDue) WriteHeader();
+  m_headerDue = false;
+  for (const CString& line : held) WriteLine(line);
 }
 
 void CRecoveryFile::WriteHeader() {
@@ -63,7 +84,14 @@ size_t CRecoveryFile::ContinueBegunHeader(const std::vector<CString>& header) {
 
 void CRecoveryFile::StartRecording(const int32_t& t, const double& lat, const double& lon, const int16_t& baro,
                                    const int16_t& gps) {
-  WriteHeader();
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    // The header waits for the task; the B records meanwhile wait behind it.
+    if (m_holding)
+      m_headerDue = true;
+    else
+      WriteHeader();
+  }
   // The last B record of an earlier flight must not swallow this flight's first record.
   dLastBLat = dLastBLon = 0;
   const float zero = 0;

@@ -34,6 +34,13 @@ class CRecoveryFile : public CLineFile {
   // Offers an interrupted flight back; the number of lines read.
   int Recover();
 
+  // The start-up selects the flight's task only once the navigation data are read, while a
+  // fast GPS may reach the sixth fix before that. Between these two calls a recording that
+  // begins keeps its lines in memory; TaskSelected then writes the header with the task's
+  // C records, followed by the B records held meanwhile.
+  void HoldUntilTaskSelected();
+  void TaskSelected();
+
   // Held by every write and by the QUIT handling, so a B record never interleaves with the
   // flight test, the emptying or the completion of the file.
   CCriticalSection& FileLock() { return m_lock; }
@@ -63,6 +70,9 @@ class CRecoveryFile : public CLineFile {
 
   CCriticalSection m_lock;
   BegunHeader m_begunHeader;
+  bool m_holding = false;
+  bool m_headerDue = false;
+  std::vector<CString> m_held;
 };
 
 extern CRecoveryFile* pgRecoveryFile;

@@ -141,4 +141,25 @@ TEST_F(CommandLine, WithoutAUsableDisplayTheProgramSaysWhyAndEnds) {
   }
 }
 
+// A screenshot folder that is not there yet is made; one that cannot be made is named on
+// standard error and the program exits with 2 before it runs.
+TEST_F(CommandLine, AMissingScreenshotFolderIsMadeAndOneThatCannotBeIsReported) {
+  const fs::path script = scratch_ / "script.txt";
+  WriteFile(script, "screenshot first.png\n");
+  const fs::path missing = scratch_ / "new" / "shots";
+  ASSERT_TRUE(Run({"--device", device_.string(), "--script", script.string(), "--screenshots", missing.string()}))
+      << "did not end";
+  EXPECT_EQ(exitCode_, 0) << errors_;
+  EXPECT_TRUE(fs::exists(missing / "first.png")) << errors_;
+
+  fs::remove(device_ / "qv_Prog" / "Log.txt");
+  WriteFile(scratch_ / "a file", "in the way");
+  ASSERT_TRUE(Run({"--device", device_.string(), "--script", script.string(), "--screenshots",
+                   (scratch_ / "a file" / "shots").string()}))
+      << "did not end";
+  EXPECT_EQ(exitCode_, 2);
+  EXPECT_NE(errors_.find("pSorvane: cannot make the screenshot folder "), std::string::npos) << errors_;
+  EXPECT_FALSE(fs::exists(device_ / "qv_Prog" / "Log.txt")) << "the program ran";
+}
+
 }  // namespace

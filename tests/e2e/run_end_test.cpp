@@ -124,11 +124,12 @@ TEST_F(RunEnd, ABoundedRunTakesOnePictureAtEveryInterval) {
 
   // Twelve seconds with a picture every four: three, the first two of them while the
   // start-up window is up. (A picture of a window in front of the map, or of arrival heights
-  // on it, has those texts beside it as well, in files of their own.)
+  // on it, has those texts beside it as well, in files of their own, and every picture
+  // its sight twin.)
   std::vector<std::string> names, sideTexts;
   for (const auto& entry : fs::directory_iterator(shots)) {
     const std::string name = entry.path().filename().string();
-    const bool side = name.ends_with(".window.txt") || name.ends_with(".map.txt");
+    const bool side = name.ends_with(".window.txt") || name.ends_with(".map.txt") || name.ends_with(".seen.txt");
     (side ? sideTexts : names).push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -136,8 +137,11 @@ TEST_F(RunEnd, ABoundedRunTakesOnePictureAtEveryInterval) {
                                              "screen-003.png", "screen-003.txt", "sounds.txt"}));
   for (const std::string& side : sideTexts)
     EXPECT_TRUE(fs::exists(shots / (side.substr(0, side.find('.')) + ".png"))) << side << " has no picture";
-  for (const std::string& name : names)
-    if (name.rfind(".png") == name.size() - 4) EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name;
+  for (const std::string& name : names) {
+    if (name.rfind(".png") == name.size() - 4) {
+      EXPECT_EQ(ReadFile(shots / name).substr(1, 3), "PNG") << name;
+    }
+  }
   EXPECT_EQ(ReadFile(Log()).find("E: Replay file"), std::string::npos);
   // Every link the flight, position and map layers used is the program's own.
   EXPECT_EQ(ReadFile(Log()).find("E: The link"), std::string::npos) << ReadFile(Log());

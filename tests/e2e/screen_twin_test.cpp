@@ -43,9 +43,10 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-001.txt", "screen-001.window.txt",
-                                             "screen-002.png", "screen-002.txt", "screen-003.png", "screen-003.txt",
-                                             "screen-004.png", "screen-004.txt", "sounds.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"screen-001.png", "screen-001.seen.txt", "screen-001.txt",
+                                             "screen-001.window.txt", "screen-002.png", "screen-002.seen.txt",
+                                             "screen-002.txt", "screen-003.png", "screen-003.seen.txt", "screen-003.txt",
+                                             "screen-004.png", "screen-004.seen.txt", "screen-004.txt", "sounds.txt"}));
 
   // The start-up window covers the map for its first seconds: no box is visible then, and
   // the window's own texts are listed beside the picture, its safety advice among them. Once
@@ -57,6 +58,9 @@ TEST(ScreenTwin, EveryScreenshotHasItsBoxesAsTextAndTheSoundsAreListed) {
   const std::vector<std::string> startup = Lines(ReadFile(shots / "screen-001.window.txt"));
   EXPECT_NE(std::find(startup.begin(), startup.end(), "SAFETY ADVICE"), startup.end())
       << ReadFile(shots / "screen-001.window.txt");
+  // The window in front is seen, not only open: first the start-up window, later the map.
+  EXPECT_EQ(ReadFile(shots / "screen-001.seen.txt").rfind("seen | ", 0), 0u) << ReadFile(shots / "screen-001.seen.txt");
+  EXPECT_EQ(ReadFile(shots / "screen-004.seen.txt").rfind("seen | ", 0), 0u) << ReadFile(shots / "screen-004.seen.txt");
   const std::vector<std::string> last = Lines(ReadFile(shots / "screen-004.txt"));
   ASSERT_FALSE(last.empty()) << "no box in the last screenshot";
   for (const std::string& line : last) EXPECT_NE(line.find(" | "), std::string::npos) << line;

@@ -127,6 +127,10 @@ std::vector<std::string> ScenarioRun::ScriptPictureWindow(const std::string& nam
   return LinesOf((shotFolder_ / name).replace_extension(".window.txt"));
 }
 
+std::vector<std::string> ScenarioRun::ScriptPictureSight(const std::string& name) const {
+  return LinesOf((shotFolder_ / name).replace_extension(".seen.txt"));
+}
+
 std::vector<std::string> ScenarioRun::ScriptPictureMap(const std::string& name) const {
   return LinesOf((shotFolder_ / name).replace_extension(".map.txt"));
 }

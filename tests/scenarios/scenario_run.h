@@ -79,6 +79,10 @@ class ScenarioRun {
   // The texts of the window in front of the map (a dialog) in a picture of the script, one
   // per control; none when the map was not covered.
   std::vector<std::string> ScriptPictureWindow(const std::string& name) const;
+  // Whether a picture of the script shows each visible top-level window as it drew itself,
+  // front first: "seen | class | text" or "unseen: ... | class | text" (see the headless
+  // host's sight twin). A window that is open but painted over reads "unseen".
+  std::vector<std::string> ScriptPictureSight(const std::string& name) const;
   // The arrival heights the map shows at waypoints in a picture of the script, one
   // "waypoint | label" line each.
   std::vector<std::string> ScriptPictureMap(const std::string& name) const;

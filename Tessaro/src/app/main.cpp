@@ -122,6 +122,10 @@ int main(int argc, char** argv) {
   platform::gdi::SetScreenSize(kScreenWidth, kScreenHeight);
   platform::host::HostOptions hostOptions = platform::host::HostOptionsFrom(commandLine);
   hostOptions.realClock = true;  // the device link thread lives in real time
+  if (std::string why; !platform::host::PrepareScreenshotFolder(hostOptions, &why)) {
+    std::fprintf(stderr, "Tessaro: %s\n", why.c_str());
+    return 2;
+  }
   std::string error;
   auto host = platform::host::Host::Start(hostOptions, &error);
   if (!host) {

@@ -14,6 +14,7 @@
 #include "Tessaro/src/wizard/WizardPages.h"
 #include "Tessaro/src/wizard/WizardResources.h"
 #include "base/codepage.h"
+#include "kernel/dynamic_library.h"
 #include "ui/tooltip.h"
 
 // The unit its log records name.
@@ -23,6 +24,9 @@
 namespace {
 constexpr auto kPassPause = std::chrono::milliseconds(1000);
 constexpr DWORD kConnectWaitMs = 100;
+constexpr const char* kDeviceGone = "The device is no longer connected; nothing was installed.";
+// Shown for a store whose free space the device cannot tell, in place of a size.
+constexpr const char* kSizeUnknown = "size unknown";
 }  // namespace
 
 std::string FormatSize(unsigned long kb) {
@@ -59,6 +63,15 @@ BOOL CStepInstallPDA::OnInitDialog() {
 
 BOOL CStepInstallPDA::OnSetActive() {
   if (!doc.HasPDAActions()) return FALSE;
+  // Without the desktop's handheld link software no device can ever be reached: say so
+  // rather than wait on a link that cannot come.
+  HMODULE remoteApi = ::LoadLibrary(L"rapi.dll");
+  if (!remoteApi) {
+    DLOG_ERROR("rapi.dll not loaded, device page refused: %s", platform::LastLibraryErrorText().c_str());
+    AfxMessageBox(WizardText(109).c_str(), MB_OK | MB_ICONWARNING);
+    return FALSE;
+  }
+  ::FreeLibrary(remoteApi);
   sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   SetNextText(sheet, WizardText(103));
   SendMessage(UM_DEVICE_STATE, 0);
@@ -124,13 +137,20 @@ void CStepInstallPDA::LinkPass() {
   PostMessage(UM_DEVICE_STATE, 1);
 }
 
+DataTarget CStepInstallPDA::DeviceStore(int kind, const std::string& name, const std::string& store) const {
+  const uint32_t bytes = doc.FreeMemoryOf(store);
+  // All bits set: the device's helper could not tell the size in 32 bits.
+  if (bytes == 0xFFFFFFFFu) return {kind, name, 0, true};
+  return {kind, name, bytes / 1024, false};
+}
+
 void CStepInstallPDA::BuildTargets(bool connected) {
   std::vector<DataTarget> now;
   if (connected) {
-    now.push_back({2, platform::WideToAnsi(WizardText(116)), doc.FreeMemoryOf("\\") / 1024});
+    now.push_back(DeviceStore(2, platform::WideToAnsi(WizardText(116)), "\\"));
     std::vector<std::string> cards;
     if (link.EnumStorageCards(cards))
-      for (const std::string& card : cards) now.push_back({0, card, doc.FreeMemoryOf(card) / 1024});
+      for (const std::string& card : cards) now.push_back(DeviceStore(0, card, card));
   }
   // Cards in the PC's own readers take the files as they would lie on the device's card.
   for (std::string root = FirstDriveOfType(DRIVE_REMOVABLE); !root.empty();
@@ -152,10 +172,12 @@ void CStepInstallPDA::OnTargetsChanged() {
   unsigned long largest = 0;
   for (size_t i = 0; i < targets.size(); ++i) {
     const DataTarget& t = targets[i];
-    if (t.freeKB == 0) continue;
-    const std::wstring text = platform::AnsiToWide(t.name + " (" + FormatSize(t.freeKB) + ")");
+    if (t.freeKB == 0 && !t.sizeUnknown) continue;
+    const std::wstring text =
+        platform::AnsiToWide(t.name + " (" + (t.sizeUnknown ? std::string(kSizeUnknown) : FormatSize(t.freeKB)) + ")");
     combo_.AddItem(text, i);
-    if (t.freeKB > largest) {
+    // A store of unknown size is offered, but never proposed for being the largest.
+    if (!t.sizeUnknown && t.freeKB > largest) {
       largest = t.freeKB;
       select = text;
     }
@@ -233,8 +255,18 @@ bool CStepInstallPDA::StartInstall() {
   startedForConnection_ = true;
   std::string card;
   bool toDevice = true;
-  if (!ChooseTarget(card, toDevice)) return false;
-  if (toDevice && !monitor_.DeviceUp()) return false;
+  if (!ChooseTarget(card, toDevice)) {
+    DLOG_INFO("data target gone, install not started");
+    CInstDoc::ShowError({0, "The chosen data target is no longer there; nothing was installed. Choose a data target "
+                            "and press Install again."},
+                        m_hWnd);
+    return false;
+  }
+  if (toDevice && !monitor_.DeviceUp()) {
+    DLOG_INFO("device gone, install not started");
+    CInstDoc::ShowError({0, kDeviceGone}, m_hWnd);
+    return false;
+  }
   PdaInstall install(doc, link);
   bool appRunning = false;
   try {
@@ -243,8 +275,7 @@ bool CStepInstallPDA::StartInstall() {
     // The device went between the page's last look and the press: it can no longer tell
     // its folders, so nothing is started; the next pass shows it as gone.
     DLOG_ERROR("device gone, install not started: %s", error.text.c_str());
-    CInstDoc::ShowError({error.code, "The device is no longer connected; nothing was installed.\n" + error.text},
-                        m_hWnd);
+    CInstDoc::ShowError({error.code, std::string(kDeviceGone) + "\n" + error.text}, m_hWnd);
     return false;
   }
   if (appRunning) {

@@ -17,6 +17,7 @@ struct DataTarget {
   int kind = 0;  // 0 storage card in the device, 1 removable drive of the PC, 2 device main memory
   std::string name;
   unsigned long freeKB = 0;
+  bool sizeUnknown = false;  // the device could not tell its free space
   bool operator==(const DataTarget&) const = default;
 };
 
@@ -45,6 +46,8 @@ class CStepInstallPDA : public CInstallPage {
   void LinkThreadProc();
   void LinkPass();
   void BuildTargets(bool connected);
+  // A store of the device as a data target, its free space from the device's helper.
+  DataTarget DeviceStore(int kind, const std::string& name, const std::string& store) const;
   void StopLinkThread();
   bool StartInstall();
   // The card folder and whether the run goes to the device, from the chosen data target;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/last_error.h"
+#include "kernel/desktop_folder.h"
 #include "kernel/device_folder.h"
 #include "kernel/path_namespace.h"
 #include "kernel_test_folder.h"
@@ -105,6 +106,43 @@ TEST_F(DynamicLibraryTest, SystemLibraryIsBuiltIn) {
   EXPECT_EQ(GetProcAddress(core, "NoSuchEntry"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
   EXPECT_TRUE(FreeLibrary(core));
+}
+
+// The desktop's handheld link library loads only on a desktop that has the link software:
+// its drives.conf decides, the handheld itself never has it, and a desktop read later
+// without the line has it again.
+TEST_F(DynamicLibraryTest, RemoteApiLibraryLoadsOnlyOnADesktopWithTheLinkSoftware) {
+  kerneltest::ScratchFolder desk{"library_test_desk"};
+  struct Case {
+    const char* conf;
+    platform::PathNamespace space;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"", platform::PathNamespace::Desktop, true},
+      {"rapi=installed\n", platform::PathNamespace::Desktop, true},
+      {"rapi=absent\n", platform::PathNamespace::Desktop, false},
+      {"rapi=absent\n", platform::PathNamespace::Pocket, false},
+      {"", platform::PathNamespace::Pocket, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.conf) + (c.space == platform::PathNamespace::Desktop ? " desktop" : " pocket"));
+    std::ofstream(desk.path() / "drives.conf") << c.conf;
+    ASSERT_TRUE(platform::SetDesktopRoot(desk.path()));
+    platform::SetProcessNamespace(c.space);
+    HMODULE rapi = LoadLibrary(L"rapi.dll");
+    EXPECT_EQ(rapi != nullptr, c.loads);
+    EXPECT_EQ(GetModuleHandle(L"RAPI.DLL") != nullptr, c.loads);
+    if (rapi) {
+      EXPECT_EQ(GetProcAddress(rapi, "CeRapiInit"), nullptr);  // its functions are linked, not looked up
+      EXPECT_TRUE(FreeLibrary(rapi));
+    } else {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+      EXPECT_NE(platform::LastLibraryErrorText().find("rapi.dll"), std::string::npos);
+    }
+  }
+  platform::SetDesktopRemoteApi(true);
+  platform::SetProcessNamespace(platform::PathNamespace::Pocket);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "ui/menu.h"
 #include "recording_window.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -76,6 +80,31 @@ TEST(MenuTest, TrackPopupMenuChoosesByKeysSkipsGreyAndNests) {
     host.ResetQuit();
   }
   DestroyMenu(bar);
+}
+
+TEST(MenuTest, AnOpenMenuReadsAsItsEntriesWithTheHighlightedOneMarkedAndIsSeen) {
+  RegisterTaskMenu();
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("menu_sight_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  HeadlessHost host;
+  RecordingWindows windows;
+  windows.paintColour = [](HWND) { return RGB(0, 128, 0); };
+  HWND below = windows.Top(0, 0, 240, 320);
+  UpdateWindow(below);
+  HMENU bar = LoadMenu(nullptr, MAKEINTRESOURCE(139));
+  host.Script("key 40\nscreenshot " + (folder / "menu.png").string() + "\nkey 27\n");
+  EXPECT_EQ(TrackPopupMenu(GetSubMenu(bar, 0), TPM_RETURNCMD, 20, 20, 0, below, nullptr), 0);
+  host.RunPending();
+  host.ResetQuit();
+  std::ifstream in(folder / "menu.seen.txt");
+  std::string front, next;
+  std::getline(in, front);
+  std::getline(in, next);
+  EXPECT_EQ(front, "seen | #32768 | > WP insert");
+  EXPECT_EQ(next, "seen | RecordingWindow | top");
+  DestroyMenu(bar);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(MenuTest, ChosenCommandIsPostedToTheOwner) {

@@ -114,26 +114,19 @@ int main(int argc, char** argv) {
   // A script's waits pass as in a real run: the worker threads (the paint thread's start-up
   // countdown that loads the data, the position and tile threads) live in real time.
   options.realClock = true;
+  if (std::string why; !platform::host::PrepareScreenshotFolder(options, &why)) {
+    std::fprintf(stderr, "pSorvane: %s\n", why.c_str());
+    return 2;
+  }
   std::string error;
   auto host = platform::host::Host::Start(options, &error);
   if (!host) {
     std::fprintf(stderr, "pSorvane: %s\n", error.c_str());
     return 1;
   }
-  if (shotEvery > 0) {
-    std::error_code failed;
-    std::filesystem::create_directories(options.screenshots, failed);
-    if (failed) {
-      std::fprintf(stderr, "pSorvane: cannot make the screenshot folder %s: %s\n", options.screenshots.c_str(),
-                   failed.message().c_str());
-      return 1;
-    }
-  }
   // What the pilot would hear goes beside the screenshots of a headless run.
   const bool twins = host->IsHeadless() && !commandLine.Text("--screenshots").empty();
   if (twins) {
-    std::error_code failed;
-    std::filesystem::create_directories(options.screenshots, failed);
     StartSoundLog(options.screenshots, start);
     platform::host::SetScreenshotListener(&WriteScreenTwinNow);
   }

@@ -123,8 +123,7 @@ void AddControl(std::string& out, HWND control) {
 }  // namespace
 
 std::string FrontWindowTwinText() {
-  if (!ViewCoveredByAnotherWindow(pgMainWnd)) return {};
-  const HWND front = GetForegroundWindow();
+  const HWND front = WindowInFrontOfView(pgMainWnd);
   if (front == nullptr) return {};
   std::string text;
   AddLines(text, WindowText(front));

@@ -8,7 +8,11 @@
 //     covers the map view: that window's caption, then for each visible control in the
 //     window's order the text it shows, one line per line of text (empty lines left out);
 //     a combo box gives its chosen entry; a list box every entry, one per line, the
-//     selected one marked "> ".
+//     selected one marked "> ". A popup menu in front gives its entries, the highlighted
+//     one marked "> ".
+//   screen-NNN.seen.txt beside it (written by the headless host): for every visible
+//     top-level window whether the picture shows what it drew ("seen") or it is open but
+//     painted over ("unseen: ..."), front first; see host/headless.h.
 //   screen-NNN.map.txt beside it while the map screen shows arrival heights at waypoints:
 //     one line per label, "waypoint | label" ("Velmark | --114 m" below the safety altitude).
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gdi/surface.h"
+#include "host/headless.h"
 #include "image/png_writer.h"
 #include "pocket/map/paint_lock.h"
 #include "screen_twin.h"
@@ -63,4 +64,6 @@ void CScreenshotClock::TakeScreenshot(int number) {
     std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", path.c_str());
   else if (!WriteMapArrivalsTwin(folder_ / name, arrivals))
     std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", path.c_str());
+  else if (!platform::host::WriteWindowSightTwin(folder_ / name, picture))
+    std::fprintf(stderr, "pSorvane: cannot write the window sight of %s\n", path.c_str());
 }

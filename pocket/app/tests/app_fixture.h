@@ -45,6 +45,13 @@ inline void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// The English build presets feet, knots and nautical miles on a fresh start; a test that
+// works in metres, m/s and km chooses them as a pilot would on the units pages.
+inline void UseMetricUnits() {
+  static constexpr int kMetric[6] = {5, 5, 1, 4, 0, 12};  // m, m, km, m/s, km/h, kg
+  for (int i = 0; i < 6; ++i) gUnitChoice[i] = kMetric[i];
+}
+
 class AppTest : public ::testing::Test {
  protected:
   static std::vector<std::wstring>& Messages() {

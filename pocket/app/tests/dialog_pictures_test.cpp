@@ -123,6 +123,28 @@ TEST_F(DialogPictureTest, MapLayerDialogStandsOnTheDialogColour) {
   EXPECT_EQ(shot.Count(RGB(255, 255, 255), 239, 0, 240, 260), 0);
 }
 
+TEST_F(DialogPictureTest, HotSpotsDialogStandsOnTheDialogColour) {
+  // The entry does nothing before the data are loaded.
+  struct Loaded {
+    BOOL was = bogStartupDataLoaded;
+    Loaded() { bogStartupDataLoaded = TRUE; }
+    ~Loaded() { bogStartupDataLoaded = was; }
+  } loaded;
+  Drive(10, "screenshot hotspots.png\n" + TapDlu(20, 99));  // "Hot spots", Esc
+  const ScreenPicture shot("hotspots.png");
+  ASSERT_TRUE(shot.Valid());
+  // "wind from" over the radio buttons, and the ground between the rows and the buttons
+  // (only the radio buttons' insides and the zoom level's box may be white).
+  RECT heading{2, 2, 84, 11}, ground{2, 72, 84, 90};
+  MapDialogRect(nullptr, &heading);
+  MapDialogRect(nullptr, &ground);
+  EXPECT_EQ(shot.Count(RGB(255, 255, 255), heading.left, heading.top, heading.right, heading.bottom), 0);
+  EXPECT_GE(shot.TallestInkRun(heading.left, heading.top, heading.right, heading.bottom), 7);
+  EXPECT_EQ(shot.Count(crDialogBackground, ground.left, ground.top, ground.right, ground.bottom),
+            (ground.right - ground.left) * (ground.bottom - ground.top));
+  EXPECT_LT(shot.Count(RGB(255, 255, 255), 0, 0, shot.Width(), shot.Height()), shot.Width() * shot.Height() / 10);
+}
+
 TEST_F(DialogPictureTest, ChecklistChoiceHasItsHeading) {
   ASSERT_NE(pgChecklist, nullptr);
   pgChecklist->iNameCount = 2;

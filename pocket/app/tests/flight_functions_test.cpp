@@ -278,6 +278,7 @@ TEST_F(FlightFunctions, TheMagnifiedTrackDrawsEveryFixThatMovesAPixelThere) {
 
 TEST_F(FlightFunctions, ChecklistItemsShowTheAltitudeAndQnhOfTheFlight) {
   Replay(100, [] {}, [] {
+  UseMetricUnits();
   const CString text = ExpandChecklistItem(L"%ALT% / %QNH%", CurrentChecklistValues());
   CString expected;
   expected.Format(L"%.0f m / %.1f hPa", gFixes.GetAltitude(0, -1, TRUE), gFixes.fQnh);

@@ -348,7 +348,7 @@ TEST_F(ChecklistCommandTest, AskedForWithoutAChoiceTheSelectionComesFirst) {
   // The selection's OK takes the first name; in the checklist, OK twice, then Esc.
   Run(TapDlu(70, 97) + TapDlu(73, 97) + TapDlu(73, 97) + TapDlu(11, 97));
   EXPECT_EQ(pgChecklist->iItemCount, 7);
-  EXPECT_EQ(pgChecklist->asItems[2], CString(L"Polar: %POLAR%, bugs %BUGS% %"));
+  EXPECT_EQ(pgChecklist->asItems[2], CString(L"Polar: %POLAR%, bugs %BUGS%"));
   EXPECT_EQ(pgChecklist->aiItemLinks[2], 9);
   EXPECT_EQ(pgChecklist->iPending, -1);  // given up: the next run asks again
   EXPECT_FALSE(bogChecklistOpen);

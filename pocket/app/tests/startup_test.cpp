@@ -67,6 +67,17 @@ TEST_F(AppTest, WithoutSettingsFileTheOldVersionDefaultsApply) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(gOptimisationActive[i], expected[i]) << i;
 }
 
+TEST_F(AppTest, TheStringTableNamesTheLanguageAndTheDeviceKinds) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(sgLanguage, L"English");
+  EXPECT_EQ(gDeviceTypeNames[0], L"<User defined>");
+  EXPECT_EQ(gDeviceTypeNames[17], L"Flarm with TR-DVS");
+  for (int kind = 0; kind < 23; ++kind) EXPECT_FALSE(gDeviceTypeNames[kind].IsEmpty()) << kind;
+  // A fresh start of the English build: ft, ft, NM, kts, kts, lbs.
+  const int english[6] = {6, 6, 2, 8, 7, 13};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(gUnitChoice[i], english[i]) << i;
+}
+
 TEST_F(AppTest, SettingsOfThisVersionKeepTheirOptionsAndAskNothing) {
   ASSERT_TRUE(Start());
   igCircleMode = 5;

@@ -82,6 +82,7 @@ TEST_F(TaskContextTest, InsertAtTheLongPressThenDeleteAndEmptyTheTask) {
 }
 
 TEST_F(TaskContextTest, ConfigWpEditsTheZoneOfTheSelectedPointAndTheTaskIsComputedAgain) {
+  UseMetricUnits();  // "+ +" adds 10 km
   Choose(32814);
   Choose(32815);  // point 1: a check point of 1 km
   ASSERT_EQ(links_.SelectedTaskPoint(), 1);

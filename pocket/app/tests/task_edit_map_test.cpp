@@ -115,6 +115,7 @@ TEST_F(TaskEditMap, TheActiveTaskNamesTheNavigationBoxes) {
 TEST_F(TaskEditMap, AMarkerDraggedOntoAWaypointSnapsAndTheChangeIsSavedOnLeaving) {
   Run(kOpenTaskEditing);
   ASSERT_EQ(pgDisplay->cTaskEditMode, 1) << "task editing did not start from the menu";
+  EXPECT_FALSE(pgDisplay->boMiddleThumbsShown) << "the middle boxes cover the task points";
   Frame("1_editing");
   ASSERT_GE(pgDisplay->iTaskLabelCount, 3);
   ASSERT_GE(pgTasks->tasks[0].count, 3);
@@ -151,10 +152,8 @@ TEST_F(TaskEditMap, AMarkerDraggedOntoAWaypointSnapsAndTheChangeIsSavedOnLeaving
   EXPECT_EQ(pgTasks->tasks[0].points[1].waypoint.name, gWaypoint[target].name);
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), L"Select '" + gWaypoint[target].name.Str() + L"' as turnpoint?");
-  // A snapped point is locked: its marker carries the lock (the middle boxes are put away
-  // to see it).
+  // A snapped point is locked: its marker carries the lock.
   EXPECT_TRUE(pgTasks->tasks[0].points[1].locked);
-  pgDisplay->boMiddleThumbsShown = FALSE;
   Frame("3_snapped");
   // The marker to the middle of the screen, clear of the boxes at the top and bottom.
   const POINT middle = Centre(pgDisplay->arcTaskLabels[1]);
@@ -167,11 +166,11 @@ TEST_F(TaskEditMap, AMarkerDraggedOntoAWaypointSnapsAndTheChangeIsSavedOnLeaving
   for (int y = marker.top - 16; y < marker.bottom + 16; ++y)
     for (int x = marker.left - 16; x < marker.right + 16; ++x) lockPixels += GetPixel(screen, x, y) == RGB(255, 255, 0);
   EXPECT_GT(lockPixels, 20);
-  pgDisplay->boMiddleThumbsShown = TRUE;
 
   // The corner ends the editing; the pilot keeps the change.
   Run("tap 236 4\n");
   EXPECT_EQ(pgDisplay->cTaskEditMode, 0);
+  EXPECT_TRUE(pgDisplay->boMiddleThumbsShown) << "the middle column as the pilot had it";
   const std::string file = ReadText(root_ / "qv_Data" / "turnpoint.txt");
   EXPECT_EQ(pgTasks->tasks[1].points[1].waypoint.name, gWaypoint[target].name);
   std::string name;

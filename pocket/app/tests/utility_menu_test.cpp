@@ -35,6 +35,7 @@ TEST_F(UtilityMenuTest, EachEntryOpensItsDialog) {
 
 TEST_F(UtilityMenuTest, MacCreadyAndWindEntriesActOnTheProgramsFlightObjects) {
   StartQuiet();
+  UseMetricUnits();  // MacCready steps by 0.1 m/s
   ASSERT_NE(pgPolar, nullptr);
   ASSERT_NE(pgWind, nullptr);
   pgPolar->SetMacCready(1.0f);

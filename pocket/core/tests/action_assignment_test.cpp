@@ -56,7 +56,7 @@ TEST_F(AssignmentTest, DefaultsOfBothKeyLayouts) {
   const int standard[9] = {38, 40, 5, 44, 42, 43, 32, 41, 23};
   for (int c = 0; c < 9; ++c) EXPECT_EQ(Entry(1, c), standard[c]) << c;
   EXPECT_EQ(Entry(0, 4), 53);
-  EXPECT_EQ(Entry(4, 5), -1);
+  EXPECT_EQ(Entry(4, 5), 29);  // the middle info-box column on and off
   EXPECT_EQ(Entry(7, 5), 58);
   EXPECT_EQ(Entry(3, 8), 24);
   EXPECT_EQ(Entry(5, 8), 25);

@@ -142,6 +142,41 @@ TEST_F(RecoveryTest, AShortRecoveredFlightGoesOnWithoutASecondHeader) {
   EXPECT_EQ(Lines(after).back().substr(0, 7), "B100029");
 }
 
+TEST_F(RecoveryTest, RecordsMadeBeforeTheTaskIsSelectedFollowTheirHeader) {
+  rec_->HoldUntilTaskSelected();
+  Fly(12);  // fixes 5..11: a header and seven B records, held
+  EXPECT_EQ(RecText(), "");
+  rec_->TaskSelected();
+  const std::vector<std::string> lines = Lines(RecText());
+  ASSERT_EQ(lines.size(), 8u + 7u);
+  EXPECT_EQ(lines[0].substr(0, 4), "AXQZ");
+  for (size_t i = 1; i < 8; ++i) EXPECT_EQ(lines[i][0], 'H') << i;
+  for (int k = 0; k < 7; ++k) {  // the fixes of 10:00:05 to 10:00:11, in order
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "B1000%02d", 5 + k);
+    EXPECT_EQ(lines[size_t(8 + k)].substr(0, 7), expected);
+  }
+  // From then on every record goes to the file at once.
+  ASSERT_EQ(AddStep(20), 1);
+  EXPECT_EQ(Lines(RecText()).back().substr(0, 7), "B100020");
+}
+
+TEST_F(RecoveryTest, ARecoveredFlightHeldAtStartUpGoesOnWithoutASecondHeader) {
+  Fly(12);
+  const std::string file = RecText();
+  rec_->HoldUntilTaskSelected();
+  RecoverYes();
+  for (int i = 20; i < 30; ++i) ASSERT_EQ(AddStep(i), 1) << i;
+  EXPECT_EQ(RecText(), file);
+  rec_->TaskSelected();
+  const std::string after = RecText();
+  EXPECT_EQ(after.substr(0, file.size()), file);
+  int headers = 0;
+  for (const std::string& line : Lines(after)) headers += line[0] == 'A';
+  EXPECT_EQ(headers, 1);
+  EXPECT_EQ(Lines(after).back().substr(0, 7), "B100029");
+}
+
 TEST_F(RecoveryTest, BothClimbFieldsComeBackAsWritten) {
   WriteRec(RecorderB("100000", 0) + "\r\n" + RecorderB("100004", 1, "0051000520523488") + "\r\n");
   RecoverYes();

@@ -1,5 +1,7 @@
 #include "PDA/qv_connect/src/app/declaration_sheet.h"
 
+#include "PDA/qv_connect/src/common/debug_log.h"
+
 #include "PDA/qv_connect/src/app/fdr_document.h"
 #include "PDA/qv_connect/src/app/main_property_sheet.h"
 #include "PDA/qv_connect/src/app/progress_dlg.h"
@@ -112,8 +114,14 @@ void CDeclarationSheet::UpdateRouteDisplay() {
   if (m_hWnd == nullptr) return;
   const RoutePtr route = m_document->GetDeclaration().GetRoute();
   if (route) {
+    const CString length = FormatDistance(route->GetLength(), true, kUnitDefault, L"%3.1f");
     m_routeLabel.SetText(route->GetName());
-    m_lengthLabel.SetText(FormatDistance(route->GetLength(), true, kUnitDefault, L"%3.1f"));
+    m_lengthLabel.SetText(length);
+    const CString shown = route->GetName() + L", " + length;
+    if (shown != m_shownRoute) {
+      m_shownRoute = shown;
+      QV_LOG_INFO(L"declared route shown: %s", shown.GetString());
+    }
   }
   if (CWnd* edit = GetDlgItem(IDC_DECL_EDIT)) edit->EnableWindow(route && m_document->GetDatabase().GetRouteCount() > 0);
   m_routeLabel.SetFontBold(true);
@@ -173,7 +181,9 @@ void CDeclarationSheet::ChooseRoute() {
 
 void CDeclarationSheet::EditRoute() {
   CEditRouteDlg dialog(m_document, m_document->GetRouteId(), nullptr);
-  if (dialog.DoModal() == IDOK) UpdateRouteDisplay();
+  dialog.DoModal();
+  // The dialog changes the route at once, however it is closed: the page shows it as it is.
+  UpdateRouteDisplay();
 }
 
 void CDeclarationSheet::NewRoute() {

@@ -55,6 +55,7 @@ class CDeclarationSheet : public CFDRPropertyPage {
 
   CTextLabel m_routeLabel;
   CTextLabel m_lengthLabel;
+  CString m_shownRoute;  // what the labels show, logged when it changes
 };
 
 void RegisterDeclarationResources();

@@ -179,6 +179,18 @@ bool CFDRDocument::LoadDatabase(const CString& fileName, bool force) {
   return true;
 }
 
+bool CFDRDocument::ChangeTurnpointFile(const CString& fileName, const CString& filterName) {
+  const FileFilterPtr filter = m_database.FindFilterByName(filterName);
+  if (!filter || !m_database.LoadWith(fileName, filter)) {
+    QV_LOG_ERROR(L"%s is not a %s file: the turnpoints of %s stay", fileName.GetString(), filterName.GetString(),
+                 m_database.GetFileName().GetString());
+    return false;
+  }
+  m_tpFilter.Set(filterName);
+  m_tpFileName.Set(fileName);
+  return true;
+}
+
 void CFDRDocument::SetTpFilter(const CString& name) {
   m_tpFilter.Set(name);
   FileFilterPtr filter = m_database.FindFilterByName(name);

@@ -42,6 +42,10 @@ class CFDRDocument {
   // the internal data folder.
   CString DefaultTurnpointFile(const CString& extension) const;
   void SetTpFilter(const CString& name);
+  // Makes `fileName`, read by the filter named `filterName`, the turnpoint file: only when
+  // the filter reads it whole are the database, the reader and both settings changed; a
+  // file the reader refuses leaves the working file, its reader and the settings as they were.
+  bool ChangeTurnpointFile(const CString& fileName, const CString& filterName);
 
   CString GetFlightFolder() const { return m_flightFolder.Get(); }
   bool SetFlightFolder(const CString& folder) { return m_flightFolder.Set(folder); }

@@ -2,6 +2,7 @@
 
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_path_parts.h"
+#include "PDA/qv_connect/src/data/airspace_record.h"
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "kernel/sync.h"
 #include "ui/message_box.h"
@@ -356,5 +357,10 @@ SerErrorCode CFDRInterface::UploadAirspace(CAirspaceSet& airspaces, IDriverProgr
   QV_LOG_INFO(L"Uploadairpsace...");
   CSingleLock guard(&m_lock, TRUE);
   if (m_state != kConnected) return SER_ERR_NoDevice;
+  // A recorder's airspace is replaced whole: an empty set would only erase it.
+  if (airspaces.m_airspaces.empty()) {
+    QV_LOG_ERROR(L"no airspace to upload, the recorder keeps its own");
+    return SER_ERR_Parameter;
+  }
   return GetCurrentDriver()->UploadAirspace(airspaces, progress);
 }

@@ -128,6 +128,24 @@ int CFDRListCtrl::InsertColumn(UINT titleId, int widthInM, int alignment) {
   return InsertColumn(LoadText(titleId), widthInM, alignment);
 }
 
+void CFDRListCtrl::FitColumnToTexts(int column) {
+  const int width = GetColumnWidth(column);
+  SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+  if (GetColumnWidth(column) < width) SetColumnWidth(column, width);
+}
+
+void CFDRListCtrl::StretchColumn(int column) {
+  CHeaderCtrl* header = GetHeaderCtrl();
+  if (header == nullptr) return;
+  RECT client{};
+  GetClientRect(&client);
+  int others = 0;
+  for (int i = 0; i < header->GetItemCount(); ++i)
+    if (i != column) others += GetColumnWidth(i);
+  const int rest = client.right - client.left - others;
+  if (rest > 0) SetColumnWidth(column, rest);
+}
+
 void CFDRListCtrl::SaveColumnWidths() {
   if (m_viewNumber == 0 || m_hWnd == nullptr) return;
   CIniStore* ini = GetGlobalIni();

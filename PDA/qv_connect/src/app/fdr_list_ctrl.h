@@ -41,6 +41,11 @@ class CFDRListCtrl : public CListCtrl {
   int InsertColumn(UINT titleId, int widthInM, int alignment = LVCFMT_LEFT);
   void SaveColumnWidths();
   void DeleteAllColumns();
+  // Widens `column` when its title or a text of its rows would be cut; never narrows it.
+  void FitColumnToTexts(int column);
+  // Gives `column` what the other columns leave of the list's width (the list shows no
+  // horizontal scroll bar, so the columns beside it stay in view).
+  void StretchColumn(int column);
 
   int AddItem(const CString& text, int data);
   int FindItemByData(int data) const;

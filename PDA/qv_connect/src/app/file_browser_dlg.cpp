@@ -124,6 +124,8 @@ void CFileBrowserDlg::AddFileType(const CString& description, const CString& ext
 BOOL CFileBrowserDlg::OnInitDialog() {
   CWaitCursor wait;
   CHeaderDialog::OnInitDialog();
+  // A full page: the sheet's own command bar must not show under the chooser's.
+  MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   m_commandBar = CommandBar_Create(nullptr, m_hWnd, 0xE800);
   std::vector<TBBUTTON> buttons = {
       {0, ID_BROWSER_OK, 0, TBSTYLE_BUTTON, 0, reinterpret_cast<INT_PTR>(QvText(L"OK"))},
@@ -291,7 +293,17 @@ void CFileBrowserDlg::FillFileList() {
     ::FindClose(find);
   }
   SortFiles();
+  FitNameColumn();
   m_list.SetRedraw(TRUE);
+}
+
+void CFileBrowserDlg::FitNameColumn() {
+  // The names get what size and date leave of the width, and are never cut.
+  RECT client{};
+  m_list.GetClientRect(&client);
+  const int rest = client.right - client.left - m_list.GetColumnWidth(1) - m_list.GetColumnWidth(2);
+  m_list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+  if (m_list.GetColumnWidth(0) < rest) m_list.SetColumnWidth(0, rest);
 }
 
 int CFileBrowserDlg::CompareRows(LPARAM a, LPARAM b, LPARAM self) {

@@ -95,6 +95,7 @@ class CFileBrowserDlg : public CHeaderDialog {
   int AddSubfolders(const CString& path, HTREEITEM parent);
   void Expanding(HTREEITEM item);
   void FillFileList();
+  void FitNameColumn();
   void SortFiles();
   void UpdateCommandBar();
   static int CompareRows(LPARAM a, LPARAM b, LPARAM self);

@@ -74,6 +74,8 @@ void CFlightSheet::FillList() {
     m_list.SetItemText(row, 2, FormatTime(entry.GetEndTime().ToTm(), timeFormat));
     m_list.SetItemText(row, 3, entry.GetPilot());
   }
+  // The date and the times are read whole, "PM" included.
+  for (int column = 0; column < 3; ++column) m_list.FitColumnToTexts(column);
 }
 
 void CFlightSheet::UpdateDownloadButton() {

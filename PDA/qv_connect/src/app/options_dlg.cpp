@@ -5,6 +5,7 @@
 #include "PDA/qv_connect/src/app/database_guard.h"
 #include "PDA/qv_connect/src/app/fdr_document.h"
 #include "PDA/qv_connect/src/app/file_choosers.h"
+#include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/ser_error.h"
 #include "ui/command_bar.h"
@@ -21,6 +22,12 @@ constexpr int kBaudOrder[] = {64, 1, 2, 4, 8, 16, 32};
 DialogItemTemplate Item(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
   return DialogItemTemplate{cls, QvText(text), id, static_cast<DWORD>(style | WS_VISIBLE), x, y, cx, cy};
 }
+CString LoadText(UINT id) {
+  wchar_t buffer[256] = {};
+  ::LoadString(nullptr, id, buffer, 256);
+  return buffer;
+}
+
 DialogItemTemplate Hidden(LPCTSTR cls, LPCTSTR text, int id, DWORD style, short x, short y, short cx, short cy) {
   return DialogItemTemplate{cls, QvText(text), id, style, x, y, cx, cy};
 }
@@ -122,17 +129,21 @@ BOOL CFoldersPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       ReadFields();
       int row = 0;
       const CString path = BrowseForFileOfTypes(m_document->GetDatabase(), row);
-      if (!path.IsEmpty()) {
-        m_tpFile = path;
-        // The reader of the chosen type is stored too, so the file loads again at the next start.
-        CFDRDatabase& database = m_document->GetDatabase();
-        const int filter = row == 0 ? 0 : row - 1;
-        if (filter < database.GetFilterCount()) {
-          AskToSaveChangedDatabase(*m_document, m_hWnd);
-          m_document->SetTpFilter(database.GetFilter(filter)->GetName());
-          m_typeCombo.SelectText(database.GetFilter(filter)->GetName());
+      CFDRDatabase& database = m_document->GetDatabase();
+      const int filter = row == 0 ? 0 : row - 1;
+      if (!path.IsEmpty() && filter < database.GetFilterCount()) {
+        // The reader of the chosen type is stored with the file, so the file loads again at
+        // the next start; a file that reader refuses changes neither.
+        const CString reader = database.GetFilter(filter)->GetName();
+        AskToSaveChangedDatabase(*m_document, m_hWnd);
+        if (m_document->ChangeTurnpointFile(path, reader)) {
+          m_tpFile = path;
+          m_typeCombo.SelectText(reader);
+        } else {
+          CString text;
+          text.Format(LoadText(IDS_LOAD_FAILED), path.GetString());
+          ::MessageBox(m_hWnd, text, LoadText(IDS_APP_TITLE), MB_OK | MB_ICONSTOP);
         }
-        m_document->LoadDatabase(path, false);
       }
       WriteFields();
       return TRUE;

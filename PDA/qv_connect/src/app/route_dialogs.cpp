@@ -44,9 +44,11 @@ void RegisterRouteDialogResources() {
       IDD_EDIT_ROUTE,
       {page, 0, 0, 86, 100, QvText(L"Edit route"),
        {Item(WC_LISTVIEW, L"", IDC_POINT_LIST, list | LVS_SINGLESEL, 2, 2, 82, 78),
-        Item(WC_BUTTON, L"Change", IDC_POINT_CHANGE, BS_PUSHBUTTON | WS_TABSTOP, 2, 84, 26, 12),
-        Item(WC_BUTTON, L"Delete", IDC_POINT_DELETE, BS_PUSHBUTTON | WS_TABSTOP, 30, 84, 26, 12),
-        Item(WC_BUTTON, L"Insert", IDC_POINT_INSERT, BS_PUSHBUTTON | WS_TABSTOP, 58, 84, 26, 12)}});
+        Item(WC_BUTTON, L"Change", IDC_POINT_CHANGE, BS_PUSHBUTTON | WS_TABSTOP, 2, 84, 19, 12),
+        Item(WC_BUTTON, L"Delete", IDC_POINT_DELETE, BS_PUSHBUTTON | WS_TABSTOP, 23, 84, 19, 12),
+        Item(WC_BUTTON, L"Insert", IDC_POINT_INSERT, BS_PUSHBUTTON | WS_TABSTOP, 44, 84, 19, 12),
+        // The pocket's Done button is not on this screen: the dialog has its own way out.
+        Item(WC_BUTTON, L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 65, 84, 19, 12)}});
   platform::ui::RegisterDialogTemplate(
       IDD_SELECT_TURNPOINT,
       {page, 0, 0, 86, 100, QvText(L"Select turnpoint"),

@@ -54,15 +54,21 @@ void CRoutePointListCtrl::Fill(const CRoute* route) {
   InsertColumn(IDS_COL_NAME, 10);
   InsertColumn(IDS_COL_LENGTH, 5, 1);
   InsertColumn(IDS_COL_COURSE, 5, 1);
-  if (route == nullptr || route->GetPointCount() == 0) return;
-  const int count = route->GetPointCount();
+  if (route != nullptr && route->GetPointCount() > 0) AddPointRows(*route);
+  // Roles, lengths, courses and their titles are read whole; the names get the rest.
+  for (int column : {0, 2, 3}) FitColumnToTexts(column);
+  StretchColumn(1);
+}
+
+void CRoutePointListCtrl::AddPointRows(const CRoute& route) {
+  const int count = route.GetPointCount();
   for (int i = 0; i < count; ++i) {
-    const TurnpointPtr& point = route->GetPoint(i);
-    const int row = AddItem(RoleText(route->GetPointRole(i)), point ? point->m_id : 0);
+    const TurnpointPtr& point = route.GetPoint(i);
+    const int row = AddItem(RoleText(route.GetPointRole(i)), point ? point->m_id : 0);
     if (!point) continue;
     SetItemText(row, 1, point->m_name);
-    if (i + 1 < count && route->GetPoint(i + 1)) {
-      const CTurnpoint& next = *route->GetPoint(i + 1);
+    if (i + 1 < count && route.GetPoint(i + 1)) {
+      const CTurnpoint& next = *route.GetPoint(i + 1);
       const double metres = GeoDistance(point->m_latitude, point->m_longitude, next.m_latitude, next.m_longitude);
       const double course = GeoBearing(point->m_latitude, point->m_longitude, next.m_latitude, next.m_longitude);
       SetItemText(row, 2, FormatDistance(metres, false, kUnitDefault, L"%3.1f"));
@@ -70,7 +76,7 @@ void CRoutePointListCtrl::Fill(const CRoute* route) {
     }
   }
   const int total = AddItem(L"", count);
-  SetItemText(total, 2, FormatDistance(route->GetLength(), false, kUnitDefault, L"%3.1f"));
+  SetItemText(total, 2, FormatDistance(route.GetLength(), false, kUnitDefault, L"%3.1f"));
 }
 
 void CTurnpointListCtrl::Fill(const CFDRDatabase& database) {

@@ -33,6 +33,9 @@ class CRoutePointListCtrl : public CFDRListCtrl {
   void Fill(const CRoute* route);
   // The role's text: 1 takeoff ... 32; empty for anything else.
   static CString RoleText(int role);
+
+ private:
+  void AddPointRows(const CRoute& route);
 };
 
 class CTurnpointListCtrl : public CFDRListCtrl {

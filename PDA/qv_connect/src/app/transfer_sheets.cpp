@@ -148,9 +148,16 @@ void CAirspaceSheet::Send() {
     SerErrorCode answer = SER_ERR_Ok;
     CAirspaceSet airspaces;
     const bool imported = ImportAirspaceFile(airspaces, m_fileName, progress);
-    if (imported) answer = m_document->GetInterface().UploadAirspace(airspaces, progress);
-    // A file the import rejects is only logged.
-    if (!imported) QV_LOG_ERROR(L"loading airspace %s", m_fileName.GetString());
+    if (imported && !airspaces.m_airspaces.empty()) {
+      answer = m_document->GetInterface().UploadAirspace(airspaces, progress);
+    } else {
+      // Nothing goes to the recorder, whose airspace stays as it was; the pilot is told.
+      QV_LOG_ERROR(L"loading airspace %s", m_fileName.GetString());
+      CString text;
+      text.Format(LoadText(IDS_LOAD_FAILED), m_fileName.GetString());
+      QV_LOG_ERROR(L"%s", text.GetString());
+      ::MessageBox(m_hWnd, text, LoadText(IDS_APP_TITLE), MB_OK | MB_ICONERROR);
+    }
     return answer;
   });
 }

@@ -11,7 +11,7 @@
 #include "PDA/qv_connect/src/app/text_label.h"
 #include "PDA/qv_connect/src/common/ser_error.h"
 
-class CAirspaceSet;
+struct CAirspaceSet;
 class CFDRInterface;
 class IDriverProgress;
 

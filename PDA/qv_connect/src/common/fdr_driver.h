@@ -15,7 +15,7 @@
 class CFlightDirList;
 class CDeclaration;
 class CFDRDatabase;
-class CAirspaceSet;
+struct CAirspaceSet;
 
 // Capability bits of CDriverInfo::capabilities: each one selects a page of the program.
 enum : int {

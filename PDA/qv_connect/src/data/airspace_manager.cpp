@@ -44,10 +44,20 @@ bool CAirspaceManager::Import(const CString& path, CAirspaceSet& airspaces, IDri
     qvdata::LogError(L"Import %s, opening file ec=%d", path.GetString(), int(GetLastError()));
     return false;
   }
+  DWORD sizeHigh = 0;
+  const bool empty = GetFileSize(file, &sizeHigh) == 0 && sizeHigh == 0;
   CFileTokenizer lines(file);
-  const bool result = reader->Import(lines, airspaces);
-  if (!result) qvdata::LogError(L"Import %s, invalid data", path.GetString());
+  bool result = reader->Import(lines, airspaces);
   CloseHandle(file);
+  if (!result) {
+    qvdata::LogError(L"Import %s, invalid data", path.GetString());
+  } else if (airspaces.m_airspaces.empty() && !empty) {
+    // A file with text but not one airspace is not an airspace file (or not one this reader
+    // understands): taking it as "no airspace" would let a recorder's airspace be replaced
+    // by nothing.
+    qvdata::LogError(L"Import %s, no airspace found", path.GetString());
+    result = false;
+  }
   return result;
 }
 

@@ -26,8 +26,9 @@ class CAirspaceManager {
   // The manager owns the filter from then on.
   void AddFilter(CAirspaceFilter* filter);
   // Empties the set, then reads the file with the first reader whose extension matches
-  // (ignoring case). False when no reader matches, the file cannot be opened or the
-  // reader rejects it; the set then holds what the reader had added.
+  // (ignoring case). False when no reader matches, the file cannot be opened, the reader
+  // rejects it or a file that is not empty yields no airspace; the set then holds what the
+  // reader had added.
   bool Import(const CString& path, CAirspaceSet& airspaces, IDriverProgress* progress);
 
  private:

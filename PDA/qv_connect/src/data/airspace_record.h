@@ -48,5 +48,6 @@ struct CAirspaceSet {
   std::vector<AirspaceRecord> m_airspaces;
 };
 
-// Widens the airspace's bounding box by the element and appends a copy of it.
+// Widens the airspace's bounding box to hold the element (the whole curve of an arc, the
+// whole circle) and appends a copy of it.
 void AddAirspaceElement(AirspaceRecord& airspace, const AirspaceElement& element);

@@ -80,29 +80,46 @@ bool CFDRDatabase::RemoveRoute(int id) {
   return true;
 }
 
-bool CFDRDatabase::Load(const CString& path) {
-  ClearTurnpointsAndRoutes();
-  const CString filterName = m_currentFilter.IsNull() ? CString() : m_currentFilter->GetName();
+bool CFDRDatabase::ReadFile(const CString& path, const FileFilterPtr& filter, CTurnpointList& turnpoints,
+                            CRouteList& routes) {
+  const CString filterName = filter.IsNull() ? CString() : filter->GetName();
   qvdata::LogInfo(L"load tp and rte: %s with driver %s", path.GetString(), filterName.GetString());
-  HANDLE file = m_currentFilter.IsNull()
-                    ? INVALID_HANDLE_VALUE
-                    : CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = filter.IsNull() ? INVALID_HANDLE_VALUE
+                                : CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     qvdata::LogError(L"loading tp and rte: %s with driver %s", path.GetString(), filterName.GetString());
     return false;
   }
   CFileTokenizer reader(file);
-  const bool result = m_currentFilter->Read(reader, m_turnpoints, m_routes);
+  const bool result = filter->Read(reader, turnpoints, routes);
   CloseHandle(file);
   if (result) {
-    m_turnpoints.SortByName();
-    m_fileName = path;
+    turnpoints.SortByName();
   } else {
     qvdata::LogError(L"loading tp and rte: %s with driver %s", path.GetString(), filterName.GetString());
   }
+  return result;
+}
+
+bool CFDRDatabase::Load(const CString& path) {
+  ClearTurnpointsAndRoutes();
+  const bool result = ReadFile(path, m_currentFilter, m_turnpoints, m_routes);
+  if (result) m_fileName = path;
   m_modified = false;
   return result;
+}
+
+bool CFDRDatabase::LoadWith(const CString& path, const FileFilterPtr& filter) {
+  CTurnpointList turnpoints;
+  CRouteList routes;
+  if (!ReadFile(path, filter, turnpoints, routes)) return false;
+  m_turnpoints = turnpoints;
+  m_routes = routes;
+  m_currentFilter = filter;
+  m_fileName = path;
+  m_modified = false;
+  return true;
 }
 
 bool CFDRDatabase::Save(const CString& path) {

@@ -65,6 +65,10 @@ class CFDRDatabase {
   // remembered file name changes only when a load or save succeeded.
   bool Load(const CString& path);
   bool Save(const CString& path);
+  // Reads `path` with `filter` and, only when the whole file was read, replaces the
+  // turnpoints and routes with it and makes `filter` the current one; a file the filter
+  // refuses changes nothing.
+  bool LoadWith(const CString& path, const FileFilterPtr& filter);
 
   // Gives every turnpoint whose short name is empty or longer than `limit` a new one that
   // fits and is unique. A limit of 0 or below (a recorder that reports none) is no limit.
@@ -72,6 +76,9 @@ class CFDRDatabase {
   void BuildShortName(CTurnpoint& turnpoint, int limit);
 
  private:
+  static bool ReadFile(const CString& path, const FileFilterPtr& filter, CTurnpointList& turnpoints,
+                       CRouteList& routes);
+
   bool m_modified = false;
   CString m_fileName;
   CString m_saveWarning;

@@ -149,8 +149,10 @@ int COpenAirspaceConverter::ReadAirspace(CFileTokenizer& reader, int classId, CA
         Finish(airspace, airspaces);
         return id;
       default:
-        qvdata::LogError(L"%d unknown or illegal record", lineNo);
-        return REC_INVALID;
+        // Labels, styles and the records of newer files (radio frequencies and the like)
+        // say nothing about the outline or the limits: the airspace goes on without them.
+        qvdata::LogInfo(L"%d record skipped: %s", lineNo, line.GetString());
+        break;
     }
   }
 }

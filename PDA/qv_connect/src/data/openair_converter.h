@@ -16,8 +16,10 @@
 // | DC r         | circle of radius r (NM)                                     |
 // | DY coord     | airway point (airways are not turned into outlines)         |
 // | TC, TO       | end the airspace, which is kept                             |
-// | AT, TX, SP, SB | labels and styles: the airspace is dropped                |
+// | AT, TX, SP, SB | labels and styles: skipped                                |
 // | * ...        | comment                                                     |
+// Any other record inside an airspace (those of newer files, such as radio frequencies) is
+// logged and skipped; the airspace is kept.
 // An airspace is kept when it has a name and at least one element; an outline that ends
 // away from its first point is closed by repeating it.
 #pragma once
@@ -43,8 +45,7 @@ class COpenAirspaceConverter : public CAirspaceFilter {
   // The next record: false at the end of the file.
   bool ReadRecord(CFileTokenizer& reader, CString& line, int& id, CString& rest);
   // Reads one airspace of the class; gives the id of the record that ended it (REC_AC with
-  // the next class in `rest`, REC_TERMINATE, or REC_INVALID at the end of the file or
-  // after an illegal record).
+  // the next class in `rest`, REC_TERMINATE, or REC_INVALID at the end of the file).
   int ReadAirspace(CFileTokenizer& reader, int classId, CAirspaceSet& airspaces, CString& rest);
 
  private:

@@ -23,8 +23,9 @@ enum ETurnpointType {
   TP_TYPE_OUTLANDING = 2816,
 };
 
-// Runway surfaces as the SeeYou styles map them; the drivers treat 0 and 1 as hard.
-enum { TP_SURFACE_HARD = 1, TP_SURFACE_GRASS = 3 };
+// Runway surfaces as the SeeYou styles map them; the drivers treat 0 and 1 as hard. A point
+// whose file names no surface has TP_SURFACE_UNKNOWN.
+enum { TP_SURFACE_HARD = 1, TP_SURFACE_GRASS = 3, TP_SURFACE_UNKNOWN = 5 };
 
 // A type with any bit of 0xFF00 is a landing site.
 inline bool IsLandingSite(int type) { return (type & 0xFF00) != 0; }
@@ -50,7 +51,7 @@ class CTurnpoint {
   CString m_frequency;          // MHz as text, e.g. 123.500
   double m_runwayLength = 0;    // metres; above 0 means a runway is known
   int m_runwayDirection = 0;    // degrees
-  int m_runwaySurface = 5;
+  int m_runwaySurface = TP_SURFACE_UNKNOWN;
   BYTE m_start = 0;             // 1: marked as a start point
   BYTE m_finish = 0;            // 1: marked as a finish point
   CString m_country;            // country code

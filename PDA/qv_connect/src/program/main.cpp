@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
   // The recorder monitor and the drivers work on their own clocks: a script's waits pass in
   // real time, so a scripted run talks to a recorder as a plain one does.
   hostOptions.realClock = true;
+  if (std::string why; !platform::host::PrepareScreenshotFolder(hostOptions, &why)) {
+    std::fprintf(stderr, "qv_conn: %s\n", why.c_str());
+    return 2;
+  }
   std::string error;
   auto host = platform::host::Host::Start(hostOptions, &error);
   if (!host) {

@@ -352,6 +352,12 @@ bool CSerIntZS1::writeAirports(const std::vector<ZS1WaypointBytes>& airports, ID
 }
 
 SerErrorCode CSerIntZS1::writeAirspace(const std::vector<AirspaceRecord>& airspaces, IDriverProgress* progress) {
+  // The sectors are cleared before they are written: with nothing to write that would
+  // only erase the recorder's airspace.
+  if (airspaces.empty()) {
+    QV_LOG_ERROR(L"no airspace to write, the recorder's airspace is left as it is");
+    return SER_ERR_Parameter;
+  }
   std::vector<ZS1Record> records;
   for (const AirspaceRecord& a : airspaces) ZS1AirspaceRecords(records, a);
   QV_LOG_ERROR(L"transfering %d airspace records", static_cast<int>(records.size()));

@@ -22,6 +22,9 @@ int ArcSeconds(double degrees, bool longitude) {
   return negative ? -value : value;
 }
 
+int MinutesDown(int arcSeconds) { return arcSeconds >= 0 ? arcSeconds / 60 : -((-arcSeconds + 59) / 60); }
+int MinutesUp(int arcSeconds) { return -MinutesDown(-arcSeconds); }
+
 int RadiusArcSeconds(double metres) { return RoundToInt(metres * 60 / 1852); }
 
 void Put16(uint8_t* at, int value) {
@@ -107,10 +110,11 @@ bool ZS1AirspaceRecords(std::vector<ZS1Record>& records, const AirspaceRecord& a
   const auto lower = ZS1AltitudeField(airspace.m_floorRef, airspace.m_floor);
   std::copy(upper.begin(), upper.end(), head + 12);
   std::copy(lower.begin(), lower.end(), head + 15);
-  Put16(head + 18, ArcSeconds(airspace.m_north, false) / 60);
-  Put16(head + 20, ArcSeconds(airspace.m_south, false) / 60);
-  Put16(head + 22, ArcSeconds(airspace.m_east, true) / 60);
-  Put16(head + 24, ArcSeconds(airspace.m_west, true) / 60);
+  // Whole arc-minutes rounded outward, so the box holds every point of the outline.
+  Put16(head + 18, MinutesUp(ArcSeconds(airspace.m_north, false)));
+  Put16(head + 20, MinutesDown(ArcSeconds(airspace.m_south, false)));
+  Put16(head + 22, MinutesUp(ArcSeconds(airspace.m_east, true)));
+  Put16(head + 24, MinutesDown(ArcSeconds(airspace.m_west, true)));
   for (int i = 0; i < 5; ++i) {
     ZS1Record r;
     std::copy(head + 6 * i, head + 6 * i + 6, r.begin());

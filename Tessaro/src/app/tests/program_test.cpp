@@ -119,6 +119,30 @@ TEST(TessaroProgram, ScriptedRunPutsTheCardFilesOnAChosenRemovableDriveOfThePc) 
   run.ExpectOneStartAndFinish();
 }
 
+// A PC without the handheld link software can never reach a device: the device page is
+// refused with the warning, instead of waiting for a device with Install greyed, and nothing
+// is copied anywhere.
+TEST(TessaroProgram, WithoutTheLinkSoftwareTheDevicePageWarnsAndIsRefused) {
+  const WizardRun run("no_rapi", "SET=device PLUG_AFTER=0 RAPI=absent", "wizard-run-no-link-software.txt");
+  EXPECT_EQ(Count(run.log, "rapi.dll not loaded, device page refused"), 1);
+  EXPECT_EQ(Count(run.log, "START copy files"), 0);
+  EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "finish"}));
+  EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
+  run.ExpectShots({"3_no_link_software.png", "4_after_warning.png"});
+}
+
+// The device's main memory has more room than the helper can tell in 32 bits: it is offered
+// with its size unknown, never as "4.00 GB", and the card, whose size is known, is proposed.
+TEST(TessaroProgram, MainMemoryOfUnknownSizeIsNotProposedForItsSize) {
+  const WizardRun run("unknown_size", "SET=device PLUG_AFTER=0 CARD='Storage Card' MAIN_FREE=8589934592",
+                      "wizard-run-device.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Count(run.log, "memory status \\=unknown"), 1);
+  EXPECT_TRUE(fs::exists(run.Device() / "Storage Card" / "qv_Data" / "demo-flight.igc"));
+  EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
+  run.ExpectShots({"3_device_ready.png", "4_finish.png"});
+}
+
 // No device at all, but a card in the PC's reader: the reader is offered, Next is open and
 // the card files land on it.
 TEST(TessaroProgram, WithoutADeviceTheCardFilesGoToARemovableDrive) {
@@ -219,5 +243,37 @@ TEST(TessaroProgram, RefusedDeviceStartAsksOncePerConnection) {
   const std::string log = ReadAll(desk / "drive_c" / "Temp" / "Tessaro.log");
   EXPECT_EQ(Count(log, "pSorvane.exe runs on the device, install not started"), 1);
   EXPECT_FALSE(fs::exists(root / "device" / "qv_Prog" / "a.txt"));
+  fs::remove_all(root);
+}
+
+// A screenshot folder that is not there yet is made; one that cannot be made is named on
+// standard error and the installer exits with 2 before its wizard runs.
+TEST(TessaroProgram, AMissingScreenshotFolderIsMadeAndOneThatCannotBeIsReported) {
+  const fs::path root = Scratch("shots");
+  const fs::path desk = root / "desk";
+  fs::create_directories(desk / "drive_c" / "Temp");
+  fs::create_directories(desk / "drive_c" / "Setup");
+  std::ofstream(desk / "drives.conf") << "C=drive_c\nTemp=C:\\Temp\nProgram=C:\\Setup\n";
+  std::ofstream(desk / "drive_c" / "Setup" / "a.igc") << "a";
+  std::ofstream(desk / "drive_c" / "Setup" / "installer.xml")
+      << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<InstallDocument><productName>Sorvane</productName>"
+         "<version>5</version><Action actionType=\"1\" destType=\"2\"><srcPath>@TMP_INST@\\</srcPath>"
+         "<srcName>a.igc</srcName><destPath>@MEMORYCARD@\\qv_Data\\</destPath></Action></InstallDocument>\n";
+  std::ofstream(root / "script.txt") << "screenshot welcome.png\n";
+  const fs::path missing = root / "new" / "shots";
+  const std::string run = std::string(TESSARO_PROGRAM) + " --desktop " + desk.string() + " --script " +
+                          (root / "script.txt").string() + " --screenshots ";
+  // The script ends on the first page: the wizard counts that as cancelled (3).
+  EXPECT_EQ(RunCommand(run + missing.string() + " >" + (root / "out.txt").string() + " 2>" + (root / "err.txt").string()),
+            3)
+      << ReadAll(root / "err.txt");
+  EXPECT_TRUE(fs::exists(missing / "welcome.png")) << ReadAll(root / "err.txt");
+
+  std::ofstream(root / "in_the_way") << "a file";
+  EXPECT_EQ(RunCommand(run + (root / "in_the_way" / "shots").string() + " >" + (root / "out2.txt").string() + " 2>" +
+                       (root / "err2.txt").string()),
+            2);
+  EXPECT_NE(ReadAll(root / "err2.txt").find("Tessaro: cannot make the screenshot folder "), std::string::npos)
+      << ReadAll(root / "err2.txt");
   fs::remove_all(root);
 }

@@ -5,6 +5,7 @@
 
 #include "PDA/qv_connect/src/app/file_browser_dlg.h"
 #include "PDA/qv_connect/src/app/qv_resources.h"
+#include "list_texts.h"
 #include "host/headless.h"
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 
@@ -103,6 +104,13 @@ TEST_F(FileBrowserDialogTest, ATappedFileIsForgottenWhenAnotherFolderIsChosen) {
         d.SelectFolder(d.FindFolder(L"\\qv_Data\\"));
         EXPECT_EQ(Names(d), (std::vector<std::wstring>{L"alps.txt", L"turnpoint.txt"}));
         EXPECT_EQ(d.List().GetItemText(0, 1), CString(L"4K"));
+        qvtest::ExpectColumnShowsItsTextsWhole(d.List(), 0, "file names");
+        RECT page{};
+        d.GetWindowRect(&page);  // the whole screen: nothing of the window below shows
+        EXPECT_EQ(page.left, 0);
+        EXPECT_EQ(page.top, 0);
+        EXPECT_EQ(page.right, GetSystemMetrics(SM_CXSCREEN));
+        EXPECT_EQ(page.bottom, GetSystemMetrics(SM_CYSCREEN));
         d.TapHeader(0);
         EXPECT_EQ(d.SortKey(), -1);
         EXPECT_EQ(Names(d), (std::vector<std::wstring>{L"turnpoint.txt", L"alps.txt"}));

@@ -18,7 +18,9 @@
 #include "PDA/qv_connect/src/app/qv_resources.h"
 #include "PDA/qv_connect/src/app/transfer_sheets.h"
 #include "PDA/qv_connect/src/common/ini_store.h"
+#include "PDA/qv_connect/src/common/units_locale.h"
 #include "fake_driver.h"
+#include "list_texts.h"
 #include "mfc/file.h"
 #include "host/headless.h"
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
@@ -219,6 +221,7 @@ TEST_F(PagesTest, FlightPageListsTheFlightsAndDownloadsTheSelectedIntoTheFlightF
     EXPECT_EQ(list.GetItemText(0, 0).Str(), L"07/10/2026");  // the handheld's short date
     EXPECT_EQ(list.GetItemText(1, 1).Str(), L"11:05:00 AM");
     EXPECT_EQ(list.GetItemText(2, 3), CString(L"Mia"));
+    for (int column = 0; column < 3; ++column) qvtest::ExpectColumnShowsItsTextsWhole(list, column, "flight list");
     EXPECT_FALSE(Enabled(page, IDC_FLIGHT_DOWNLOAD));
     for (int row = 0; row < 3; ++row) list.SelectItem(row, true);
     NMLISTVIEW changed{};
@@ -436,6 +439,44 @@ TEST_F(DeclarationTest, NewThenInsertStartsARouteWithFourPointsAndUploadsIt) {
   EXPECT_EQ(driver_->Calls("updecl"), 1);
   EXPECT_EQ(document_->GetDeclaration().GetPilot(), CString(L"Mia Muster"));  // typed texts go first
   EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"The declaration was transferred successful to the Logger."}));
+}
+
+// Legs of more than a thousand kilometres: the roles, lengths and courses are read whole,
+// the editor has its own OK on the screen, and the page shows the route it closed on.
+TEST_F(DeclarationTest, TheRouteEditorShowsItsNumbersWholeAndClosesWithItsOwnOk) {
+  CFDRDatabase& database = document_->GetDatabase();
+  TurnpointPtr far(new CTurnpoint());
+  far->m_name = L"Echo";
+  far->m_latitude = 57.5;
+  far->m_longitude = 8.0;
+  database.AddTurnpoint(far, true);
+  RoutePtr route(new CRoute());
+  database.AddRoute(route, true, true);
+  route->SetName(L"Long");
+  for (const wchar_t* name : {L"Alpha", L"Echo", L"Delta", L"Echo", L"Alpha"}) route->AddPoint(database.FindTurnpointByName(name));
+  document_->SetRouteId(route->GetId());
+  database.SetDeclaredRoute(route->GetId());
+  Run([&](ScriptedSheet& sheet) {
+    sheet.RebuildPages();
+    CDeclarationSheet* page = sheet.Show<CDeclarationSheet>();
+    ASSERT_NE(page, nullptr);
+    sheet.Later([&] {
+      CEditRouteDlg* e = ActiveEditor();
+      ASSERT_NE(e, nullptr);
+      EXPECT_GT(e->List().GetItemText(5, 2).GetLength(), 5) << "the total is meant to pass a thousand";
+      for (int column : {0, 2, 3}) qvtest::ExpectColumnShowsItsTextsWhole(e->List(), column, "route points");
+      CWnd* ok = e->GetDlgItem(IDOK);
+      ASSERT_NE(ok, nullptr);
+      EXPECT_TRUE(ok->IsWindowVisible());
+      Shot(*e, "qv_edit_route_long.png");
+      route->RemovePoint(3);  // a change the editor made, then the pilot's tap on OK
+      ok->SendMessage(BM_CLICK);
+    });
+    page->EditRoute();
+    CString shown;
+    page->LengthLabel().GetWindowText(shown);
+    EXPECT_EQ(shown, FormatDistance(route->GetLength(), true, kUnitDefault, L"%3.1f"));
+  });
 }
 
 TEST_F(DeclarationTest, InsertAfterTheSelectedPointAndDeleteTheLastPoint) {

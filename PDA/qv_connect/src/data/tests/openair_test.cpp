@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 
 #include "PDA/qv_connect/src/data/airspace_manager.h"
 #include "PDA/qv_connect/src/data/openair_converter.h"
@@ -159,29 +162,46 @@ TEST(OpenAirFile, CirclesAndArcsAroundTheCentre) {
   EXPECT_LT(db.m_radius2, db.m_radius1);
 }
 
-TEST(OpenAirFile, EndsIllegalRecordsAndIncompleteAirspaces) {
+// Records that say nothing about the outline or the limits (labels, styles, the radio
+// frequencies of newer files, lines the reader does not know) are logged and skipped: the
+// airspace around them is kept whole.
+TEST(OpenAirFile, RecordsItDoesNotKnowAreSkippedAndTheAirspaceKept) {
   qvtest::LogCapture log;
   const CAirspaceSet set = Import(
-      "AC R\nAN STYLED\nSP 0,1,0,0,255\nDP 50:00:00 N 008:00:00 E\n"  // dropped; passed over to the next AC
+      "AC R\nAN STYLED\nSP 0,1,0,0,255\nSB -1,-1,-1\nDP 50:00:00 N 008:00:00 E\nDP 50:10:00 N 008:00:00 E\n"
+      "AC D\nAN LABELLED\nAT 50:00:00 N 008:00:00 E\nTX text\nDP 50:00:00 N 008:00:00 E\nAT 50:05:00 N 008:05:00 E\n"
+      "AC C\nAN WITH RADIO\nAR 122.500\nAF 123.450\nAY TWR\nAG MUNICH\nDP 50:00:00 N 008:00:00 E\n"
+      "AC R\nAN GARBLED\nDP 50:00:00 N 008:00:00 E\nQQQQ\nDP 50:00:00 N 009:00:00 E\n");
+  std::vector<std::wstring> names;
+  for (const auto& a : set.m_airspaces) names.push_back(a.m_name.Str());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"STYLED", L"LABELLED", L"WITH RADIO", L"GARBLED"}));
+  EXPECT_EQ(set.m_airspaces[0].m_elements.size(), 3u);  // both points and the closing one
+  EXPECT_EQ(set.m_airspaces[3].m_elements.size(), 3u);
+  EXPECT_EQ(set.m_airspaces[3].m_class, 8);
+  EXPECT_TRUE(log.Has(L"I: 3 record skipped: SP 0,1,0,0,255"));
+  EXPECT_TRUE(log.Has(L"I: 15 record skipped: AR 122.500"));
+  EXPECT_TRUE(log.Has(L"E: no valid record identifier at 15"));
+  EXPECT_TRUE(log.Has(L"I: 23 record skipped: QQQQ"));
+}
+
+TEST(OpenAirFile, IncompleteAirspacesAndUnknownClasses) {
+  qvtest::LogCapture log;
+  const CAirspaceSet set = Import(
       "AC R\nAN KEPT\nDP 50:00:00 N 008:00:00 E\nTO\nAN IGNORED\nDP 51:00:00 N 008:00:00 E\n"
       "AC R\nDP 50:00:00 N 008:00:00 E\n"  // no name
       "AC R\nAN EMPTY\n"                  // no element
       "AC UNKNOWN\nAN SKIPPED\nDP 50:00:00 N 008:00:00 E\n"
-      "AC R\nAN LABELLED\nAT 50:00:00 N 008:00:00 E\n"
-      "AC R\nAN GARBLED\nDP 50:00:00 N 008:00:00 E\nQQQQ\n"
       "AC R\nAN AIRWAY\nV W=5\nDY 50:00:00 N 008:00:00 E\nDY 51:00:00 N 008:00:00 E\n"
       "AC Q\nAN LAST\nDP 52:00:00 N 008:00:00 E\nV\nV Y=1\nV W=x\n");
   std::vector<std::wstring> names;
   for (const auto& a : set.m_airspaces) names.push_back(a.m_name.Str());
   EXPECT_EQ(names, (std::vector<std::wstring>{L"KEPT", L"LAST"}));
   EXPECT_EQ(set.m_airspaces[0].m_elements.size(), 1u);
-  EXPECT_TRUE(log.Has(L"E: 3 unknown or illegal record"));
-  EXPECT_TRUE(log.Has(L"E: no valid record identifier at 24"));
-  EXPECT_TRUE(log.Has(L"E: 24 unknown or illegal record"));
+  EXPECT_TRUE(log.Has(L"E: 11 unknown airspace class UNKNOWN"));
   EXPECT_TRUE(log.Has(L"I: airways are not yet supported..."));
-  EXPECT_TRUE(log.Has(L"E: 33 syntax error in V record"));
-  EXPECT_TRUE(log.Has(L"E: 34 syntax error in V record"));
-  EXPECT_TRUE(log.Has(L"E: 35 syntax error in V record"));
+  EXPECT_TRUE(log.Has(L"E: 22 syntax error in V record"));
+  EXPECT_TRUE(log.Has(L"E: 23 syntax error in V record"));
+  EXPECT_TRUE(log.Has(L"E: 24 syntax error in V record"));
 }
 
 TEST(AirspaceBox, PointsArcsAndCircles) {
@@ -199,21 +219,64 @@ TEST(AirspaceBox, PointsArcsAndCircles) {
   EXPECT_NEAR(a.m_east, 10 + 1.0 / 30, 1e-9);
   EXPECT_NEAR(a.m_west, 10 - 1.0 / 30, 1e-9);
 
-  AirspaceRecord b;
-  AirspaceElement arc;
-  arc.m_kind = AS_ELEMENT_ARC;
-  arc.m_latitude = 50;
-  arc.m_longitude = 8;
-  arc.m_startLat = 49;
-  arc.m_startLon = 8.5;
-  arc.m_endLat = 50.5;
-  arc.m_endLon = 7;
-  AddAirspaceElement(b, arc);
-  EXPECT_EQ(b.m_south, 49);
-  EXPECT_EQ(b.m_north, 50.5);
-  EXPECT_EQ(b.m_west, 7);
-  EXPECT_EQ(b.m_east, 8.5);
-  EXPECT_EQ(b.m_elements.size(), 1u);
+}
+
+// An arc's box holds its whole curve: the points where it passes north, east, south or west
+// of its centre as well as its ends, whichever way it turns.
+TEST(AirspaceBox, ArcsReachBeyondTheirEnds) {
+  const double r = 6.6 / 60;  // 6.6 nautical miles in degrees of latitude
+  const double lonR = r / std::cos(48.5 * M_PI / 180);
+  const struct {
+    const char* text;
+    double south, north, west, east;
+  } cases[] = {
+      {"V D=+\nDA 6.6,270,90", 48.5, 48.5 + r, 9 - lonR, 9 + lonR},      // west, north, east
+      {"V D=-\nDA 6.6,90,270", 48.5, 48.5 + r, 9 - lonR, 9 + lonR},      // the same half, turning back
+      {"V D=+\nDA 6.6,90,270", 48.5 - r, 48.5, 9 - lonR, 9 + lonR},      // east, south, west
+      {"V D=+\nDA 6.6,45,135", 48.5 - r * M_SQRT1_2, 48.5 + r * M_SQRT1_2, 9, 9 + lonR},
+      {"V D=-\nDA 6.6,45,135", 48.5 - r, 48.5 + r, 9 - lonR, 9 + lonR * M_SQRT1_2},  // the long way
+      {"V D=+\nDB 48:36:36 N 009:00:00 E, 48:23:24 N 009:00:00 E", 48.5 - r, 48.5 + r, 9, 9 + lonR},
+  };
+  for (const auto& c : cases) {
+    const CAirspaceSet set = Import(std::string("AC D\nAN ARC\nV X=48:30:00 N 009:00:00 E\n") + c.text + "\n");
+    ASSERT_EQ(set.m_airspaces.size(), 1u) << c.text;
+    const AirspaceRecord& a = set.m_airspaces[0];
+    EXPECT_NEAR(a.m_south, c.south, 3e-4) << c.text;
+    EXPECT_NEAR(a.m_north, c.north, 3e-4) << c.text;
+    EXPECT_NEAR(a.m_west, c.west, 3e-4) << c.text;
+    EXPECT_NEAR(a.m_east, c.east, 3e-4) << c.text;
+  }
+}
+
+// Arcs of every size, direction and sweep, north and south of the equator: every point of
+// the curve lies inside the box.
+TEST(AirspaceBox, HoldsEveryPointOfRandomArcs) {
+  std::mt19937 rng(58);
+  std::uniform_real_distribution<double> angle(0, 360), radius(0.5, 60), latitude(-70, 70), longitude(-179, 179);
+  for (int i = 0; i < 300; ++i) {
+    const double lat = latitude(rng), lon = longitude(rng), r = std::round(radius(rng) * 1000) / 1000;
+    const double a1 = std::round(angle(rng)), a2 = std::round(angle(rng));
+    if (a1 == a2) continue;
+    const bool clockwise = i % 2 == 0;
+    char text[200];
+    std::snprintf(text, sizeof text, "AC D\nAN ARC\nV X=%.6f %c %.6f %c\nV D=%c\nDA %.3f,%.0f,%.0f\n", std::fabs(lat),
+                  lat < 0 ? 'S' : 'N', std::fabs(lon), lon < 0 ? 'W' : 'E', clockwise ? '+' : '-', r, a1, a2);
+    const CAirspaceSet set = Import(text);
+    ASSERT_EQ(set.m_airspaces.size(), 1u) << text;
+    const AirspaceRecord& a = set.m_airspaces[0];
+    const AirspaceElement& e = a.m_elements.at(0);
+    // Degrees the arc turns from its start, in its own direction.
+    const double sweep = std::fmod((clockwise ? a2 - a1 : a1 - a2) + 720, 360);
+    for (int k = 0; k <= 90; ++k) {
+      const double b = (a1 + (clockwise ? 1 : -1) * sweep * k / 90) * M_PI / 180;
+      const double pLat = e.m_latitude + r * std::cos(b) / 60;
+      const double pLon = e.m_longitude + r * std::sin(b) / (60 * std::cos(e.m_latitude * M_PI / 180));
+      ASSERT_GE(pLat, a.m_south - 1e-9) << text << k;
+      ASSERT_LE(pLat, a.m_north + 1e-9) << text << k;
+      ASSERT_GE(pLon, a.m_west - 1e-9) << text << k;
+      ASSERT_LE(pLon, a.m_east + 1e-9) << text << k;
+    }
+  }
 }
 
 TEST(AirspaceManager, PicksTheReaderByExtension) {
@@ -231,6 +294,34 @@ TEST(AirspaceManager, PicksTheReaderByExtension) {
   EXPECT_TRUE(log.Has(L"E: Import \\qv_Data\\space.air, no filter found"));
   EXPECT_FALSE(ImportAirspaceFile(set, L"\\qv_Data\\missing.txt", nullptr));
   EXPECT_TRUE(log.Has(L"E: Import \\qv_Data\\missing.txt, no filter found"));
+}
+
+// A file with text but no airspace in it is not taken as "no airspace": the import fails,
+// so nothing can replace a recorder's airspace with an empty set. An empty file is read
+// without complaint and gives no airspace.
+TEST(AirspaceManager, AFileWithTextButNoAirspaceIsRejected) {
+  const struct {
+    const char* file;
+    const char* text;
+    bool imported;
+  } cases[] = {
+      {"junk.txt", "This is not an airspace file.\nNeither is this line.\n", false},
+      {"nameless.txt", "* only airspaces without a name\nAC D\nDP 50:00:00 N 008:00:00 E\n", false},
+      {"comments.txt", "* a header and nothing else\n\n", false},
+      {"empty.txt", "", true},
+      {"one.txt", "AC D\nAN ONE\nDP 50:00:00 N 008:00:00 E\n", true},
+  };
+  for (const auto& c : cases) {
+    qvtest::LogCapture log;
+    qvtest::WriteFile(c.file, c.text);
+    CAirspaceSet set;
+    const CString path = CString(L"\\qv_Data\\") + CString(std::wstring(c.file, c.file + strlen(c.file)).c_str());
+    EXPECT_EQ(ImportAirspaceFile(set, path, nullptr), c.imported) << c.file;
+    if (!c.imported) {
+      EXPECT_TRUE(set.m_airspaces.empty()) << c.file;
+      EXPECT_TRUE(log.Has(L"E: Import " + path.Str() + L", no airspace found")) << c.file;
+    }
+  }
 }
 
 }  // namespace

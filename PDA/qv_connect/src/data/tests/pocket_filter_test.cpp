@@ -59,26 +59,28 @@ TEST(PocketFile, ReadsEveryFieldOfATurnpointLine) {
 }
 
 TEST(PocketFile, KindLettersReadAndWritten) {
+  // A landing site keeps its class letter, so that the type reads back as it was.
   struct Case {
     const char* letters;
     int type;
-    char written;
+    const char* written;
   } cases[] = {
-      {"W", TP_TYPE_TURNPOINT, 'W'},     {"", TP_TYPE_TURNPOINT, 'W'},        {"X", TP_TYPE_TURNPOINT, 'W'},
-      {"L", TP_TYPE_OUTLANDING, 'L'},    {"P", TP_TYPE_PASS, 'P'},            {"A", TP_TYPE_AIRFIELD, 'A'},
-      {"AB", TP_TYPE_BALLOON, 'A'},      {"AC", TP_TYPE_AIRFIELD_CLOSED, 'A'}, {"AG", TP_TYPE_GLIDER_SITE, 'A'},
-      {"AH", TP_TYPE_HELIPORT, 'A'},     {"AI", TP_TYPE_AIRPORT, 'A'},        {"AM", TP_TYPE_AIRPORT_MIL, 'A'},
-      {"AP", TP_TYPE_PARACHUTE, 'A'},    {"AU", TP_TYPE_ULTRALIGHT, 'A'},     {"AZ", TP_TYPE_AIRFIELD, 'A'},
+      {"W", TP_TYPE_TURNPOINT, "W"},     {"", TP_TYPE_TURNPOINT, "W"},         {"X", TP_TYPE_TURNPOINT, "W"},
+      {"L", TP_TYPE_OUTLANDING, "L"},    {"P", TP_TYPE_PASS, "P"},             {"A", TP_TYPE_AIRFIELD, "A"},
+      {"AB", TP_TYPE_BALLOON, "AB"},     {"AC", TP_TYPE_AIRFIELD_CLOSED, "AC"}, {"AG", TP_TYPE_GLIDER_SITE, "AG"},
+      {"AH", TP_TYPE_HELIPORT, "AH"},    {"AI", TP_TYPE_AIRPORT, "AI"},        {"AM", TP_TYPE_AIRPORT_MIL, "AM"},
+      {"AP", TP_TYPE_PARACHUTE, "AP"},   {"AU", TP_TYPE_ULTRALIGHT, "AU"},     {"AZ", TP_TYPE_AIRFIELD, "A"},
   };
   for (const Case& c : cases) {
     Lists l;
     ASSERT_TRUE(Read(std::string("1;1;n;5000000N;00800000E;0;") + c.letters + ";;\n", l));
     EXPECT_EQ(l.turnpoints.GetAt(0)->m_type, c.type) << c.letters;
-    EXPECT_EQ(TurnpointLine(Write(l)).substr(31, 1), std::string(1, c.written)) << c.letters;
+    const std::string line = TurnpointLine(Write(l));
+    EXPECT_EQ(line.substr(31, line.find(';', 31) - 31), c.written) << c.letters;
   }
   Lists summit;  // landmarks other than the pass are written as turnpoints
   summit.turnpoints.Add(NumberedTp(1, L"s"), false)->m_type = TP_TYPE_SUMMIT;
-  EXPECT_EQ(TurnpointLine(Write(summit)), "1;00001;s;0000000N;00000000E;0;W;;");
+  EXPECT_EQ(TurnpointLine(Write(summit)), "1;00001;s;0000000N;00000000E;0;W;;;;0;;1;");
 }
 
 TEST(PocketFile, WritesTheTurnpointLine) {
@@ -88,14 +90,27 @@ TEST(PocketFile, WritesTheTurnpointLine) {
     int runwayDirection;
     const wchar_t* name;
     const wchar_t* frequency;
+    const wchar_t* code;
+    int surface;
+    int aux;
+    const wchar_t* comment;
     std::string line;
   } cases[] = {
-      {"runway 250", 800, 250, L"Alpha", L"123.500", "1;00012;Alpha;5030123N;00956840W;432;W;123.500;25/07"},
-      {"runway 180", 800, 180, L"Alpha", L"", "1;00012;Alpha;5030123N;00956840W;432;W;;18/00"},
-      {"no runway", 0, 250, L"Alpha", L"", "1;00012;Alpha;5030123N;00956840W;432;W;;"},
-      {"; in the name goes", 0, 0, L"Al;ph;a", L"", "1;00012;Alpha;5030123N;00956840W;432;W;;"},
-      {"; in the frequency goes", 800, 250, L"Alpha", L"12;3", "1;00012;Alpha;5030123N;00956840W;432;W;123;25/07"},
-      {"line breaks go", 0, 0, L"Al\r\npha", L"123\n", "1;00012;Alpha;5030123N;00956840W;432;W;123;"},
+      {"runway 250", 800, 250, L"Alpha", L"123.500", L"", 5, 1, L"",
+       "1;00012;Alpha;5030123N;00956840W;432;W;123.500;25/07;;800;;1;"},
+      {"runway 180", 800, 180, L"Alpha", L"", L"", 5, 1, L"", "1;00012;Alpha;5030123N;00956840W;432;W;;18/00;;800;;1;"},
+      {"no runway", 0, 0, L"Alpha", L"", L"", 5, 1, L"", "1;00012;Alpha;5030123N;00956840W;432;W;;;;0;;1;"},
+      {"a direction without a length", 0, 250, L"Alpha", L"", L"", 5, 1, L"",
+       "1;00012;Alpha;5030123N;00956840W;432;W;;25/07;;0;;1;"},
+      {"code, surface, preference and comment", 590, 40, L"Alpha", L"123.650", L"ALP", 1, 2, L"Rabbit holes",
+       "1;00012;Alpha;5030123N;00956840W;432;W;123.650;04/22;ALP;590;1;2;Rabbit holes"},
+      {"surface 0 is written", 590, 40, L"Alpha", L"", L"", 0, 0, L"", "1;00012;Alpha;5030123N;00956840W;432;W;;04/22;;590;0;0;"},
+      {"; in the name goes", 0, 0, L"Al;ph;a", L"", L"", 5, 1, L"", "1;00012;Alpha;5030123N;00956840W;432;W;;;;0;;1;"},
+      {"; in the frequency goes", 800, 250, L"Alpha", L"12;3", L"", 5, 1, L"",
+       "1;00012;Alpha;5030123N;00956840W;432;W;123;25/07;;800;;1;"},
+      {"; and line breaks in code and comment go", 0, 0, L"Alpha", L"", L"A;B", 5, 1, L"one;\r\ntwo",
+       "1;00012;Alpha;5030123N;00956840W;432;W;;;AB;0;;1;onetwo"},
+      {"line breaks go", 0, 0, L"Al\r\npha", L"123\n", L"", 5, 1, L"", "1;00012;Alpha;5030123N;00956840W;432;W;123;;;0;;1;"},
   };
   for (const Case& c : cases) {
     Lists l;
@@ -104,6 +119,10 @@ TEST(PocketFile, WritesTheTurnpointLine) {
     t->m_runwayLength = c.runwayLength;
     t->m_runwayDirection = c.runwayDirection;
     t->m_frequency = c.frequency;
+    t->m_code = c.code;
+    t->m_runwaySurface = c.surface;
+    t->m_auxCode = c.aux;
+    t->m_description = c.comment;
     EXPECT_EQ(TurnpointLine(Write(l)), c.line) << c.what;
   }
 }

@@ -6,6 +6,7 @@
 #include "PDA/qv_connect/src/lx/lx_interface.h"
 #include "PDA/qv_connect/src/lx/tests/fake_lx.h"
 #include "PDA/qv_connect/src/zan/tests/fake_gp941.h"
+#include "PDA/qv_connect/src/zan/tests/fake_zs1.h"
 #include "PDA/qv_connect/src/zan/tests/zan_stream.h"
 #include "program_fixture.h"
 
@@ -34,11 +35,12 @@ class RecorderLinkTest : public ProgramTest {
     recorder_.Stop();
     ProgramTest::TearDown();
   }
-  // Runs qv_conn with `script`; screenshots named in it go to the scratch folder.
-  Outcome RunScript(const std::string& script) {
+  // Runs qv_conn with `script`; screenshots named in it go to the scratch folder. With
+  // `stopWhen` the program is sent SIGTERM once its log holds that text.
+  Outcome RunScript(const std::string& script, const char* stopWhen = nullptr) {
     const fs::path file = root_ / "steps.txt";
     std::ofstream(file) << script;
-    return Run("qv_conn", {"--script", file.string(), "--screenshots", root_.string()});
+    return Run("qv_conn", {"--script", file.string(), "--screenshots", root_.string()}, stopWhen);
   }
   std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
   std::string Keep(const std::string& picture) {
@@ -139,8 +141,8 @@ TEST_F(OptionsProgramTest, ASeeYouFileChosenInTheOptionsIsThereAtTheNextStart) {
   std::string script = kOpenOptions;
   script += "tap 211 127\nwait 300\n";  // the turnpoint file's "..."
   script += "tap 66 49\nwait 300\n";    // \qv_Data in the folder tree
-  script += "tap 120 265\nwait 300\ntap 60 246\nwait 300\n";  // type row "SeeYou (*.cup)"
-  script += "tap 40 127\nwait 300\ntap 12 290\nwait 300\n";   // alps.cup, OK
+  script += "tap 120 282\nwait 300\ntap 60 265\nwait 300\n";  // type row "SeeYou (*.cup)"
+  script += "tap 40 132\nwait 300\ntap 12 307\nwait 300\n";   // alps.cup, OK
   script += kOptionsOk;
   const Outcome first = RunScript(script + kExit);
   ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -220,6 +222,65 @@ TEST_F(Gp941LinkTest, TheDownloadMessageNamesTheIgcFile) {
   const std::wstring log = Log();
   EXPECT_NE(log.find(named), std::wstring::npos) << std::string(log.begin(), log.end());
   EXPECT_EQ(log.find(L".ZAN was saved"), std::wstring::npos);
+}
+
+// A ZS1 whose airspace sectors already hold an airspace set; the airspace page sends the
+// file named in the settings.
+class Zs1LinkTest : public RecorderLinkTest {
+ protected:
+  void SetUp() override {
+    RecorderLinkTest::SetUp();
+    const std::u16string settings = u"\r\n[common]\r\nFDR=ZS1\r\nairspace_file_name=\\qv_Data\\airspace.txt\r\n";
+    std::ofstream out(root_ / "qv_Prog" / "qv_conn.ini.txt", std::ios::binary);
+    out << "\xFF\xFE";
+    for (char16_t c : settings) out << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+    out.close();
+    for (int sector : {9, 10}) std::fill_n(device_.Sector(sector).begin(), 64, uint8_t(0x42));
+    recorder_.Start(zs1test::FakeZs1::Framer, [this](const qvtest::Bytes& f) { return device_.Answer(f); });
+  }
+  // Opens the airspace page once the recorder is there and taps Transfer.
+  static std::string TapTransfer(const std::string& picture) {
+    std::string script = kWaitForRecorder;
+    script += "tap 95 283\nwait 500\nscreenshot " + picture + "_page.png\n";
+    return script + "tap 172 145\n";
+  }
+  zs1test::FakeZs1 device_;
+};
+
+// A file with no airspace in it is refused with a message, and the recorder's airspace is
+// not touched.
+TEST_F(Zs1LinkTest, AJunkAirspaceFileIsRefusedAndTheRecordersAirspaceKept) {
+  std::ofstream(root_ / "qv_Data" / "airspace.txt") << "<html><body>Not found</body></html>\n";
+  // The file is read at once, without a word to the recorder: the message is up long before
+  // the picture is taken.
+  const Outcome run = RunScript(TapTransfer("junk") + "wait 3000\nscreenshot junk.png\nkey 13\nwait 300\n" + kExit);
+  Keep("junk_page.png");
+  Keep("junk.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"connected to ZS1"), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_NE(log.find(L"Could not load file \\qv_Data\\airspace.txt"), std::wstring::npos)
+      << std::string(log.begin(), log.end());
+  EXPECT_TRUE(device_.cleared.empty());
+  for (int sector : {9, 10}) EXPECT_EQ(device_.Sector(sector)[0], 0x42) << sector;
+}
+
+// The box the recorder gets holds the whole outline: a clockwise half circle from west to
+// east reaches 6.6' north of its centre.
+TEST_F(Zs1LinkTest, TheRecordersBoxHoldsTheWholeArc) {
+  std::ofstream(root_ / "qv_Data" / "airspace.txt")
+      << "AC C\nAN HALF MOON\nAL GND\nAH FL100\nV X=48:30:00 N 009:00:00 E\nV D=+\nDA 6.6,270,90\n";
+  // The program is stopped once the driver has answered, however long the transfer takes.
+  const Outcome run = RunScript(TapTransfer("arc") + "wait 600000\n", "UploadAirspace - EXIT rv=");
+  Keep("arc_page.png");
+  ASSERT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+  EXPECT_NE(Log().find(L"UploadAirspace - EXIT rv=0"), std::wstring::npos);
+  ASSERT_EQ(device_.checked, (std::vector<int>{9, 10})) << "the airspace was not written";
+  const auto back = zs1test::DecodeAirspaceSectors(device_.Sector(9), device_.Sector(10), device_.serial);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].name, "HALFMOON   C");
+  EXPECT_GE(back[0].north, 48 * 60 + 37);  // 48 deg 36.6', in whole minutes rounded outward
+  for (const zs1test::Zs1Point& p : back[0].Outline()) EXPECT_LE(p.lat, back[0].north * 60);
 }
 
 }  // namespace

@@ -216,3 +216,28 @@ TEST(ZS1Airspace, ArcsFromTheirStartToTheirEnd) {
 }
 
 }  // namespace
+
+// The box is kept in whole minutes: each side is rounded away from the airspace, so a point
+// of the outline in the last minute is still inside, north and south of the equator and on
+// both sides of the prime meridian.
+TEST(ZS1Airspace, TheBoxIsRoundedOutward) {
+  const struct {
+    double north, south, east, west;
+    int minutes[4];  // north, south, east, west
+  } cases[] = {
+      {47.51, 47.249, 8.759, 8.501, {2851, 2834, 526, 510}},
+      {-33.249, -33.351, -70.49, -70.51, {-1994, -2002, -4229, -4231}},
+      {0.001, -0.001, 0.001, -0.001, {1, -1, 1, -1}},
+      {47.5, 47.25, 8.75, 8.5, {2850, 2835, 525, 510}},  // whole minutes stay as they are
+  };
+  for (const auto& c : cases) {
+    AirspaceRecord a = Space(L"BOX", 3);
+    a.m_north = c.north, a.m_south = c.south, a.m_east = c.east, a.m_west = c.west;
+    a.m_elements = {Point(c.south, c.west)};
+    std::vector<ZS1Record> records;
+    ZS1AirspaceRecords(records, a);
+    const int got[4] = {int16_t(records[3][0] << 8 | records[3][1]), int16_t(records[3][2] << 8 | records[3][3]),
+                        int16_t(records[3][4] << 8 | records[3][5]), int16_t(records[4][0] << 8 | records[4][1])};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], c.minutes[k]) << c.north << " side " << k;
+  }
+}

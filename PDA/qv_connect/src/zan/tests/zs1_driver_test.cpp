@@ -5,106 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <map>
 #include <mutex>
 
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
 #include "PDA/qv_connect/src/common/testing/fake_recorder.h"
+#include "PDA/qv_connect/src/data/airspace_manager.h"
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "PDA/qv_connect/src/data/route.h"
 #include "PDA/qv_connect/src/data/turnpoint.h"
+#include "PDA/qv_connect/src/zan/tests/fake_zs1.h"
 #include "PDA/qv_connect/src/zan/zs1_codec.h"
 
 namespace {
 
 using qvtest::Bytes;
+using zs1test::Be16;
+using zs1test::FakeZs1;
 using qvtest::FakeRecorder;
 using qvtest::FaultKind;
 using qvtest::FaultPlan;
 namespace fs = std::filesystem;
-
-uint16_t Crc(const Bytes& b) { return ZS1Crc16(reinterpret_cast<const uint8_t*>(b.data()), b.size()); }
-Bytes WithCrc(Bytes b) {
-  const uint16_t c = Crc(b);
-  b.push_back(char(c >> 8));
-  b.push_back(char(c & 0xFF));
-  return b;
-}
-int Be16(const Bytes& b, size_t at) { return uint8_t(b[at]) << 8 | uint8_t(b[at + 1]); }
-
-class FakeZs1 {
- public:
-  uint8_t serial[6] = {4, 0, 1, 2, 3, 9};
-  std::map<int, std::vector<uint8_t>> sectors;
-  std::vector<int> cleared, checked;
-  int failWriteSector = -1;
-
-  Bytes Identity() const {
-    Bytes b = {1, 0};
-    for (uint8_t d : serial) b.push_back(char(d));
-    b += {2, 5, char(0x34), char(0x12)};  // com 2.5, firmware 0x1234
-    return WithCrc(b);
-  }
-  std::vector<uint8_t>& Sector(int s) {
-    auto& v = sectors[s];
-    if (v.empty()) v.assign(65536, 0xFF);
-    return v;
-  }
-  static int SectorOf(const Bytes& f, bool clear) {
-    for (int s = 0; s <= 16; ++s) {
-      const auto code = ZS1SectorCode(s, clear);
-      if (Bytes(code.begin(), code.end()) == f.substr(1, 4)) return s;
-    }
-    return -1;
-  }
-  static size_t Framer(const Bytes& p) {
-    if (p.empty()) return 0;
-    size_t n = 1;
-    switch (p[0]) {
-      case 2: n = 7; break;
-      case 3: n = p.size() >= 7 ? 9 + size_t(Be16(p, 5)) : 9; break;
-      case 4: n = 11; break;
-      case 5: n = 5; break;
-      default: break;
-    }
-    return p.size() >= n ? n : 0;
-  }
-  Bytes Answer(const Bytes& f) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (f[0] == 1) return Identity();
-    if (Crc(f.substr(0, f.size() - 2)) != Be16(f, f.size() - 2)) return {};
-    switch (f[0]) {
-      case 2: {
-        const int s = SectorOf(f, true);
-        if (s < 0) return {2, 7};
-        Sector(s).assign(65536, 0xFF);
-        cleared.push_back(s);
-        return {2, 0};
-      }
-      case 3: {
-        const int s = uint8_t(f[2]), offset = Be16(f, 3), length = Be16(f, 5);
-        if (s == failWriteSector) return {3, 9};
-        std::copy(f.begin() + 7, f.begin() + 7 + length, Sector(s).begin() + offset);
-        return {3, 0};
-      }
-      case 4: {
-        const int s = SectorOf(f, false), offset = Be16(f, 5), length = Be16(f, 7);
-        if (s < 0) return {4, 1};
-        Bytes data = {4, 0};
-        data.append(Sector(s).begin() + offset, Sector(s).begin() + offset + length);
-        const uint16_t c = Crc(data);
-        data.push_back(char(c >> 8));
-        data.push_back(char(c & 0xFF));
-        return data;
-      }
-      case 5: checked.push_back(uint8_t(f[2])); return {5, 0};
-      default: return {};
-    }
-  }
-
- private:
-  std::mutex lock_;
-};
 
 TurnpointPtr Tp(const wchar_t* shortName, double lat, double lon, double elevation = 0, int type = TP_TYPE_TURNPOINT,
                 const wchar_t* description = L"", const wchar_t* frequency = L"") {
@@ -277,6 +200,113 @@ TEST_F(Zs1DriverTest, AirspaceUploadWithKeyAndCrc) {
   EXPECT_EQ(((s9[18 + 26] ^ key) << 8 | (s9[18 + 27] ^ key)), 14);
   EXPECT_EQ(s9[18 + 16 * 6] ^ key, 0xFF);  // after the records: empty
   EXPECT_EQ(s10[0], 0xFF ^ key);
+}
+
+// Whole arc-seconds, as the recorder keeps coordinates.
+int Seconds(double degrees) { return static_cast<int>(std::lround(degrees * 3600)); }
+
+// An OpenAir file read by the program's import goes to the recorder; what the recorder
+// reads back from its sectors is each airspace's name, class, limits and outline (polygon
+// points closer than the 20 km at which the export adds points between them), inside a box
+// that holds the whole outline and is no wider than the outline's whole minutes.
+TEST_F(Zs1DriverTest, AnAirspaceSetReadsBackFromTheRecorder) {
+  Start();
+  ASSERT_EQ(Connect(), SER_ERR_Ok);
+  qvtest::WriteBytes(root_ / "qv_Data" / "set.txt",
+                    "AC CTR\nAN Z\xfcrich\nAL GND\nAH FL95\n"
+                    "DP 47:30:00 N 008:30:00 E\nDP 47:35:10 N 008:36:20 E\nDP 47:28:05 N 008:40:00 E\n"
+                    "AC R\nAN SOUTH WEST\nAL 1500m MSL\nAH UNL\n"
+                    "DP 33:15:00 S 070:30:00 W\nDP 33:20:00 S 070:35:00 W\nDP 33:12:00 S 070:38:00 W\n"
+                    "AC D\nAN RING\nAL 1000ft AGL\nAH 2500m\nV X=48:30:00 N 009:00:00 E\nDC 3\n"
+                    "AC C\nAN HALF MOON\nAL GND\nAH FL100\nV D=+\nDA 6.6,270,90\n"
+                    "AC C\nAN BACK\nAL GND\nAH FL100\nDP 48:20:00 N 009:05:00 E\nV D=-\nDA 5,90,180\n");
+  CAirspaceSet set;
+  ASSERT_TRUE(ImportAirspaceFile(set, L"\\qv_Data\\set.txt", nullptr));
+  ASSERT_EQ(set.m_airspaces.size(), 5u);
+  ASSERT_EQ(driver_.UploadAirspace(set, nullptr), SER_ERR_Ok);
+  const auto back = zs1test::DecodeAirspaceSectors(device_.Sector(9), device_.Sector(10), device_.serial);
+  ASSERT_EQ(back.size(), set.m_airspaces.size());
+
+  const struct {
+    const char* name;
+    int upper[2], lower[2];  // reference code and tens of feet
+  } expected[] = {
+      {"ZUERICH    D", {2, 950}, {0, 0}},   {"SOUTHWEST  R", {1, 0}, {1, 492}},
+      {"RING       D", {1, 820}, {0, 100}}, {"HALFMOON   C", {2, 1000}, {0, 0}},
+      {"BACK       C", {2, 1000}, {0, 0}},
+  };
+  for (size_t i = 0; i < back.size(); ++i) {
+    const zs1test::Zs1Airspace& got = back[i];
+    const AirspaceRecord& sent = set.m_airspaces[i];
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(got.name, expected[i].name);
+    EXPECT_EQ(got.upperCode, expected[i].upper[0]);
+    EXPECT_EQ(got.upperTens, expected[i].upper[1]);
+    EXPECT_EQ(got.lowerCode, expected[i].lower[0]);
+    EXPECT_EQ(got.lowerTens, expected[i].lower[1]);
+
+    // The outline: every point, arc and circle of the set, in order.
+    size_t part = 0;
+    zs1test::Zs1Point previous;
+    for (const AirspaceElement& e : sent.m_elements) {
+      if (e.m_kind == AS_ELEMENT_ARC && (Seconds(e.m_startLat) != previous.lat || Seconds(e.m_startLon) != previous.lon)) {
+        ASSERT_LT(part, got.parts.size());
+        EXPECT_EQ(got.parts[part].kind, zs1test::Zs1Part::Point);
+        EXPECT_EQ(got.parts[part].at.lat, Seconds(e.m_startLat));
+        EXPECT_EQ(got.parts[part].at.lon, Seconds(e.m_startLon));
+        ++part;
+      }
+      ASSERT_LT(part, got.parts.size());
+      const zs1test::Zs1Part& p = got.parts[part++];
+      EXPECT_EQ(p.at.lat, Seconds(e.m_latitude));
+      EXPECT_EQ(p.at.lon, Seconds(e.m_longitude));
+      if (e.m_kind == AS_ELEMENT_POINT) {
+        EXPECT_EQ(p.kind, zs1test::Zs1Part::Point);
+        previous = p.at;
+      } else {
+        EXPECT_EQ(p.kind, e.m_kind == AS_ELEMENT_ARC ? zs1test::Zs1Part::Arc : zs1test::Zs1Part::Circle);
+        const int radius = static_cast<int>(std::lround(e.m_radius1 * 60 / 1852));
+        EXPECT_EQ(p.radius, e.m_kind == AS_ELEMENT_ARC && !e.m_clockwise ? -radius : radius);
+        ASSERT_FALSE(p.drawn.empty());
+        if (e.m_kind == AS_ELEMENT_ARC) {
+          EXPECT_EQ(p.drawn.back().lat, Seconds(e.m_endLat));
+          EXPECT_EQ(p.drawn.back().lon, Seconds(e.m_endLon));
+          previous = p.drawn.back();
+        } else {
+          previous = {};
+        }
+      }
+    }
+    EXPECT_EQ(part, got.parts.size());
+
+    // The box holds the outline and is no more than a minute wider on any side.
+    int south = INT32_MAX, north = INT32_MIN, west = INT32_MAX, east = INT32_MIN;
+    for (const zs1test::Zs1Point& q : got.Outline()) {
+      EXPECT_LE(got.south * 60, q.lat);
+      EXPECT_GE(got.north * 60, q.lat);
+      EXPECT_LE(got.west * 60, q.lon);
+      EXPECT_GE(got.east * 60, q.lon);
+      south = std::min(south, q.lat), north = std::max(north, q.lat);
+      west = std::min(west, q.lon), east = std::max(east, q.lon);
+    }
+    EXPECT_GT(got.south * 60, south - 60);
+    EXPECT_LT(got.north * 60, north + 60);
+    EXPECT_GT(got.west * 60, west - 60);
+    EXPECT_LT(got.east * 60, east + 60);
+  }
+  // The clockwise half circle from west to east reaches 6.6' north of its centre.
+  EXPECT_GE(back[3].north * 60, Seconds(48.5 + 6.6 / 60));
+}
+
+// Nothing to send: the recorder is not spoken to, and its airspace sectors stay as they were.
+TEST_F(Zs1DriverTest, AnEmptyAirspaceSetLeavesTheRecordersAirspace) {
+  Start();
+  ASSERT_EQ(Connect(), SER_ERR_Ok);
+  const size_t before = recorder_.Received().size();
+  CAirspaceSet empty;
+  EXPECT_EQ(driver_.UploadAirspace(empty, nullptr), SER_ERR_Parameter);
+  EXPECT_EQ(recorder_.Received().size(), before);
+  EXPECT_TRUE(device_.cleared.empty());
 }
 
 TEST_F(Zs1DriverTest, AirspaceLimitOf21597Records) {

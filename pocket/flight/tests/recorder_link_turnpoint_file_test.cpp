@@ -1,0 +1,127 @@
+// The turnpoint file the recorder-link program saves is the one the glide computer reads at
+// start-up: every point it writes reads back equal in the recorder-link program's own reader
+// and in the waypoint store, field by field.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PDA/qv_connect/src/data/fdr_database.h"
+#include "navdata_fake_links.h"
+#include "pocket/core/tests/core_fixture.h"
+#include "pocket/flight/waypoint_store.h"
+
+namespace {
+
+using navtest::Deg;
+
+struct SavedPoint {
+  const wchar_t* name;
+  double latitude, longitude;  // degrees, whole thousandths of a minute
+  int elevation;
+  int type;
+  const wchar_t* frequency;
+  int runwayDirection;  // degrees
+  int runwayLength;
+  int surface;
+  int preference;
+  const wchar_t* code;
+  const wchar_t* comment;
+  // What the glide computer makes of it.
+  int kind, subKind;
+  int kilohertz;  // above 100 MHz
+  int surfaceCode;
+};
+
+const SavedPoint kSavedPoints[] = {
+    {L"Bergneustadt", 51 + 3.117 / 60, 7 + 42.367 / 60, 488, TP_TYPE_AIRFIELD, L"123.650", 40, 590, 1, 1, L"",
+     L"Rabbit holes", kWaypointAirport, 0, 23650, 1},
+    {L"Dahlemer Binz", 50 + 24.333 / 60, 6 + 31.75 / 60, 578, TP_TYPE_GLIDER_SITE, L"122.425", 60, 800, 0, 0, L"DB",
+     L"", kWaypointAirport, 1, 22425, 0},
+    {L"Maize Field", -(33 + 12.345 / 60), -(70 + 1.5 / 60), 12, TP_TYPE_OUTLANDING, L"", 270, 300, 3, 2, L"F12",
+     L"after July only", kWaypointLandingField, 0, 0, 3},
+    {L"Church Tower", 46 + 0.001 / 60, 179 + 59.999 / 60, 1450, TP_TYPE_TURNPOINT, L"", 0, 0, TP_SURFACE_UNKNOWN, 0,
+     L"CT1", L"west of the village", kWaypointTurnpoint, 0, 0, 15},
+    {L"Col du Mont", 45 + 30.5 / 60, 6 + 0.25 / 60, 2105, TP_TYPE_PASS, L"", 0, 0, TP_SURFACE_UNKNOWN, 1, L"", L"",
+     kWaypointPass, 0, 0, 15},
+    {L"City Airport", 48 + 21.123 / 60, 11 + 47.456 / 60, 453, TP_TYPE_AIRPORT, L"118.100", 80, 4000, 0, 3, L"EDDM",
+     L"tower", kWaypointAirport, 4, 18100, 0},
+    {L"Microlight Strip", 47 + 1.0 / 60, 8 + 2.0 / 60, 410, TP_TYPE_ULTRALIGHT, L"123.425", 250, 0, 3, 0, L"", L"",
+     kWaypointAirport, 7, 23425, 3},
+    {L"Army Base", 49 + 0.5 / 60, 9 + 0.5 / 60, 300, TP_TYPE_AIRPORT_MIL, L"122.100", 170, 2400, 0, 1, L"", L"PPR",
+     kWaypointAirport, 6, 22100, 0},
+};
+
+class RecorderLinkTurnpointFileTest : public coretest::RecordingDeviceTest {
+ protected:
+  navtest::FakeLinks links;
+};
+
+TEST_F(RecorderLinkTurnpointFileTest, EveryPointSavedReadsBackEqualInBothPrograms) {
+  {
+    CFDRDatabase saved;
+    for (const SavedPoint& p : kSavedPoints) {
+      TurnpointPtr t(new CTurnpoint);
+      t->m_name = p.name;
+      t->m_latitude = p.latitude;
+      t->m_longitude = p.longitude;
+      t->m_elevation = p.elevation;
+      t->m_type = p.type;
+      t->m_frequency = p.frequency;
+      t->m_runwayDirection = p.runwayDirection;
+      t->m_runwayLength = p.runwayLength;
+      t->m_runwaySurface = p.surface;
+      t->m_auxCode = p.preference;
+      t->m_code = p.code;
+      t->m_description = p.comment;
+      ASSERT_TRUE(saved.AddTurnpoint(t, true));
+    }
+    ASSERT_TRUE(saved.Save(L"\\qv_Data\\turnpoint.txt"));
+  }
+
+  CFDRDatabase again;
+  ASSERT_TRUE(again.Load(L"\\qv_Data\\turnpoint.txt"));
+  ASSERT_EQ(again.GetTurnpointCount(), int(std::size(kSavedPoints)));
+  auto store = std::make_unique<CWaypoint>();
+  store->Load(L"turnpoint.txt", FALSE);
+  ASSERT_EQ(store->GetCount(), int(std::size(kSavedPoints)));
+
+  for (const SavedPoint& p : kSavedPoints) {
+    const CString name(p.name);
+    const TurnpointPtr t = again.FindTurnpointByName(name);
+    ASSERT_FALSE(t.IsNull()) << name.Str();
+    EXPECT_NEAR(t->m_latitude, p.latitude, 1e-9) << name.Str();
+    EXPECT_NEAR(t->m_longitude, p.longitude, 1e-9) << name.Str();
+    EXPECT_EQ(t->m_elevation, p.elevation) << name.Str();
+    EXPECT_EQ(t->m_type, p.type) << name.Str();
+    EXPECT_EQ(t->m_frequency, CString(p.frequency)) << name.Str();
+    EXPECT_EQ(t->m_runwayDirection, p.runwayDirection) << name.Str();
+    EXPECT_EQ(t->m_runwayLength, p.runwayLength) << name.Str();
+    EXPECT_EQ(t->m_runwaySurface, p.surface) << name.Str();
+    EXPECT_EQ(t->m_auxCode, p.preference) << name.Str();
+    EXPECT_EQ(t->m_code, CString(p.code)) << name.Str();
+    EXPECT_EQ(t->m_description, CString(p.comment)) << name.Str();
+
+    const SWaypoint* w = nullptr;
+    for (int i = 0; i < store->GetCount(); ++i)
+      if ((*store)[i].name == name) w = &(*store)[i];
+    ASSERT_NE(w, nullptr) << name.Str();
+    EXPECT_NEAR(w->latitude, Deg(p.latitude), 1e-6) << name.Str();
+    EXPECT_NEAR(w->longitude, Deg(p.longitude), 1e-6) << name.Str();
+    EXPECT_EQ(w->elevation, p.elevation) << name.Str();
+    EXPECT_EQ(w->kind, p.kind) << name.Str();
+    EXPECT_EQ(w->subKind, p.subKind) << name.Str();
+    EXPECT_EQ(w->frequency, p.kilohertz) << name.Str();
+    if (p.runwayDirection != 0 || p.runwayLength > 0) {
+      EXPECT_NEAR(w->runwayDirection, Deg(p.runwayDirection), 1e-6) << name.Str();
+    } else {
+      EXPECT_EQ(w->runwayDirection, -1.0f) << name.Str();
+    }
+    EXPECT_EQ(w->runwayLength, p.runwayLength) << name.Str();
+    EXPECT_EQ(w->runwayCodes & 0x0f, p.surfaceCode) << name.Str();
+    EXPECT_EQ(w->runwayCodes >> 4, p.preference) << name.Str();
+    EXPECT_EQ(w->code, CString(p.code)) << name.Str();
+    EXPECT_EQ(w->comment, CString(p.comment)) << name.Str();
+  }
+}
+
+}  // namespace

@@ -132,13 +132,27 @@ void HeadlessHost::Apply(const ScriptEvent& e) {
       break;
     case ScriptEvent::Screenshot: Screenshot(e.text); break;
     case ScriptEvent::Answer: ui::PushMessageBoxAnswer(static_cast<int>(e.value)); break;
-    case ScriptEvent::Wait: break;  // handled by OnIdle
+    case ScriptEvent::Wait:
+    case ScriptEvent::WaitFor:
+    case ScriptEvent::WaitGone: break;  // handled by OnIdle
   }
 }
 
 // Called when the UI thread's loop has nothing left to do: the previous event has had all
 // its effects, so the next one may come.
 bool HeadlessHost::OnIdle() {
+  if (waitingForWindow_) {
+    const HWND window = FindWindow(nullptr, windowText_.c_str());
+    const bool shown = window != nullptr && IsWindowVisible(window);
+    const DWORD now = GetTickCount();
+    if (shown == windowWanted_ || static_cast<std::int32_t>(now - waitUntil_) >= 0) {
+      waitingForWindow_ = false;
+      return true;
+    }
+    if (!options_.virtualClock) return false;  // real time passes by itself
+    gClock = now + 10;
+    return true;
+  }
   if (waiting_) {
     DWORD now = GetTickCount();
     if (static_cast<std::int32_t>(now - waitUntil_) >= 0) {
@@ -170,6 +184,12 @@ bool HeadlessHost::OnIdle() {
   if (e.kind == ScriptEvent::Wait) {
     waiting_ = true;
     waitUntil_ = GetTickCount() + e.value;
+  } else if (e.kind == ScriptEvent::WaitFor || e.kind == ScriptEvent::WaitGone) {
+    constexpr DWORD kWindowWaitBound = 30000;
+    waitingForWindow_ = true;
+    windowText_ = platform::Utf8ToWide(e.text);
+    windowWanted_ = e.kind == ScriptEvent::WaitFor;
+    waitUntil_ = GetTickCount() + kWindowWaitBound;
   } else {
     Apply(e);
   }

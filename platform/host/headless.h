@@ -83,6 +83,11 @@ class HeadlessHost {
   std::vector<std::filesystem::path> shots_;
   bool waiting_ = false;
   DWORD waitUntil_ = 0;
+  // A waitfor/waitgone in progress: the window text, whether it is to be shown, and when the
+  // wait gives up.
+  bool waitingForWindow_ = false;
+  std::wstring windowText_;
+  bool windowWanted_ = false;
   bool quitPosted_ = false;
   bool draining_ = false;
 };

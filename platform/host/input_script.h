@@ -13,6 +13,9 @@
 //   keyup n           key up only
 //   text abc          characters typed (the rest of the line)
 //   wait ms           lets `ms` milliseconds pass, with the timers falling due on the way
+//   waitfor text      waits until a visible top-level window has that text (the rest of the
+//                     line, its caption), at most 30 s; then the script goes on either way
+//   waitgone text     waits until no visible top-level window has that text, at most 30 s
 //   screenshot file   writes the screen as PNG
 //   answer n          the next message box without an answer returns n (IDOK 1, IDYES 6...)
 //
@@ -27,14 +30,14 @@
 namespace platform::host {
 
 struct ScriptEvent {
-  enum Kind { Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, Screenshot, Answer };
+  enum Kind { Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, Screenshot, Answer, WaitFor, WaitGone };
   ScriptEvent(Kind k, int px = 0, int py = 0, DWORD v = 0, std::string t = {})
       : kind(k), x(px), y(py), value(v), text(std::move(t)) {}
   Kind kind;
   int x = 0;
   int y = 0;
   DWORD value = 0;   // key code, milliseconds or answer
-  std::string text;  // file name (UTF-8) or typed text
+  std::string text;  // file name (UTF-8), typed text or a window's text
 };
 
 // Parses a script. On an unknown keyword or a bad number, returns false with `error` naming

@@ -32,13 +32,19 @@ std::string Tap(int x, int y, int wait = 400) {
   return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(wait) + "\n";
 }
 
+// A tap that opens (or closes) the window of that text, and the wait for it.
+std::string TapFor(int x, int y, const std::string& window, bool opens = true) {
+  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n" + (opens ? "waitfor " : "waitgone ") + window +
+         "\nwait 300\n";
+}
+
 TEST(GreyedFieldScenario, ATapOnAGreyedFieldPicksNothingAndTheStepsChangeNothing) {
   ScenarioRun run("GreyedField");
   run.SetReplay(false);
   const std::string stepUpCoarse = Tap(210, 253);  // "+ +" of a settings page
   run.SetScript("wait 6000\n" +
                 // Main menu #1, "Altitudes"; "Safety", "+ +"; the greyed GPS altitude, "+ +".
-                Tap(236, 4, 800) + Tap(200, 127, 1200) +
+                TapFor(236, 4, "Main menu") + TapFor(200, 127, "Altitudes") +
                 Tap(40, 177) + stepUpCoarse +
                 "screenshot " + run.ScriptPicture("altitudes_stepped.png") + "\n" +
                 Tap(200, 46) +
@@ -46,18 +52,18 @@ TEST(GreyedFieldScenario, ATapOnAGreyedFieldPicksNothingAndTheStepsChangeNothing
                 stepUpCoarse +
                 "screenshot " + run.ScriptPicture("altitudes_after.png") + "\n" +
                 // Esc, and Esc of the main menu.
-                Tap(40, 297, 1000) + Tap(160, 297, 1000) +
+                TapFor(40, 297, "Altitudes", false) + TapFor(160, 297, "Main menu", false) +
                 // A tap on the map lists the airspace "MAX. ALTITUDE" (class Max) there: its
                 // ">>>" opens its alarm dialog with "next alarm in" picked; "+ +"; the greyed
                 // ceiling, "+ +".
-                Tap(120, 90, 1200) + Tap(218, 65, 1500) +
+                TapFor(120, 90, "Here") + TapFor(218, 65, "Airspace") +
                 Tap(214, 242) +
                 "screenshot " + run.ScriptPicture("alarm_stepped.png") + "\n" +
                 Tap(40, 87) +
                 "screenshot " + run.ScriptPicture("alarm_grey_tapped.png") + "\n" +
                 Tap(214, 242) +
                 "screenshot " + run.ScriptPicture("alarm_after.png") + "\n" +
-                Tap(40, 297, 1000));
+                TapFor(40, 297, "Airspace", false));
   ASSERT_TRUE(run.Run(40, 40));
 
   const auto window = [&](const char* name) { return run.ScriptPictureWindow(name); };

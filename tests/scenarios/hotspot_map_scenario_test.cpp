@@ -5,9 +5,11 @@
 // on it, not an empty grey screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "scenario_run.h"
 
@@ -16,6 +18,12 @@ namespace {
 
 std::string Tap(int x, int y, int wait) {
   return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(wait) + "\n";
+}
+
+// A tap that opens (or closes) the window of that text, and the wait for it.
+std::string TapFor(int x, int y, const std::string& window, bool opens = true) {
+  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n" + (opens ? "waitfor " : "waitgone ") + window +
+         "\nwait 300\n";
 }
 
 std::string Keys(int key, int times) {
@@ -54,24 +62,28 @@ TEST(HotspotMapScenario, AMissingHotSpotMapIsRefusedAndTheNormalMapStays) {
                 "screenshot " + run.ScriptPicture("level3_before.png") + "\n" +
                 // Main menu #1, ">>>" twice to menu #3, "Menus and keys"; the "GoTo" button of
                 // menu #1 gets the next function of the list, "Hotspots"; Enter (OK).
-                Tap(236, 4, 800) + Tap(40, 298, 500) + Tap(40, 298, 500) + Tap(120, 205, 1500) +
-                Tap(150, 135, 500) + Tap(60, 47, 800) + "key 40\nwait 500\n" +
-                "screenshot " + run.ScriptPicture("menus_and_keys.png") + "\n"
-                "key 13\nwait 800\n" +
+                TapFor(236, 4, "Main menu") + Tap(40, 298, 500) + Tap(40, 298, 500) +
+                TapFor(120, 205, "Menus and keys") + Tap(150, 135, 500) + Tap(60, 47, 800) + "key 40\nwait 500\n" +
+                "key 13\nwaitgone Menus and keys\nwait 500\n" +
                 // ">>>" twice back to menu #1, "Hot spots"; "all", zoom level "3-7" from the
                 // dropped list, OK.
-                Tap(40, 298, 500) + Tap(40, 298, 500) + Tap(200, 41, 1200) +
+                Tap(40, 298, 500) + Tap(40, 298, 500) +
+                "screenshot " + run.ScriptPicture("menu_with_hot_spots.png") + "\n" + TapFor(200, 41, "Hot spots") +
                 Tap(123, 96, 300) + Tap(181, 183, 800) + Tap(160, 257, 300) +
                 "screenshot " + run.ScriptPicture("chosen.png") + "\n" +
                 Tap(184, 290, 1500) +
                 "screenshot " + run.ScriptPicture("refused.png") + "\n" +
                 // Esc (the main menu stays, as after any entry left with Esc), Esc of the menu,
                 // then the map at level 3 once its tiles are drawn again.
-                "key 27\nwait 1000\n" + Tap(160, 297, 4000) +
+                "key 27\nwaitgone Hot spots\nwait 300\n" + TapFor(160, 297, "Main menu", false) + "wait 4000\n" +
                 "screenshot " + run.ScriptPicture("level3_after.png") + "\n");
   ASSERT_TRUE(run.Run(45, 45));
 
-  ASSERT_EQ(run.ScriptPictureWindow("menus_and_keys.png").at(10), "Hotspots");
+  // Main menu #1 with "Hot spots" where "GoTo" was.
+  const std::vector<std::string> menu = run.ScriptPictureWindow("menu_with_hot_spots.png");
+  const auto hotSpots = std::find(menu.begin(), menu.end(), "Hot-");
+  ASSERT_TRUE(hotSpots != menu.end() && hotSpots + 1 != menu.end() && *(hotSpots + 1) == "spots")
+      << ::testing::PrintToString(menu);
   const std::vector<std::string> chosen = run.ScriptPictureWindow("chosen.png");
   ASSERT_GE(chosen.size(), 2u);
   EXPECT_EQ(chosen.front(), "Hot spots");

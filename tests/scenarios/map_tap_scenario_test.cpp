@@ -20,9 +20,9 @@ constexpr int kCornerX = 200, kCornerY = 121;
 constexpr int kMirrorX = 240 - kCornerX, kMirrorY = 320 - kCornerY;
 
 std::string TapAndLook(int x, int y, const std::string& picture) {
-  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1200\n"
+  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwaitfor Here\nwait 300\n"
          "screenshot " + picture + "\n"
-         "key 27\nwait 1000\n";  // Esc: back to the map
+         "key 27\nwaitgone Here\nwait 500\n";  // Esc: back to the map
 }
 
 // The rows of the candidates' point list in a picture's window text: after the airspace
@@ -48,11 +48,11 @@ TEST(MapTapScenario, ATapOnTheTurnedMapListsWhatTheMapShowsThere) {
                 TapAndLook(kCornerX, kCornerY, run.ScriptPicture("north_corner.png")) +
                 TapAndLook(kMirrorX, kMirrorY, run.ScriptPicture("north_mirror.png")) +
                 // Main menu #2, "Map", "South", OK.
-                "tap 236 4\nwait 800\n"
+                "tap 236 4\nwaitfor Main menu\nwait 300\n"
                 "tap 40 298\nwait 600\n"
-                "tap 200 205\nwait 1200\n"
+                "tap 200 205\nwaitfor Map\nwait 300\n"
                 "tap 100 108\nwait 300\n"
-                "tap 184 290\nwait 1500\n"
+                "tap 184 290\nwaitgone Map\nwait 1500\n"
                 "screenshot " + run.ScriptPicture("south.png") + "\n" +
                 TapAndLook(kMirrorX, kMirrorY, run.ScriptPicture("south_corner.png")) +
                 TapAndLook(kCornerX, kCornerY, run.ScriptPicture("south_mirror.png")));

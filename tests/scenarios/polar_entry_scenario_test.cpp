@@ -17,6 +17,12 @@ std::string Tap(int x, int y, int wait) {
   return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(wait) + "\n";
 }
 
+// A tap that opens (or closes) the window of that text, and the wait for it.
+std::string TapFor(int x, int y, const std::string& window, bool opens = true) {
+  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n" + (opens ? "waitfor " : "waitgone ") + window +
+         "\nwait 300\n";
+}
+
 bool Shows(const std::vector<std::string>& window, const std::string& text) {
   return std::find(window.begin(), window.end(), text) != window.end();
 }
@@ -25,17 +31,17 @@ TEST(PolarEntryScenario, PolarCurvesShowsTheInstrumentsPolarOnceItIsTakenFromThe
   ScenarioRun run("PolarEntry");
   run.SetReplay(false);
   // Main menu #1, ">>>": menu #2, whose first button is "Polar curves".
-  const std::string polarCurves = Tap(236, 4, 800) + Tap(40, 298, 500) + Tap(40, 41, 1500);
+  const std::string polarCurves = TapFor(236, 4, "Main menu") + Tap(40, 298, 500) + TapFor(40, 41, "Polar");
   run.SetScript("wait 6000\n" + polarCurves +
                 "screenshot " + run.ScriptPicture("polar_own.png") + "\n" +
                 // Esc, and Esc of the main menu.
-                Tap(40, 297, 1000) + Tap(160, 297, 1000) +
+                TapFor(40, 297, "Polar", false) + TapFor(160, 297, "Main menu", false) +
                 // Main menu #1, ">>>" twice to menu #3, "Settings": "Flight computer" (QOMA
                 // QM22), "1/3 >>>" to its page, "Polar Curve", OK.
-                Tap(236, 4, 800) + Tap(40, 298, 500) + Tap(40, 298, 500) + Tap(40, 127, 1200) +
-                Tap(14, 97, 300) + Tap(120, 297, 1500) + Tap(12, 72, 300) +
+                TapFor(236, 4, "Main menu") + Tap(40, 298, 500) + Tap(40, 298, 500) + TapFor(40, 127, "Settings") +
+                Tap(14, 97, 300) + TapFor(120, 297, "Input") + Tap(12, 72, 300) +
                 "screenshot " + run.ScriptPicture("instrument_page.png") + "\n" +
-                Tap(200, 297, 1500) + polarCurves +
+                TapFor(200, 297, "Input", false) + "waitgone Main menu\nwait 500\n" + polarCurves +
                 "screenshot " + run.ScriptPicture("polar_instrument.png") + "\n" +
                 Tap(120, 297, 1000));  // OK
   ASSERT_TRUE(run.Run(40, 40));

@@ -205,22 +205,31 @@ void HeadlessHost::Apply(const ScriptEvent& e) {
     case ScriptEvent::Answer: ui::PushMessageBoxAnswer(static_cast<int>(e.value)); break;
     case ScriptEvent::Wait:
     case ScriptEvent::WaitLog:
-    case ScriptEvent::WaitWindow: break;  // handled by OnIdle
+    case ScriptEvent::WaitWindow:
+    case ScriptEvent::WaitFor:
+    case ScriptEvent::WaitGone: break;  // handled by OnIdle
   }
 }
 
 bool HeadlessHost::Reached(const ScriptEvent& e) {
   const std::wstring text = Widened(e.text);
   if (e.kind == ScriptEvent::WaitLog) return TakeLogLineWith(text);
+  if (e.kind == ScriptEvent::WaitFor || e.kind == ScriptEvent::WaitGone) {
+    const HWND window = FindWindow(nullptr, text.c_str());
+    return (window != nullptr && IsWindowVisible(window)) == (e.kind == ScriptEvent::WaitFor);
+  }
   const HWND front = GetForegroundWindow();
   return front != nullptr && IsWindowVisible(front) && Shows(front, text);
 }
 
 // The run ends as at the script's end, with the reason on standard error.
 void HeadlessHost::Fail(const ScriptEvent& e) {
-  std::fprintf(stderr, "script line %d: %s \"%s\" within %u ms\n", e.line,
-               e.kind == ScriptEvent::WaitLog ? "the log wrote no line with" : "the window in front did not show",
-               e.text.c_str(), static_cast<unsigned>(e.value));
+  const char* what = e.kind == ScriptEvent::WaitLog    ? "the log wrote no line with"
+                     : e.kind == ScriptEvent::WaitFor  ? "no window showed with the caption"
+                     : e.kind == ScriptEvent::WaitGone ? "the window did not go with the caption"
+                                                       : "the window in front did not show";
+  std::fprintf(stderr, "script line %d: %s \"%s\" within %u ms\n", e.line, what, e.text.c_str(),
+               static_cast<unsigned>(e.value));
   failed_ = true;
   events_.clear();
 }
@@ -263,7 +272,8 @@ bool HeadlessHost::OnIdle() {
   }
   ScriptEvent e = events_.front();
   events_.pop_front();
-  if (e.kind == ScriptEvent::Wait || e.kind == ScriptEvent::WaitLog || e.kind == ScriptEvent::WaitWindow) {
+  if (e.kind == ScriptEvent::Wait || e.kind == ScriptEvent::WaitLog || e.kind == ScriptEvent::WaitWindow ||
+      e.kind == ScriptEvent::WaitFor || e.kind == ScriptEvent::WaitGone) {
     waiting_ = true;
     waitUntil_ = GetTickCount() + e.value;
     if (e.kind != ScriptEvent::Wait) waitFor_ = e;

@@ -86,13 +86,21 @@ bool ParseInputScript(const std::string& script, std::vector<ScriptEvent>& event
     } else if (word == "answer") {
       if (!ReadNumbers(in, 1, n)) return fail("expected an answer number");
       parsed.push_back({ScriptEvent::Answer, 0, 0, static_cast<DWORD>(n[0])});
-    } else if (word == "text" || word == "screenshot") {
+    } else if (word == "text" || word == "screenshot" || word == "waitfor" || word == "waitgone") {
       std::string rest;
       std::getline(in, rest);
       rest.erase(0, rest.find_first_not_of(" \t"));
       if (word == "screenshot" && rest.empty()) return fail("expected a file name");
-      ScriptEvent e{word == "text" ? ScriptEvent::Text : ScriptEvent::Screenshot};
+      if ((word == "waitfor" || word == "waitgone") && rest.empty()) return fail("expected a window's text");
+      ScriptEvent e{word == "text"         ? ScriptEvent::Text
+                    : word == "screenshot" ? ScriptEvent::Screenshot
+                    : word == "waitfor"    ? ScriptEvent::WaitFor
+                                           : ScriptEvent::WaitGone};
       e.text = rest;
+      if (e.kind == ScriptEvent::WaitFor || e.kind == ScriptEvent::WaitGone) {
+        e.value = kWindowWaitLimitMs;
+        e.line = number;
+      }
       parsed.push_back(e);
     } else {
       return fail("unknown event");

@@ -19,6 +19,9 @@
 //                     fails when `ms` milliseconds pass first
 //   waitwindow ms text  waits until the window in front shows `text` in its caption or in a
 //                     visible control's text; the script fails when `ms` milliseconds pass first
+//   waitfor text      waits until a visible top-level window has exactly that caption (the
+//                     rest of the line); the script fails when 30 s pass first
+//   waitgone text     waits until no visible top-level window has that caption; likewise
 //   screenshot file   writes the screen as PNG
 //   answer n          the next message box without an answer returns n (IDOK 1, IDYES 6...)
 //
@@ -36,8 +39,14 @@
 
 namespace platform::host {
 
+// How long a `waitfor` or `waitgone` waits for its window before the script fails.
+constexpr DWORD kWindowWaitLimitMs = 30000;
+
 struct ScriptEvent {
-  enum Kind { Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, WaitLog, WaitWindow, Screenshot, Answer };
+  enum Kind {
+    Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, WaitLog, WaitWindow, WaitFor, WaitGone, Screenshot,
+    Answer
+  };
   ScriptEvent(Kind k, int px = 0, int py = 0, DWORD v = 0, std::string t = {})
       : kind(k), x(px), y(py), value(v), text(std::move(t)) {}
   Kind kind;

@@ -156,6 +156,15 @@ bool IsVisibleLocked(HWND hwnd) {
   return FindLocked(hwnd) != nullptr;
 }
 
+// A disabled child window takes no stylus input: a point over it (or over a window inside
+// it) belongs to what lies below, its parent in the end. A disabled top-level window still
+// owns its area (a tap there is refused, not passed through to the window behind).
+static bool InsideDisabledChildLocked(HWND hwnd) {
+  for (Window* w = FindLocked(hwnd); w && (w->style & WS_CHILD); w = FindLocked(w->parent))
+    if (w->style & WS_DISABLED) return true;
+  return false;
+}
+
 }  // namespace platform::ui
 
 using namespace platform::ui;
@@ -520,10 +529,11 @@ HWND WindowFromPoint(POINT pt) {
   std::lock_guard<std::recursive_mutex> lock(TreeLock());
   std::vector<HWND> order;
   PaintOrderLocked(order);
-  // The last window in painting order under the point is the one seen there.
+  // The last window in painting order under the point is the one seen there; as natively,
+  // a hidden or disabled child is passed over.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     RECT r = ScreenRectOf(*it);
-    if (PtInRect(&r, pt) && IsVisibleLocked(*it)) return *it;
+    if (PtInRect(&r, pt) && IsVisibleLocked(*it) && !InsideDisabledChildLocked(*it)) return *it;
   }
   return nullptr;
 }

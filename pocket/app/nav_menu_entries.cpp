@@ -100,15 +100,17 @@ double ZoomFactor(int screen, int level) {
 }  // namespace
 
 void RunMapTapCandidates(int x, int y) {
+  if (pgDisplay == nullptr) return;  // no map drawn, nothing tapped on it
   InstallNavigationDialogs();
   const int screen = ScreenIndex() >= 0 && ScreenIndex() < kMapScreens ? ScreenIndex() : 0;
   const int level = igZoomLevel[screen] >= 0 && igZoomLevel[screen] < kZoomLevels ? igZoomLevel[screen] : 0;
   static CDlgTurnpointCandidates dialog;  // one for the program's run
   TapPosition& tap = dialog.m_tap;
   tap.projection = level > 3 ? 3 : level;
-  const double f = ZoomFactor(screen, level);
-  tap.mapX = static_cast<float>((x + gMapOriginX[screen]) / f);
-  tap.mapY = static_cast<float>((gMapOriginY[screen] - y) / f);
+  const float f = static_cast<float>(ZoomFactor(screen, level));
+  // The map may be turned (a fixed orientation, track-up, a turn by hand): the display turns
+  // the tapped point back the way it drew the map.
+  pgDisplay->ScreenToMap(tap.mapX, tap.mapY, x, y, f);
   gProjections.PixelToLatLonF(tap.projection, tap.mapX, tap.mapY, tap.lat, tap.lon);
   dialog.DoModal();
 }

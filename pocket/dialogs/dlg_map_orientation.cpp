@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "base/ticks_time.h"
+#include "pocket/core/core_messages.h"
+#include "pocket/core/data_folders.h"
 #include "pocket/core/dialog_helpers.h"
+#include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/dialogs/map_view_choice.h"
 #include "pocket/flight/thermal_hotspot.h"
@@ -127,6 +130,9 @@ const DialogTemplate kHotspotsTemplate{
         {WC_BUTTON, L"OK", IDOK, kOkStyle, 48, 92, 36, 15},
     }};
 
+// The level list, position = zoom level + 1 (level 3 also serves 4 to 7).
+const wchar_t* const kHotspotLevelTexts[5] = {L"none", L"0", L"1", L"2", L"3-7"};
+
 }  // namespace
 
 CDlgHotspots::CDlgHotspots() : CGroundDialog(&kHotspotsTemplate, nullptr) {}
@@ -136,7 +142,7 @@ BOOL CDlgHotspots::OnInitDialog() {
   EnterFullScreen(m_hWnd, nullptr);
   const int region = pgHotspot != nullptr ? pgHotspot->iHotspotWind : 0;
   if (region >= 0 && region <= 8) SendDlgItemMessage(kHotspotRegionButtons[region], BM_SETCHECK, BST_CHECKED);
-  for (const wchar_t* text : {L"none", L"0", L"1", L"2", L"3-7"})
+  for (const wchar_t* text : kHotspotLevelTexts)
     SendDlgItemMessage(IDC_HOTSPOT_LEVEL, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   const int level = pgHotspot != nullptr ? pgHotspot->iHotspotLevel : -1;
   SendDlgItemMessage(IDC_HOTSPOT_LEVEL, CB_SETCURSEL, level >= -1 && level <= 3 ? level + 1 : 0);
@@ -150,6 +156,7 @@ void CDlgHotspots::OnOK() {
   int region = 0;  // north when no button is checked
   for (int r = 0; r < 9; ++r)
     if (Checked(*this, kHotspotRegionButtons[r])) region = r;
+  if (newLevel >= 0 && !HotspotMapUsable(region, position)) return;  // the pilot chooses again, or Esc
   for (const ZoomMapFile& file : HotspotMapFiles(oldLevel, newLevel, region)) {
     SetZoomMapFile(file.name, file.level);
     // A hot-spot map and the normal map it replaced are both shown at their own scale.
@@ -166,6 +173,23 @@ void CDlgHotspots::OnOK() {
   }
   Sleep(100);
   EndDialog(1);
+}
+
+bool CDlgHotspots::HotspotMapUsable(int region, int listPosition) {
+  const CString name = GetRegionMapName(region);
+  const CString why = MapFileUnusable(name);
+  if (why.IsEmpty()) return true;
+  // Without its file (or with one whose calibration is refused) the level would have no
+  // map projection at all: nothing, not even the task or the airspaces, could be drawn
+  // there. The map stays as it was.
+  const CString level = listPosition >= 0 && listPosition < 5 ? kHotspotLevelTexts[listPosition] : L"?";
+  WriteLogLine(L"E: Hot-spot map %s for zoom level %s not used: %s\r\n", name.GetString(), level.GetString(),
+               why.GetString());
+  CString text;
+  text.Format(L"The hot-spot map %s cannot be used (%s).\r\n\r\nThe map of zoom level %s stays as it was.",
+              name.GetString(), why.GetString(), level.GetString());
+  CoreMessageBox(text, kMbOk);
+  return false;
 }
 
 void CDlgHotspots::OnCancel() {

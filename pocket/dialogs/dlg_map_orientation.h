@@ -37,4 +37,9 @@ class CDlgHotspots : public CGroundDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+
+ private:
+  // Whether the region's hot-spot map can serve the level at that list position; if not,
+  // the log and the pilot are told why.
+  bool HotspotMapUsable(int region, int listPosition);
 };

@@ -2,6 +2,7 @@
 
 #include "pocket/core/data_folders.h"
 #include "pocket/core/log_file.h"
+#include "map_file_format.h"
 #include "tiles_lock.h"
 
 CFileNoThrow* gZoomMapFiles[kMapScreens][kZoomLevels] = {};
@@ -46,6 +47,19 @@ void SetZoomMapFile(const CString& name, int level) {
     gMapFilePaths[screen * kMapFileLevels + level] = OpenMapFile(gZoomMapFiles[screen][level], name);
     if (level == 3) PointMagnifiedRowsAt(screen, gZoomMapFiles[screen][3]);
   }
+}
+
+CString MapFileUnusable(const CString& name) {
+  CFileNoThrow* file = nullptr;
+  const CString path = OpenMapFile(file, name);
+  if (path.IsEmpty()) return L"not found";
+  if (file == nullptr) return path + L" cannot be opened";
+  FileByteSource source(*file);
+  MapFileHeader header;
+  CString why = ReadMapFileHeader(source, header);
+  delete file;
+  if (!why.IsEmpty()) why = path + L": " + why;
+  return why;
 }
 
 void FindMapFiles() {

@@ -26,6 +26,11 @@ CString OpenMapFile(CFileNoThrow*& file, const CString& name);
 // the rows of levels 4..7 then refer to the same file. The hot-spot dialog uses it too.
 void SetZoomMapFile(const CString& name, int level);
 
+// Why the map file `name` could not serve a zoom level: empty when it is found in the data
+// folders, opens and has a header the map accepts; else the reason, for the log and the
+// pilot. Nothing the map uses is touched.
+CString MapFileUnusable(const CString& name);
+
 // Start-up: opens "pSorvane0.map" .. "pSorvane3.map" and the terrain file, logging where
 // each was found.
 void FindMapFiles();

@@ -205,6 +205,10 @@ std::string ScenarioRun::Box(int shot, const std::string& title) const {
   return {};
 }
 
+std::string ScenarioRun::Output() const { return ReadFile(scratch_ / "run.txt"); }
+
+std::string ScenarioRun::Log() const { return ReadFile(device_ / "qv_Prog" / "Log.txt"); }
+
 std::vector<HeardSound> ScenarioRun::Sounds() const {
   std::istringstream in(ReadFile(shotFolder_ / "sounds.txt"));
   std::vector<HeardSound> sounds;

@@ -96,6 +96,11 @@ class ScenarioRun {
   // clock's, by its ScreenshotName), one "waypoint | label" line each.
   std::vector<std::string> ScriptPictureMap(const std::string& name) const;
   std::vector<HeardSound> Sounds() const;
+  // What the program printed on its standard output (a run without a pilot prints every
+  // message it would have shown, "pSorvane: message: ...").
+  std::string Output() const;
+  // The program's log, qv_Prog\Log.txt.
+  std::string Log() const;
 
  private:
   int PicturesTaken() const;

@@ -1,7 +1,9 @@
 // The headless host's input script.
 #include <gtest/gtest.h>
 
+#include "host/headless.h"
 #include "host/input_script.h"
+#include "ui/window_api.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ TEST(InputScript, ErrorsNameTheLineAndAddNothing) {
       {"wait -5\n", "line 1: expected milliseconds"},
       {"wait 5ms\n", "line 1: expected milliseconds"},
       {"screenshot\n", "line 1: expected a file name"},
+      {"waitfor   \n", "line 1: expected a window's text"},
+      {"waitgone\n", "line 1: expected a window's text"},
       {"\n\nfly 1 2\n", "line 3: unknown event"},
       {"waitlog 500\n", "line 1: expected the text to wait for"},
       {"waitwindow ready\n", "line 1: expected milliseconds, then the text"},
@@ -71,6 +75,49 @@ TEST(InputScript, ErrorsNameTheLineAndAddNothing) {
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     EXPECT_EQ(events.size(), 1u) << c.script;
   }
+}
+
+TEST(InputScript, AScriptWaitsForAWindowToShowAndToGo) {
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("waitfor Main menu\nwaitgone Hot spots\n", events, error)) << error;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, ScriptEvent::WaitFor);
+  EXPECT_EQ(events[0].text, "Main menu");
+  EXPECT_EQ(events[1].kind, ScriptEvent::WaitGone);
+
+  // A window shown by a timer 5 s after the start: the script waits for it, then for its
+  // going (a second timer hides it), and the key after the waits comes only then.
+  platform::host::HeadlessHost host;
+  HWND window = CreateWindow(L"STATIC", L"Late window", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  static HWND gLate;
+  gLate = window;
+  SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ShowWindow(gLate, SW_SHOWNA);
+    SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR again, DWORD) {
+      KillTimer(nullptr, again);
+      ShowWindow(gLate, SW_HIDE);
+    });
+  });
+  const DWORD start = host.Now();
+  ASSERT_TRUE(host.Script("waitfor Late window\n"));
+  host.RunPending();
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_GE(host.Now() - start, 5000u);
+  ASSERT_TRUE(host.Script("waitgone Late window\n"));
+  host.RunPending();
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_GE(host.Now() - start, 8000u);
+  EXPECT_LT(host.Now() - start, 30000u);
+  EXPECT_FALSE(host.ScriptFailed());
+  // A window that never comes: the wait gives up after its bound and fails the script.
+  ASSERT_TRUE(host.Script("waitfor No such window\n"));
+  host.RunPending();
+  EXPECT_GE(host.Now() - start, 38000u);
+  EXPECT_TRUE(host.ScriptFailed());
+  DestroyWindow(window);
 }
 
 }  // namespace

@@ -206,11 +206,41 @@ TEST(Stylus, TapGoesToTheWindowUnderItUnlessCapturedOrDisabled) {
   EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), -94);
   ReleaseCapture();
 
+  // A disabled child is passed over, as natively: the tap goes to its parent (a dialog
+  // learns so that a greyed control was tapped); a disabled top-level window takes nothing.
   windows.Clear();
   EnableWindow(child, FALSE);
+  EXPECT_EQ(WindowFromPoint(POINT{110, 120}), top);
+  host.Tap(110, 120);
+  host.RunPending();
+  downs = windows.Of(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].hwnd, top);
+  EXPECT_EQ(downs[0].lParam, MAKELPARAM(110, 120));
+
+  windows.Clear();
+  EnableWindow(top, FALSE);
+  EXPECT_EQ(WindowFromPoint(POINT{110, 120}), top);
   host.Tap(110, 120);
   host.RunPending();
   EXPECT_TRUE(windows.Of(WM_LBUTTONDOWN).empty());
+}
+
+TEST(Stylus, APointOverADisabledChildBelongsToTheWindowBelowIt) {
+  RecordingWindows windows;
+  HWND top = windows.Top(0, 0, 240, 320);
+  HWND below = windows.Child(top, 1, 100, 100, 40, 40);
+  HWND above = windows.Child(top, 2, 100, 100, 40, 40);  // made last: over `below`
+  HWND panel = windows.Child(top, 3, 0, 200, 100, 100);
+  HWND inPanel = windows.Child(panel, 4, 10, 10, 20, 20);
+  EXPECT_EQ(WindowFromPoint(POINT{110, 110}), above);
+  EnableWindow(above, FALSE);
+  EXPECT_EQ(WindowFromPoint(POINT{110, 110}), below);
+  EXPECT_EQ(WindowFromPoint(POINT{15, 215}), inPanel);
+  EnableWindow(panel, FALSE);  // what lies inside a disabled child takes no input either
+  EXPECT_EQ(WindowFromPoint(POINT{15, 215}), top);
+  ShowWindow(below, SW_HIDE);
+  EXPECT_EQ(WindowFromPoint(POINT{110, 110}), top);
 }
 
 TEST(Activation, ActivatingAnotherWindowTellsBoth) {

@@ -10,6 +10,7 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/layer_flags.h"
 #include "pocket/core/settings_vars.h"
+#include "pocket/core/tests/core_fixture.h"
 #include "pocket/dialogs/dlg_date_time.h"
 #include "pocket/dialogs/dlg_display_options.h"
 #include "pocket/dialogs/dlg_map_orientation.h"
@@ -17,8 +18,10 @@
 #include "pocket/dialogs/tests/script_lines.h"
 #include "pocket/flight/thermal_hotspot.h"
 #include "pocket/map/display.h"
+#include "pocket/map/map_files.h"
 #include "pocket/map/projections.h"
 #include "pocket/map/tiles.h"
+#include "tools/map-maker/map_maker.h"
 
 namespace {
 
@@ -156,22 +159,101 @@ TEST(MapOrientationDialog, OkSetsTheOrientationBitsAndAFactorNotOfferedBecomesOn
   ScreenIndex() = 0;
 }
 
-TEST(HotspotsDialog, CentreAndThreeToSevenShowTheAllWindsMapAtLevelThree) {
+// A scratch device whose data folder holds the normal map of level 3 and, when asked, the
+// hot-spot map of all winds; the dialog's choice "all winds" at "3-7".
+class HotspotsDialogTest : public coretest::DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    Messages().clear();
+    SetCoreMessageHandler([](const CString& text, UINT) {
+      Messages().push_back(text.Str());
+      return kIdOk;
+    });
+    PutMap("pSorvane3.map");
+    SetZoomMapFile(L"pSorvane3.map", 3);
+    hotspot.iHotspotWind = 6;
+    hotspot.iHotspotLevel = -1;
+    pgHotspot = &hotspot;
+    SetZoomFactor(0, 3, 2.0);
+    SetZoomFactor(1, 3, 2.0);
+  }
+  void TearDown() override {
+    pgHotspot = nullptr;
+    SetCoreMessageHandler(nullptr);
+    CloseMapFiles();
+    DeviceTest::TearDown();
+  }
+  void PutMap(const std::string& name) {
+    mapmaker::Picture picture(300, 200, RGB(10, 20, 30));
+    const mapmaker::MapSpec spec = mapmaker::SpecFromCorners({0, 0, 48.0, 10.0}, {1000, -1000, 47.0, 11.0});
+    std::vector<BYTE> bytes;
+    std::string error;
+    ASSERT_TRUE(mapmaker::BuildMapFile(picture.View(), spec, bytes, error)) << error;
+    coretest::WriteBytes(root_ / "qv_Data" / name, std::string(bytes.begin(), bytes.end()));
+  }
+  // The centre button, then the level list from "none" down to "3-7".
+  static std::string ChooseAllWindsAtThreeToSeven() { return TapDlu(36, 33) + FocusList(60, 62) + Keys(40, 4); }
+
+  static std::vector<std::wstring>& Messages() {
+    static std::vector<std::wstring> texts;
+    return texts;
+  }
+
   HeadlessHost host;
   CHotspot hotspot;
-  hotspot.iHotspotWind = 6;
-  hotspot.iHotspotLevel = -1;
-  pgHotspot = &hotspot;
-  SetZoomFactor(0, 3, 2.0);
-  // The centre button, then the level list from "none" down to "3-7".
-  ASSERT_TRUE(host.Script(TapDlu(36, 33) + FocusList(60, 62) + Keys(40, 4) + Shot("hotspots") + TapDlu(66, 99)));
+};
+
+TEST_F(HotspotsDialogTest, CentreAndThreeToSevenShowTheAllWindsMapAtLevelThree) {
+  PutMap("pSorvaneALL.map");
+  ASSERT_TRUE(host.Script(ChooseAllWindsAtThreeToSeven() + Shot("hotspots") + TapDlu(66, 99)));
   CDlgHotspots dialog;
   EXPECT_EQ(dialog.DoModal(), 1);
   EXPECT_EQ(hotspot.iHotspotWind, 8);
   EXPECT_EQ(hotspot.iHotspotLevel, 3);
+  EXPECT_EQ(gMapFilePaths[3], CString(L"\\qv_Data\\pSorvaneALL.map"));
   EXPECT_DOUBLE_EQ(GetZoomFactor(0, 3), 1.0);
   EXPECT_DOUBLE_EQ(GetZoomFactor(1, 3), 1.0);
-  pgHotspot = nullptr;
+  EXPECT_TRUE(Messages().empty());
+}
+
+// Without the hot-spot map (or with one whose calibration is refused) the level would lose
+// its map projection and show nothing: the choice is refused with the reason, in the log
+// and to the pilot, and the map stays as it was; the dialog stays open for another choice.
+TEST_F(HotspotsDialogTest, AHotSpotMapThatCannotServeLeavesTheMapAsItWas) {
+  const struct {
+    const char* what;
+    std::string file;  // the content of pSorvaneALL.map; none when empty
+  } cases[] = {
+      {"missing", ""},
+      {"damaged", "not a map file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Messages().clear();
+    std::error_code ec;
+    fs::remove(root_ / "qv_Data" / "pSorvaneALL.map", ec);
+    if (!c.file.empty()) coretest::WriteBytes(root_ / "qv_Data" / "pSorvaneALL.map", c.file);
+    // OK is refused; Esc leaves.
+    ASSERT_TRUE(host.Script(ChooseAllWindsAtThreeToSeven() + TapDlu(66, 99) + Shot("hotspots_refused") + TapDlu(20, 99)));
+    CDlgHotspots dialog;
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(hotspot.iHotspotWind, 6);
+    EXPECT_EQ(hotspot.iHotspotLevel, -1);
+    EXPECT_EQ(gMapFilePaths[3], CString(L"\\qv_Data\\pSorvane3.map"));
+    ASSERT_NE(gZoomMapFiles[0][3], nullptr);
+    EXPECT_EQ(gZoomMapFiles[0][7], gZoomMapFiles[0][3]);
+    EXPECT_DOUBLE_EQ(GetZoomFactor(0, 3), 2.0);
+    const std::vector<std::wstring>& shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(L"The hot-spot map pSorvaneALL.map cannot be used"), std::wstring::npos);
+    EXPECT_NE(shown[0].find(L"zoom level 3-7 stays as it was"), std::wstring::npos);
+    const std::string log = LogText();
+    EXPECT_NE(log.find(std::string("E: Hot-spot map pSorvaneALL.map for zoom level 3-7 not used: ") +
+                       (c.file.empty() ? "not found" : "\\qv_Data\\pSorvaneALL.map: ")),
+              std::string::npos)
+        << log;
+  }
 }
 
 class DateDialogTest : public ::testing::Test {

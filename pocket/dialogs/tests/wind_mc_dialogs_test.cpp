@@ -76,12 +76,13 @@ TEST_F(WindDialogTest, CopyWithoutSelectionTakesAllMeasuredBandsAndEscStoresNoth
 }
 
 TEST_F(WindDialogTest, StepButtonsWaitForAManualBand) {
-  // In the measured column the steps and the copy button's opposite stay disabled.
+  // In the measured column the steps and the copy button's opposite stay disabled: a tap
+  // on a greyed "+ +" reaches the dialog beside the bands, which only clears the selection.
   Run("tap 26 " + std::to_string(BandY(2)) + "\n" + TapUnits(68, 74, 18, 18) + TapUnits(29, 95, 57, 14));
   CDlgWind dialog;
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_FALSE(dialog.m_manual);
-  EXPECT_TRUE(dialog.m_selectedBand[2]);
+  for (bool selected : dialog.m_selectedBand) EXPECT_FALSE(selected);
   EXPECT_EQ(dialog.SelectedField(), -1);
   EXPECT_EQ(wind_->iWindMode, 0);
   for (int b = 0; b < CWind::kBands; ++b) EXPECT_EQ(wind_->afManualWind[b][1], 0);

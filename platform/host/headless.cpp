@@ -151,13 +151,16 @@ DWORD HeadlessHost::Now() const { return GetTickCount(); }
 
 namespace {
 std::atomic<ScreenshotListener> gScreenshotListener{nullptr};
+std::atomic<CRITICAL_SECTION*> gScreenshotFrameLock{nullptr};
 }  // namespace
 
 void SetScreenshotListener(ScreenshotListener listener) { gScreenshotListener = listener; }
 
-bool WriteWindowSightTwin(const std::filesystem::path& picture, const DibPixels& pixels) {
-  if (!platform::ui::KeepingWhatWindowsDraw()) return true;  // nothing to compare with
+void SetScreenshotFrameLock(CRITICAL_SECTION* lock) { gScreenshotFrameLock = lock; }
+
+std::string WindowSightText(const DibPixels& pixels) {
   std::string text;
+  if (!platform::ui::KeepingWhatWindowsDraw()) return text;  // nothing to compare with
   for (const platform::ui::WindowSight& sight : platform::ui::SightOfWindows(pixels)) {
     const std::wstring caption = sight.caption.substr(0, sight.caption.find_first_of(L"\r\n"));
     text += sight.Seen() ? std::string("seen")
@@ -165,10 +168,15 @@ bool WriteWindowSightTwin(const std::filesystem::path& picture, const DibPixels&
                                std::to_string(sight.shownPixels) + " pixels differ";
     text += " | " + platform::WideToUtf8(sight.className) + " | " + platform::WideToUtf8(caption) + "\n";
   }
+  return text;
+}
+
+bool WriteWindowSightTwin(const std::filesystem::path& picture, const std::string& sightText) {
+  if (!platform::ui::KeepingWhatWindowsDraw()) return true;
   std::filesystem::path twin = picture;
   twin.replace_extension(".seen.txt");
   std::ofstream out(twin, std::ios::binary | std::ios::trunc);
-  out << text;
+  out << sightText;
   out.close();
   return !out.fail();
 }
@@ -178,11 +186,18 @@ bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
   // One copy serves the picture and its sight twin, so both show the same moment.
   const DibPixels screen = platform::gdi::PixelsOf(platform::gdi::ScreenSurface());
   std::vector<BYTE> copy(screen.bits != nullptr ? size_t(screen.stride) * size_t(screen.height) : 0);
-  if (!copy.empty()) std::memcpy(copy.data(), screen.bits, copy.size());
   DibPixels pixels = screen;
   pixels.bits = copy.empty() ? nullptr : copy.data();
+  std::string sight;
+  {
+    CRITICAL_SECTION* const frame = gScreenshotFrameLock.load();
+    if (frame) EnterCriticalSection(frame);
+    if (!copy.empty()) std::memcpy(copy.data(), screen.bits, copy.size());
+    sight = WindowSightText(pixels);
+    if (frame) LeaveCriticalSection(frame);
+  }
   if (!WritePngFile(pixels, path.string().c_str())) return false;
-  WriteWindowSightTwin(path, pixels);
+  WriteWindowSightTwin(path, sight);
   shots_.push_back(path);
   if (const ScreenshotListener listener = gScreenshotListener.load()) listener(path);
   return true;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/dib_pixels.h"
+#include "kernel/sync.h"
 #include "host/input_script.h"
 
 namespace platform::host {
@@ -34,6 +35,11 @@ struct HeadlessOptions {
 // path (a program writes its own companions beside it). Null: none.
 using ScreenshotListener = void (*)(const std::filesystem::path& picture);
 void SetScreenshotListener(ScreenshotListener listener);
+// A program whose own thread draws on the screen (outside the UI thread) names the lock that
+// thread holds for a whole frame: a script's screenshot copies the screen and compares it with
+// what the windows drew while holding it, so that the picture and its sight twin show one
+// moment. Null: none.
+void SetScreenshotFrameLock(CRITICAL_SECTION* lock);
 
 // Writes beside a screenshot `picture` its sight twin (NAME.seen.txt): one line per visible
 // top-level window, front first, saying whether `pixels` (the screen as the picture holds
@@ -42,7 +48,11 @@ void SetScreenshotListener(ScreenshotListener listener);
 //   unseen: D of N pixels differ | <class> | <first line of the window's text>
 // A window that is open but painted over reads "unseen". Nothing is written while no
 // headless host keeps what windows draw. False when it cannot be written.
-bool WriteWindowSightTwin(const std::filesystem::path& picture, const DibPixels& pixels);
+// WindowSightText compares at once (call it while the screen still shows what `pixels`
+// copied, under the frame lock of a program that draws outside the UI thread); the twin is
+// written from that text.
+std::string WindowSightText(const DibPixels& pixels);
+bool WriteWindowSightTwin(const std::filesystem::path& picture, const std::string& sightText);
 
 class HeadlessHost {
  public:

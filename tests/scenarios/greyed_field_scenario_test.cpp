@@ -28,16 +28,6 @@ size_t YellowPixels(const e2e::Picture& picture) {
   return yellow;
 }
 
-std::string Tap(int x, int y, int wait = 400) {
-  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(wait) + "\n";
-}
-
-// A tap that opens (or closes) the window of that text, and the wait for it.
-std::string TapFor(int x, int y, const std::string& window, bool opens = true) {
-  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n" + (opens ? "waitfor " : "waitgone ") + window +
-         "\nwait 300\n";
-}
-
 TEST(GreyedFieldScenario, ATapOnAGreyedFieldPicksNothingAndTheStepsChangeNothing) {
   ScenarioRun run("GreyedField");
   run.SetReplay(false);

@@ -16,16 +16,6 @@
 namespace scenario {
 namespace {
 
-std::string Tap(int x, int y, int wait) {
-  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(wait) + "\n";
-}
-
-// A tap that opens (or closes) the window of that text, and the wait for it.
-std::string TapFor(int x, int y, const std::string& window, bool opens = true) {
-  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n" + (opens ? "waitfor " : "waitgone ") + window +
-         "\nwait 300\n";
-}
-
 std::string Keys(int key, int times) {
   std::string script;
   for (int i = 0; i < times; ++i) script += "key " + std::to_string(key) + "\n";

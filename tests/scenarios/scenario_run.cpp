@@ -218,4 +218,13 @@ std::vector<HeardSound> ScenarioRun::Sounds() const {
   return sounds;
 }
 
+std::string Tap(int x, int y, int waitMs) {
+  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait " + std::to_string(waitMs) + "\n";
+}
+
+std::string TapFor(int x, int y, const std::string& window, bool opens) {
+  return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n" + (opens ? "waitfor " : "waitgone ") + window +
+         "\nwait 300\n";
+}
+
 }  // namespace scenario

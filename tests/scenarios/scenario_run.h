@@ -37,6 +37,11 @@ bool ShowsTheCirclingScreen(const e2e::Picture& picture);
 // page shows the box ticked.
 std::string AutomaticCircleModeOn(const std::string& whenTicked = {});
 
+// Script lines: a tap, then a wait of `waitMs`.
+std::string Tap(int x, int y, int waitMs = 400);
+// A tap that opens (or closes) the window of that caption, and the wait for it.
+std::string TapFor(int x, int y, const std::string& window, bool opens = true);
+
 // The file name of the clock's screenshot n (1 onwards).
 std::string ScreenshotName(int shot);
 

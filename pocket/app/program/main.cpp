@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/headless.h"
+#include "pocket/map/paint_lock.h"
 #include "host/host.h"
 #include "host/sound.h"
 #include "host/program_options.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
   if (twins) {
     StartSoundLog(options.screenshots, start);
     platform::host::SetScreenshotListener(&WriteScreenTwinNow);
+    platform::host::SetScreenshotFrameLock(gPaintLock);
   }
   const bool unattended = host->IsHeadless() && runSeconds > 0;
   SetCoreMessageHandler(unattended ? &PrintCoreMessage : &ShowCoreMessage);
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
   shots.reset();
   if (twins) {
     platform::host::SetScreenshotListener(nullptr);
+    platform::host::SetScreenshotFrameLock(nullptr);
     StopSoundLog();
   }
   if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;

@@ -44,15 +44,17 @@ void CScreenshotClock::Run() {
 void CScreenshotClock::TakeScreenshot(int number) {
   // The screen is copied between two frames of the paint thread, never half drawn.
   std::vector<BYTE> copy(static_cast<size_t>(screen_.stride) * static_cast<size_t>(screen_.height));
-  std::string twin, arrivals;
+  std::string twin, arrivals, sight;
+  platform::DibPixels picture = screen_;
+  picture.bits = copy.data();
   {
     CSingleLock paint(&gPaintLock, TRUE);
     if (screen_.bits != nullptr) std::memcpy(copy.data(), screen_.bits, copy.size());
     twin = ScreenTwinText();
     arrivals = MapArrivalsTwinText();
+    // Compared before the paint thread's next frame renews what the map drew.
+    sight = platform::host::WindowSightText(picture);
   }
-  platform::DibPixels picture = screen_;
-  picture.bits = copy.data();
   char name[32];
   std::snprintf(name, sizeof name, "screen-%03d.png", number);
   const std::string path = (folder_ / name).string();
@@ -64,6 +66,6 @@ void CScreenshotClock::TakeScreenshot(int number) {
     std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", path.c_str());
   else if (!WriteMapArrivalsTwin(folder_ / name, arrivals))
     std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", path.c_str());
-  else if (!platform::host::WriteWindowSightTwin(folder_ / name, picture))
+  else if (!platform::host::WriteWindowSightTwin(folder_ / name, sight))
     std::fprintf(stderr, "pSorvane: cannot write the window sight of %s\n", path.c_str());
 }

@@ -161,15 +161,10 @@ TEST(MapOrientationDialog, OkSetsTheOrientationBitsAndAFactorNotOfferedBecomesOn
 
 // A scratch device whose data folder holds the normal map of level 3 and, when asked, the
 // hot-spot map of all winds; the dialog's choice "all winds" at "3-7".
-class HotspotsDialogTest : public coretest::DeviceTest {
+class HotspotsDialogTest : public coretest::RecordingDeviceTest {
  protected:
   void SetUp() override {
-    DeviceTest::SetUp();
-    Messages().clear();
-    SetCoreMessageHandler([](const CString& text, UINT) {
-      Messages().push_back(text.Str());
-      return kIdOk;
-    });
+    RecordingDeviceTest::SetUp();
     PutMap("pSorvane3.map");
     SetZoomMapFile(L"pSorvane3.map", 3);
     hotspot.iHotspotWind = 6;
@@ -180,9 +175,8 @@ class HotspotsDialogTest : public coretest::DeviceTest {
   }
   void TearDown() override {
     pgHotspot = nullptr;
-    SetCoreMessageHandler(nullptr);
     CloseMapFiles();
-    DeviceTest::TearDown();
+    RecordingDeviceTest::TearDown();
   }
   void PutMap(const std::string& name) {
     mapmaker::Picture picture(300, 200, RGB(10, 20, 30));
@@ -194,11 +188,6 @@ class HotspotsDialogTest : public coretest::DeviceTest {
   }
   // The centre button, then the level list from "none" down to "3-7".
   static std::string ChooseAllWindsAtThreeToSeven() { return TapDlu(36, 33) + FocusList(60, 62) + Keys(40, 4); }
-
-  static std::vector<std::wstring>& Messages() {
-    static std::vector<std::wstring> texts;
-    return texts;
-  }
 
   HeadlessHost host;
   CHotspot hotspot;

@@ -27,6 +27,10 @@ class SettingsEntriesTest : public AppTest {
 
 TEST_F(SettingsEntriesTest, DeclarationOkWritesTheSettingsFileAndEscLeavesIt) {
   ASSERT_TRUE(Start());
+  // The start-up's own windows first: posted by the paint thread after its first steps, they
+  // would otherwise open in the middle of the entries on a slow machine and take their taps.
+  RunDeferredStartUp(*host_);
+  ASSERT_TRUE(bogStartupDataLoaded);
   ASSERT_NE(pgIniFile, nullptr);
   ASSERT_TRUE(pgIniFile->Save());
   const std::string before = ReadText(IniPath());

@@ -127,9 +127,10 @@ TEST_P(EndOnEveryScreen, EndsCleanlyWithTheSettingsSaved) {
   fs::last_write_time(settings, old);
 
   // The pilot's pace: the start-up (the data loaded behind the start-up window) is over
-  // before the first tap. With a signal to come, the script waits on past the picture.
+  // before the first tap; on a slow machine its windows would otherwise open in the middle
+  // of the taps and take them. With a signal to come, the script waits on past the picture.
   const fs::path picture = scratch_ / "open.png";
-  WriteFile(scratch_ / "script.txt", "wait 3000\n" + c.screen.taps + "screenshot " + picture.string() + "\n" +
+  WriteFile(scratch_ / "script.txt", std::string(kStartUpOver) + c.screen.taps + "screenshot " + picture.string() + "\n" +
                                          (c.ending == Ending::Sigterm ? "wait 900000\n" : ""));
   Child program({SORVANE_PROGRAM, "--device", device_.string(), "--script", (scratch_ / "script.txt").string(),
                  "--screenshots", scratch_.string()},

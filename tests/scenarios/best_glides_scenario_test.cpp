@@ -23,7 +23,7 @@ std::string BoxLine(const std::vector<std::string>& boxes, const std::string& ti
 TEST(BestGlidesScenario, EscKeepsThePilotsMacCready) {
   ScenarioRun run("BestGlides");
   run.SetReplaySpeed(9);
-  run.SetScript("wait 3000\n"
+  run.SetScript(std::string(e2e::kStartUpOver) +
                 "wait 20000\n"
                 "screenshot " + run.ScriptPicture("before.png") + "\n"
                 "tap 3 317\n"

@@ -32,7 +32,7 @@ TEST(GreyedFieldScenario, ATapOnAGreyedFieldPicksNothingAndTheStepsChangeNothing
   ScenarioRun run("GreyedField");
   run.SetReplay(false);
   const std::string stepUpCoarse = Tap(210, 253);  // "+ +" of a settings page
-  run.SetScript("wait 6000\n" +
+  run.SetScript(std::string(e2e::kStartUpOver) +
                 // Main menu #1, "Altitudes"; "Safety", "+ +"; the greyed GPS altitude, "+ +".
                 TapFor(236, 4, "Main menu") + TapFor(200, 127, "Altitudes") +
                 Tap(40, 177) + stepUpCoarse +

@@ -46,7 +46,7 @@ TEST(HotspotMapScenario, AMissingHotSpotMapIsRefusedAndTheNormalMapStays) {
   ScenarioRun run("HotspotMap");
   run.SetReplay(false);
   ASSERT_FALSE(e2e::fs::exists(run.Data() / "pSorvaneALL.map"));
-  run.SetScript("wait 6000\n" +
+  run.SetScript(std::string(e2e::kStartUpOver) +
                 // Zoom level 3: all the way out ("Zoom out", cursor up), then three steps in.
                 Keys(38, 8) + Keys(40, 3) + "wait 3000\n"
                 "screenshot " + run.ScriptPicture("level3_before.png") + "\n" +

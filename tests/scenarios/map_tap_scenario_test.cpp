@@ -44,7 +44,7 @@ TEST(MapTapScenario, ATapOnTheTurnedMapListsWhatTheMapShowsThere) {
   ScenarioRun run("MapTap");
   run.SetReplay(false);
   run.RemoveAirspaces();  // the airspace list stays empty; only the points matter here
-  run.SetScript("wait 7000\n" +  // the start-up
+  run.SetScript(std::string(e2e::kStartUpOver) +  // the start-up
                 TapAndLook(kCornerX, kCornerY, run.ScriptPicture("north_corner.png")) +
                 TapAndLook(kMirrorX, kMirrorY, run.ScriptPicture("north_mirror.png")) +
                 // Main menu #2, "Map", "South", OK.

@@ -22,7 +22,7 @@ TEST(PolarEntryScenario, PolarCurvesShowsTheInstrumentsPolarOnceItIsTakenFromThe
   run.SetReplay(false);
   // Main menu #1, ">>>": menu #2, whose first button is "Polar curves".
   const std::string polarCurves = TapFor(236, 4, "Main menu") + Tap(40, 298, 500) + TapFor(40, 41, "Polar");
-  run.SetScript("wait 6000\n" + polarCurves +
+  run.SetScript(std::string(e2e::kStartUpOver) + polarCurves +
                 "screenshot " + run.ScriptPicture("polar_own.png") + "\n" +
                 // Esc, and Esc of the main menu.
                 TapFor(40, 297, "Polar", false) + TapFor(160, 297, "Main menu", false) +

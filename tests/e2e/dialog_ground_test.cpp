@@ -30,19 +30,22 @@ size_t PixelsIn(const Picture& picture, uint32_t rgb, int left, int top, int rig
 using DialogGround = DemoDeviceTest;
 
 TEST_F(DialogGround, TheStartUpWindowIsGrey) {
-  // The screenshot clock photographs the start-up window while the data load (it stays at
-  // least 8 s); the last of its pictures is long painted.
+  // The screenshot clock photographs the start-up window while the data load behind it (the
+  // loading keeps the script waiting); the window stays at least 8 s after it was painted,
+  // so the last of its pictures, taken within the second before it went, is long painted.
+  // However slowly the program starts, the run lasts until the start-up is over.
   const fs::path shots = scratch_ / "shots";
-  constexpr int kSeconds = 8;
-  Child program({SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--run-seconds",
-                 std::to_string(kSeconds), "--shot-every", "1", "--screenshots", shots.string()},
+  WriteFile(scratch_ / "script.txt", kStartUpOver);
+  Child program({SORVANE_PROGRAM, "--device", device_.string(), "--script", (scratch_ / "script.txt").string(),
+                 "--shot-every", "1", "--screenshots", shots.string()},
                 scratch_ / "output.txt");
   ASSERT_TRUE(program.WaitForEnd(kExitWait)) << program.Output();
   ASSERT_EQ(program.ExitCode(), 0) << program.Output();
   std::string last;
-  for (int shot = 1; shot <= kSeconds; ++shot) {
+  for (int shot = 1;; ++shot) {
     char name[32];
     std::snprintf(name, sizeof name, "screen-%03d.png", shot);
+    if (!fs::exists(shots / name)) break;
     const std::vector<std::string> window = WindowTwin(shots / name);
     if (!window.empty() && window[0] == "Launching pocket*Sorvane V4.00c...") last = name;
   }

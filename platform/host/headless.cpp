@@ -88,11 +88,13 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options
     platform::SetTickSourceForTest([] { return gClock.load(); });
   }
   platform::ui::SetIdleHook([this] { return OnIdle(); });
+  platform::ui::SetInputHook([this] { return ReleaseTap(); });
   platform::ui::KeepWhatWindowsDraw(true);
 }
 
 HeadlessHost::~HeadlessHost() {
   platform::ui::SetIdleHook({});
+  platform::ui::SetInputHook({});
   platform::ui::KeepWhatWindowsDraw(false);
   if (listening_) {
     platform::SetLogLineListener(nullptr);
@@ -206,6 +208,13 @@ bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
 void HeadlessHost::Apply(const ScriptEvent& e) {
   namespace ui = platform::ui;
   switch (e.kind) {
+    case ScriptEvent::Tap:
+      // The release follows as soon as the press is handled (ReleaseTap), ahead of a paint or
+      // a timer the press started (a tap-and-hold's), and goes where the press left the
+      // stylus (a menu it opened has it).
+      ui::StylusDown(e.x, e.y);
+      tapDown_ = POINT{e.x, e.y};
+      break;
     case ScriptEvent::Down: ui::StylusDown(e.x, e.y); break;
     case ScriptEvent::Move: ui::StylusMove(e.x, e.y); break;
     case ScriptEvent::Hover: ui::PointerMove(e.x, e.y); break;
@@ -249,9 +258,18 @@ void HeadlessHost::Fail(const ScriptEvent& e) {
   events_.clear();
 }
 
+bool HeadlessHost::ReleaseTap() {
+  if (!tapDown_) return false;
+  const POINT at = *tapDown_;
+  tapDown_.reset();
+  platform::ui::StylusUp(at.x, at.y);
+  return true;
+}
+
 // Called when the UI thread's loop has nothing left to do: the previous event has had all
 // its effects, so the next one may come.
 bool HeadlessHost::OnIdle() {
+  if (ReleaseTap()) return true;  // a loop that asked for no input came to rest first
   if (waiting_) {
     if (waitFor_ && Reached(*waitFor_)) {
       waiting_ = false;

@@ -90,6 +90,9 @@ class HeadlessHost {
 
  private:
   bool OnIdle();
+  // Lets go of the stylus a tap pressed, once its press has been handled; false when no tap
+  // waits for it.
+  bool ReleaseTap();
   void Apply(const ScriptEvent& e);
   // Whether the state a `waitlog` or `waitwindow` step waits for is there.
   bool Reached(const ScriptEvent& e);
@@ -102,6 +105,8 @@ class HeadlessHost {
   DWORD waitUntil_ = 0;
   // The step being waited on, while it is a `waitlog` or `waitwindow`.
   std::optional<ScriptEvent> waitFor_;
+  // Where a tap's stylus is still down.
+  std::optional<POINT> tapDown_;
   bool listening_ = false;
   bool failed_ = false;
   bool quitPosted_ = false;

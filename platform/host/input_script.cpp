@@ -47,16 +47,12 @@ bool ParseInputScript(const std::string& script, std::vector<ScriptEvent>& event
     if (word == "tap" || word == "down" || word == "move" || word == "up" || word == "hover") {
       if (!ReadNumbers(in, 2, n)) return fail("expected x y");
       int x = static_cast<int>(n[0]), y = static_cast<int>(n[1]);
-      if (word == "tap") {
-        parsed.push_back({ScriptEvent::Down, x, y});
-        parsed.push_back({ScriptEvent::Up, x, y});
-      } else {
-        auto kind = word == "down"    ? ScriptEvent::Down
-                    : word == "move"  ? ScriptEvent::Move
-                    : word == "hover" ? ScriptEvent::Hover
-                                      : ScriptEvent::Up;
-        parsed.push_back({kind, x, y});
-      }
+      auto kind = word == "tap"     ? ScriptEvent::Tap
+                  : word == "down"  ? ScriptEvent::Down
+                  : word == "move"  ? ScriptEvent::Move
+                  : word == "hover" ? ScriptEvent::Hover
+                                    : ScriptEvent::Up;
+      parsed.push_back({kind, x, y});
     } else if (word == "hold") {
       if (!ReadNumbers(in, 3, n) || n[2] < 0) return fail("expected x y ms");
       int x = static_cast<int>(n[0]), y = static_cast<int>(n[1]);

@@ -1,7 +1,9 @@
 // The headless host's input script: one event per line.
 //
 //   line              event
-//   tap x y           stylus down, then up, at screen pixel (x, y)
+//   tap x y           stylus down at screen pixel (x, y), then up as soon as the down is
+//                     handled, ahead of any paint or timer: a quick tap however slowly a busy
+//                     machine runs the program
 //   down x y          stylus down
 //   move x y          stylus moved (while down)
 //   up x y            stylus up
@@ -44,7 +46,7 @@ constexpr DWORD kWindowWaitLimitMs = 30000;
 
 struct ScriptEvent {
   enum Kind {
-    Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, WaitLog, WaitWindow, WaitFor, WaitGone, Screenshot,
+    Tap, Down, Move, Up, Hover, KeyDown, KeyUp, KeyPress, Text, Wait, WaitLog, WaitWindow, WaitFor, WaitGone, Screenshot,
     Answer
   };
   ScriptEvent(Kind k, int px = 0, int py = 0, DWORD v = 0, std::string t = {})

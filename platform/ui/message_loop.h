@@ -13,6 +13,12 @@ namespace platform::ui {
 // again; false lets the loop wait. An empty function removes the hook.
 void SetIdleHook(std::function<bool()> hook);
 
+// Called by the installing thread's loop once no posted message is left, before it paints or
+// lets a timer fall due: input that has come meanwhile goes ahead of both, as a device's does
+// (a scripted tap's release, so that a timer its press started never comes between). Returns
+// true when it queued input, so the loop looks again. An empty function removes the hook.
+void SetInputHook(std::function<bool()> hook);
+
 // The earliest tick at which a timer of the calling thread is due; false when none runs.
 bool NextTimerDue(DWORD& due);
 

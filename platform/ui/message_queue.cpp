@@ -45,6 +45,7 @@ struct Queue {
   int quitCode = 0;
   std::uint64_t generation = 0;  // bumped by anything that may give GetMessage work
   std::function<bool()> idleHook;
+  std::function<bool()> inputHook;
 };
 
 struct Queues {
@@ -192,6 +193,15 @@ bool Fetch(LPMSG msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
         return true;
       }
     }
+    const bool inputWanted = !hwnd && (min == 0 && max == 0 ? true : (WM_LBUTTONUP >= min && WM_LBUTTONUP <= max));
+    if (inputWanted) {
+      std::function<bool()> input;
+      {
+        std::lock_guard<std::mutex> lock(q->lock);
+        input = q->inputHook;
+      }
+      if (input && input()) continue;
+    }
     bool paintWanted = min == 0 && max == 0 ? true : (WM_PAINT >= min && WM_PAINT <= max);
     if (paintWanted) {
       if (HWND p = PaintCandidate(hwnd)) {
@@ -232,6 +242,12 @@ void SetIdleHook(std::function<bool()> hook) {
   auto q = MyQueue();
   std::lock_guard<std::mutex> lock(q->lock);
   q->idleHook = std::move(hook);
+}
+
+void SetInputHook(std::function<bool()> hook) {
+  auto q = MyQueue();
+  std::lock_guard<std::mutex> lock(q->lock);
+  q->inputHook = std::move(hook);
 }
 
 bool NextTimerDue(DWORD& due) {

@@ -20,18 +20,18 @@ TEST(InputScript, EveryEventKindParses) {
   std::vector<ScriptEvent::Kind> kinds;
   for (auto& e : events) kinds.push_back(e.kind);
   using K = ScriptEvent;
-  EXPECT_EQ(kinds, (std::vector<ScriptEvent::Kind>{K::Down, K::Up, K::Down, K::Wait, K::Up, K::KeyPress,
+  EXPECT_EQ(kinds, (std::vector<ScriptEvent::Kind>{K::Tap, K::Down, K::Wait, K::Up, K::KeyPress,
                                                    K::KeyDown, K::KeyUp, K::Move, K::Text, K::Wait,
                                                    K::Screenshot, K::Answer, K::Hover}));
   EXPECT_EQ(events[0].x, 10);
   EXPECT_EQ(events[0].y, 20);
-  EXPECT_EQ(events[3].value, 700u);
-  EXPECT_EQ(events[5].value, 193u);
-  EXPECT_EQ(events[9].text, "Hello world");
-  EXPECT_EQ(events[11].text, "shots/one.png");
-  EXPECT_EQ(events[12].value, 6u);
-  EXPECT_EQ(events[13].x, 3);
-  EXPECT_EQ(events[13].y, 4);
+  EXPECT_EQ(events[2].value, 700u);
+  EXPECT_EQ(events[4].value, 193u);
+  EXPECT_EQ(events[8].text, "Hello world");
+  EXPECT_EQ(events[10].text, "shots/one.png");
+  EXPECT_EQ(events[11].value, 6u);
+  EXPECT_EQ(events[12].x, 3);
+  EXPECT_EQ(events[12].y, 4);
 }
 
 TEST(InputScript, AWaitForAStateKeepsItsLimitItsTextAndItsLine) {
@@ -39,14 +39,14 @@ TEST(InputScript, AWaitForAStateKeepsItsLimitItsTextAndItsLine) {
   std::string error;
   ASSERT_TRUE(ParseInputScript("tap 1 2\nWAITLOG 6000 connected to LX20  \nwaitwindow 250 Flight list\n", events, error))
       << error;
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[2].kind, ScriptEvent::WaitLog);
-  EXPECT_EQ(events[2].value, 6000u);
-  EXPECT_EQ(events[2].text, "connected to LX20");
-  EXPECT_EQ(events[2].line, 2);
-  EXPECT_EQ(events[3].kind, ScriptEvent::WaitWindow);
-  EXPECT_EQ(events[3].text, "Flight list");
-  EXPECT_EQ(events[3].line, 3);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].kind, ScriptEvent::WaitLog);
+  EXPECT_EQ(events[1].value, 6000u);
+  EXPECT_EQ(events[1].text, "connected to LX20");
+  EXPECT_EQ(events[1].line, 2);
+  EXPECT_EQ(events[2].kind, ScriptEvent::WaitWindow);
+  EXPECT_EQ(events[2].text, "Flight list");
+  EXPECT_EQ(events[2].line, 3);
 }
 
 TEST(InputScript, ErrorsNameTheLineAndAddNothing) {

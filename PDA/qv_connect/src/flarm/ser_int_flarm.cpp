@@ -1,6 +1,7 @@
 #include "PDA/qv_connect/src/flarm/ser_int_flarm.h"
 #include "PDA/qv_connect/src/common/text_helpers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cwchar>
 #include <vector>
@@ -66,6 +67,10 @@ void CSerIntFLARM::ReadInput(bool binary) {
   }
 }
 
+DWORD CSerIntFLARM::PollPause(DWORD timeLimitMs) const {
+  return m_timings.poll != 0 ? std::min(m_timings.poll, timeLimitMs) : timeLimitMs / 5;
+}
+
 bool CSerIntFLARM::query(const CString& request, int field, DWORD timeLimitMs, CString& result) {
   if (m_port.WriteString(request) < 0) return false;
   m_lines.Clear();
@@ -79,7 +84,7 @@ bool CSerIntFLARM::query(const CString& request, int field, DWORD timeLimitMs, C
       return true;
     }
     if (GetTickCount() - start >= timeLimitMs) return false;
-    Sleep(timeLimitMs / 5);
+    Sleep(PollPause(timeLimitMs));
   }
 }
 
@@ -98,7 +103,7 @@ bool CSerIntFLARM::sendFrame(uint8_t type, const Bytes& payload, FlarmFrame& ans
       }
     }
     if (GetTickCount() - start >= timeLimitMs) return false;
-    Sleep(timeLimitMs / 5);
+    Sleep(PollPause(timeLimitMs));
   }
 }
 

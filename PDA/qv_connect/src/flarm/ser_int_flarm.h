@@ -18,6 +18,7 @@
 // the defaults.
 struct FlarmTimings {
   DWORD answer = 2000;        // every query and frame exchange
+  DWORD poll = 0;             // between reads while an answer is awaited; 0: a fifth of its limit
   DWORD binarySettle = 1000;  // after "$PFLAX"
   DWORD pingGap = 200;        // between pings while switching
   DWORD baudSettle = 100;     // after changing the line speed
@@ -64,6 +65,7 @@ class CSerIntFLARM {
  private:
   // Reads what has arrived (up to five reads while data keeps coming) into the collectors.
   void ReadInput(bool binary);
+  DWORD PollPause(DWORD timeLimitMs) const;
   bool query(const CString& request, int field, DWORD timeLimitMs, CString& result);
   bool sendFrame(uint8_t type, const flarm::Bytes& payload, flarm::FlarmFrame& answer, DWORD timeLimitMs);
   bool ping(DWORD timeLimitMs);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <set>
 
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
@@ -44,9 +45,12 @@ std::string FlightIgc() {
   return igc + "LFLA end of flight\r\n";
 }
 
+// Quick pauses and quick polling; the answer limit still leaves a loaded machine time to
+// answer, or a sweep's exchange before its fault would time out and never reach it.
 FlarmTimings ShortTimings() {
   FlarmTimings t;
-  t.answer = 200;
+  t.answer = 1000;
+  t.poll = 10;
   t.binarySettle = 20;
   t.pingGap = 10;
   t.baudSettle = 5;
@@ -337,10 +341,22 @@ TEST_F(FlarmDriverTest, InBinaryModeTheDeclarationGetsNoAnswerAndFails) {
   EXPECT_EQ(driver.DownloadDeclaration(database, nullptr), SER_ERR_Read);
 }
 
-// Every byte of the first IGC block's answer is cut, flipped or delayed in turn. A damaged
-// answer is no answer: the download fails, the earlier file stays and no part is left; a
-// delay within the answer limit changes nothing.
-TEST_F(FlarmDriverTest, FaultsAtEveryByteOfAnIgcBlock) {
+// Every byte of the first IGC block's answer is cut, flipped or delayed in turn, one kind of
+// fault per test (each waits out the answer limit at every byte). A damaged answer is no
+// answer: the download fails, the earlier file stays and no part is left; a delay within the
+// answer limit changes nothing.
+struct IgcBlockFault {
+  FaultKind kind;
+  SerErrorCode code;
+};
+
+// Test names stay readable in the test list.
+void PrintTo(const IgcBlockFault& f, std::ostream* os) { *os << qvtest::FaultName(f.kind); }
+
+class FlarmIgcBlockFaults : public FlarmDriverTest, public ::testing::WithParamInterface<IgcBlockFault> {};
+
+TEST_P(FlarmIgcBlockFaults, AtEveryByteTheDownloadEndsAsItShould) {
+  const IgcBlockFault row = GetParam();
   recorder_.Stop();
   const Bytes old = "the earlier download";
   const std::vector<flarmtest::Recording> records = device_.records;
@@ -353,37 +369,37 @@ TEST_F(FlarmDriverTest, FaultsAtEveryByteOfAnIgcBlock) {
     const flarmtest::Decoded d = flarmtest::Decode(frame);
     return d.ok && d.type == flarm::kMsgGetIgcData;
   };
-  const struct {
-    FaultKind kind;
-    SerErrorCode code;
-  } rows[] = {{FaultKind::Cut, SER_ERR_NotSupported}, {FaultKind::Flip, SER_ERR_NotSupported},
-              {FaultKind::Delay, SER_ERR_Ok}};
-  for (const auto& row : rows) {
-    SCOPED_TRACE(qvtest::FaultName(row.kind));
-    const auto results = qvtest::SweepFaults(row.kind, answerLength, base, [&](const FaultPlan& plan, SweepResult& r) {
-      qvtest::WriteBytes(Host("f.igc"), old);
-      FakeRecorder recorder(1);
-      FakeFlarm device;
-      device.records = records;
-      device.Attach(recorder);
-      CFLARMInterface driver;
-      ASSERT_EQ(Connect(driver), SER_ERR_Ok);
-      recorder.SetFault(plan);
-      r.code = driver.DownloadFlight(0, L"\\qv_Data\\f.igc", 0, nullptr);
-      r.struck = recorder.FaultStruck();
-      const Bytes file = qvtest::ReadBytes(Host("f.igc"));
-      if (r.code != SER_ERR_Ok && file != old) r.note = "target changed";
-      if (r.code == SER_ERR_Ok && file != FlightIgc()) r.note = "flight wrong";
-      if (std::filesystem::exists(Host("f.igc.part"))) r.note += " partial file left";
-      driver.DisconnectDevice();
-      recorder.Stop();
-    });
-    for (const SweepResult& r : results) {
-      EXPECT_EQ(r.code, row.code) << qvtest::Describe(results);
-      EXPECT_TRUE(r.struck) << qvtest::Describe(results);
-      EXPECT_TRUE(r.note.empty()) << qvtest::Describe(results);
-    }
+  const auto results = qvtest::SweepFaults(row.kind, answerLength, base, [&](const FaultPlan& plan, SweepResult& r) {
+    qvtest::WriteBytes(Host("f.igc"), old);
+    FakeRecorder recorder(1);
+    FakeFlarm device;
+    device.records = records;
+    device.Attach(recorder);
+    CFLARMInterface driver;
+    ASSERT_EQ(Connect(driver), SER_ERR_Ok);
+    recorder.SetFault(plan);
+    r.code = driver.DownloadFlight(0, L"\\qv_Data\\f.igc", 0, nullptr);
+    r.struck = recorder.FaultStruck();
+    const Bytes file = qvtest::ReadBytes(Host("f.igc"));
+    if (r.code != SER_ERR_Ok && file != old) r.note = "target changed";
+    if (r.code == SER_ERR_Ok && file != FlightIgc()) r.note = "flight wrong";
+    if (std::filesystem::exists(Host("f.igc.part"))) r.note += " partial file left";
+    driver.DisconnectDevice();
+    recorder.Stop();
+  });
+  for (const SweepResult& r : results) {
+    EXPECT_EQ(r.code, row.code) << qvtest::Describe(results);
+    EXPECT_TRUE(r.struck) << qvtest::Describe(results);
+    EXPECT_TRUE(r.note.empty()) << qvtest::Describe(results);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FlarmIgcBlockFaults,
+                         ::testing::Values(IgcBlockFault{FaultKind::Cut, SER_ERR_NotSupported},
+                                           IgcBlockFault{FaultKind::Flip, SER_ERR_NotSupported},
+                                           IgcBlockFault{FaultKind::Delay, SER_ERR_Ok}),
+                         [](const ::testing::TestParamInfo<IgcBlockFault>& info) {
+                           return std::string(qvtest::FaultName(info.param.kind));
+                         });
 
 }  // namespace

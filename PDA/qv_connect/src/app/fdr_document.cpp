@@ -1,5 +1,7 @@
 #include "PDA/qv_connect/src/app/fdr_document.h"
 
+#include <algorithm>
+
 #include "PDA/qv_connect/src/cam/cam_interface.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_path_parts.h"
@@ -17,6 +19,18 @@
 namespace {
 
 constexpr const wchar_t* kCommon = L"common";
+
+CString LoadText(UINT id) {
+  wchar_t buffer[512] = {};
+  LoadString(nullptr, id, buffer, 512);
+  return buffer;
+}
+
+// A message to the pilot, also written to the log.
+void Tell(HWND owner, const CString& text, UINT icon) {
+  QV_LOG_ERROR(L"%s", text.GetString());
+  ::MessageBox(owner, text, LoadText(32781), MB_OK | icon);
+}
 
 }  // namespace
 
@@ -150,38 +164,72 @@ bool CFDRDocument::SaveDatabase(HWND owner) {
     path = DefaultTurnpointFile(filter ? filter->GetExtension() : CString(L"txt"));
     QV_LOG_INFO(L"the turnpoints come from no file: saving them as %s", path.GetString());
   }
-  wchar_t title[128] = {};
-  LoadString(nullptr, 32781, title, 128);
+  // What the reader could not read of that file would be lost: the file stays as it is.
+  const CString unread = DidNotLoadWhole(path) ? path : CString();
+  if (!unread.IsEmpty()) path = FreeNameBeside(unread);
   if (!m_database.Save(path)) {
-    QV_LOG_ERROR(L"saving %s failed", path.GetString());
-    wchar_t format[256] = {};
-    LoadString(nullptr, IDS_DATABASE_SAVE_FAILED, format, 256);
     CString text;
-    text.Format(format, path.GetString());
-    ::MessageBox(owner, text, title, MB_OK | MB_ICONSTOP);
+    text.Format(LoadText(IDS_DATABASE_SAVE_FAILED), path.GetString());
+    Tell(owner, text, MB_ICONSTOP);
     return false;
   }
   // The file just written is the one to load at the next start.
   m_tpFileName.Set(path);
-  if (!m_database.GetSaveWarning().IsEmpty()) {
-    QV_LOG_ERROR(L"%s", m_database.GetSaveWarning().GetString());
-    ::MessageBox(owner, m_database.GetSaveWarning(), title, MB_OK | MB_ICONEXCLAMATION);
+  if (!unread.IsEmpty()) {
+    CString text;
+    text.Format(LoadText(IDS_SAVED_BESIDE_UNREAD_FILE), unread.GetString(), path.GetString());
+    Tell(owner, text, MB_ICONEXCLAMATION);
   }
+  if (!m_database.GetSaveWarning().IsEmpty()) Tell(owner, m_database.GetSaveWarning(), MB_ICONEXCLAMATION);
   return true;
+}
+
+bool CFDRDocument::ReadTurnpointFile(const CString& path, const FileFilterPtr& reader) {
+  const auto known = std::find_if(m_unreadFiles.begin(), m_unreadFiles.end(),
+                                  [&](const CString& file) { return file.CompareNoCase(path) == 0; });
+  if (reader && m_database.LoadWith(path, reader)) {
+    if (known != m_unreadFiles.end()) m_unreadFiles.erase(known);
+    return true;
+  }
+  if (FileExists(path) && known == m_unreadFiles.end()) m_unreadFiles.push_back(path);
+  return false;
+}
+
+bool CFDRDocument::DidNotLoadWhole(const CString& path) const {
+  return std::any_of(m_unreadFiles.begin(), m_unreadFiles.end(),
+                     [&](const CString& file) { return file.CompareNoCase(path) == 0; });
+}
+
+void CFDRDocument::ReportFileNotReadWhole(const CString& path, HWND owner) const {
+  if (!DidNotLoadWhole(path)) return;
+  CString text;
+  text.Format(LoadText(IDS_TP_FILE_NOT_READ_WHOLE), path.GetString());
+  Tell(owner, text, MB_ICONEXCLAMATION);
+}
+
+CString CFDRDocument::FreeNameBeside(const CString& path) {
+  const int slash = path.ReverseFind(L'\\');
+  const int dot = path.ReverseFind(L'.');
+  const CString stem = dot > slash ? path.Left(dot) : path;
+  const CString extension = dot > slash ? path.Mid(dot) : CString();
+  CString beside;
+  for (int n = 1;; ++n) {
+    beside.Format(L"%s-%d%s", stem.GetString(), n, extension.GetString());
+    if (!FileExists(beside)) return beside;
+  }
 }
 
 bool CFDRDocument::LoadDatabase(const CString& fileName, bool force) {
   if (fileName == GetTurnpointFile() && !force && m_database.GetTurnpointCount() > 0) return true;
-  m_database.ClearTurnpointsAndRoutes();
-  if (fileName.IsEmpty()) return m_database.Load(GetTurnpointFile());
-  if (!m_database.Load(fileName)) return false;
-  m_tpFileName.Set(fileName);
+  const CString path = fileName.IsEmpty() ? GetTurnpointFile() : fileName;
+  if (!ReadTurnpointFile(path, m_database.GetCurrentFilter())) return false;
+  if (!fileName.IsEmpty()) m_tpFileName.Set(fileName);
   return true;
 }
 
 bool CFDRDocument::ChangeTurnpointFile(const CString& fileName, const CString& filterName) {
   const FileFilterPtr filter = m_database.FindFilterByName(filterName);
-  if (!filter || !m_database.LoadWith(fileName, filter)) {
+  if (!ReadTurnpointFile(fileName, filter)) {
     QV_LOG_ERROR(L"%s is not a %s file: the turnpoints of %s stay", fileName.GetString(), filterName.GetString(),
                  m_database.GetFileName().GetString());
     return false;

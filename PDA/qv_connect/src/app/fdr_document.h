@@ -13,7 +13,12 @@
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "PDA/qv_connect/src/data/flight_dir.h"
 
-enum : UINT { IDS_DATABASE_CHANGED_SAVE = 65056, IDS_DATABASE_SAVE_FAILED = 65070 };
+enum : UINT {
+  IDS_DATABASE_CHANGED_SAVE = 65056,
+  IDS_DATABASE_SAVE_FAILED = 65070,
+  IDS_TP_FILE_NOT_READ_WHOLE = 65071,
+  IDS_SAVED_BESIDE_UNREAD_FILE = 65072,
+};
 
 class CFDRDocument {
  public:
@@ -30,14 +35,23 @@ class CFDRDocument {
   const std::vector<CString>& GetDataFolders() const { return m_dataFolders; }
 
   // With an empty name the turnpoint file of GetTurnpointFile. The same file is not loaded
-  // again unless forced or the database is empty.
+  // again unless forced or the database is empty. The file is read into fresh lists that
+  // replace the database's turnpoints and routes only when the whole file was read: a file
+  // that fails or stops part way changes nothing (and is remembered, see DidNotLoadWhole).
   bool LoadDatabase(const CString& fileName, bool force);
   CString GetTurnpointFile();
   // Saves the database under its file name; a database that was never loaded from or saved
   // to a file goes to the current format's turnpoint file in the data folder, so that a
-  // Yes to "save changes" never saves nothing. A failed save and what the format had to
-  // leave out are shown to the pilot (owner: the window in front, or none).
+  // Yes to "save changes" never saves nothing. A file that did not load whole is never
+  // written over: the database goes to the first free "<name>-<n>.<extension>" beside it, and
+  // the pilot is told. A failed save and what the format had to leave out are shown to the
+  // pilot (owner: the window in front, or none).
   bool SaveDatabase(HWND owner);
+  // Whether the last read of `path` failed or stopped part way while the file was there.
+  bool DidNotLoadWhole(const CString& path) const;
+  // Tells the pilot (message and log) that `path` could not be read whole and will not be
+  // written over; nothing when it loaded whole or is not there.
+  void ReportFileNotReadWhole(const CString& path, HWND owner) const;
   // "turnpoint.<extension of the current format>" in the data folder that holds it, else in
   // the internal data folder.
   CString DefaultTurnpointFile(const CString& extension) const;
@@ -69,12 +83,18 @@ class CFDRDocument {
 
  private:
   void BuildDataFolders();
+  // Reads `path` with `reader`, keeping the result only when the whole file was read; a file
+  // there that could not be read whole joins m_unreadFiles, one that was leaves it.
+  bool ReadTurnpointFile(const CString& path, const FileFilterPtr& reader);
+  // The first "<name>-<n>.<extension>" beside `path` that is not there.
+  static CString FreeNameBeside(const CString& path);
 
   CFDRDatabase m_database;
   std::unique_ptr<CFDRInterface> m_interface;
   CFlightDirList m_flightList;
   std::vector<CString> m_dataFolders;
   int m_routeId = 0;
+  std::vector<CString> m_unreadFiles;
   CIniIntItem m_notifyLongOperations;
   CIniStringItem m_flightFolder;
   CIniStringItem m_tpFileName;

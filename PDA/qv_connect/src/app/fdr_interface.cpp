@@ -1,5 +1,7 @@
 #include "PDA/qv_connect/src/app/fdr_interface.h"
 
+#include <functional>
+
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_path_parts.h"
 #include "PDA/qv_connect/src/data/airspace_record.h"
@@ -17,6 +19,31 @@ CString LoadText(UINT id) {
 }
 
 constexpr int kDeclarationBlankId = -99;
+
+// Runs a recorder read on a copy of the database's contents (from empty turnpoints, routes and
+// declared route when `fromEmpty`) and keeps what it read only when the read succeeded: a read
+// that fails or stops part way leaves the turnpoints, routes and declaration as they were, so
+// no later save or transfer writes out what it left.
+SerErrorCode ReadIntoCopy(CFDRDatabase& database, bool fromEmpty,
+                          const std::function<SerErrorCode(CFDRDatabase&)>& read) {
+  CFDRDatabase copy;
+  copy.AssignContents(database);
+  if (fromEmpty) copy.Clear();
+  const SerErrorCode code = read(copy);
+  if (code != SER_ERR_Ok) {
+    QV_LOG_ERROR(L"the read ended with error %d: the turnpoints, routes and declaration stay as they were", code);
+    return code;
+  }
+  database.AssignContents(copy);
+  return SER_ERR_Ok;
+}
+
+// A recorder's turnpoints are replaced whole: an empty set would only erase them.
+bool RefuseEmptySet(const CFDRDatabase& database) {
+  if (database.GetTurnpointCount() > 0) return false;
+  QV_LOG_ERROR(L"no turnpoints to upload, the recorder keeps its own");
+  return true;
+}
 
 }  // namespace
 
@@ -291,7 +318,8 @@ SerErrorCode CFDRInterface::DownloadDeclaration(CFDRDatabase& database, IDriverP
   CDeviceInfo now;
   if (const SerErrorCode code = driver->GetDeviceInfo(now); code != SER_ERR_Ok) return code;
   if (now.deviceId == m_deviceInfo.deviceId && database.GetDeclaration().Equals(m_declCache)) return SER_ERR_Ok;
-  const SerErrorCode code = driver->DownloadDeclaration(database, progress);
+  const SerErrorCode code =
+      ReadIntoCopy(database, false, [&](CFDRDatabase& copy) { return driver->DownloadDeclaration(copy, progress); });
   if (code == SER_ERR_Ok) m_declCache = database.GetDeclaration();
   return code;
 }
@@ -310,6 +338,7 @@ SerErrorCode CFDRInterface::UploadTpAndRte(CFDRDatabase& database, IDriverProgre
   CFDRDriver* driver = GetCurrentDriver();
   CDriverInfo info;
   driver->DriverVersion(info);
+  if (RefuseEmptySet(database)) return SER_ERR_Parameter;
   if (info.maxTurnpoints < database.GetTurnpointCount())
     WarnLimit(IDS_TOO_MANY_TURNPOINTS, info.maxTurnpoints, database.GetTurnpointCount());
   if (info.maxRoutes < database.GetRouteCount()) WarnLimit(IDS_TOO_MANY_ROUTES, info.maxRoutes, database.GetRouteCount());
@@ -321,8 +350,8 @@ SerErrorCode CFDRInterface::DownloadTpAndRte(CFDRDatabase& database, IDriverProg
   QV_LOG_INFO(L"DownloadTpAndRte...");
   CSingleLock guard(&m_lock, TRUE);
   if (m_state != kConnected) return SER_ERR_NoDevice;
-  database.Clear();
-  return GetCurrentDriver()->DownloadData(database, progress);
+  CFDRDriver* driver = GetCurrentDriver();
+  return ReadIntoCopy(database, true, [&](CFDRDatabase& copy) { return driver->DownloadData(copy, progress); });
 }
 
 SerErrorCode CFDRInterface::UploadAirports(CFDRDatabase& database, IDriverProgress* progress) {
@@ -332,6 +361,7 @@ SerErrorCode CFDRInterface::UploadAirports(CFDRDatabase& database, IDriverProgre
   CFDRDriver* driver = GetCurrentDriver();
   CDriverInfo info;
   driver->DriverVersion(info);
+  if (RefuseEmptySet(database)) return SER_ERR_Parameter;
   if (info.maxAirports < database.GetTurnpointCount())
     WarnLimit(IDS_TOO_MANY_TURNPOINTS, info.maxAirports, database.GetTurnpointCount());
   if (!database.MakeShortNames(info.shortNameLength)) return SER_ERR_NotSupported;
@@ -342,8 +372,8 @@ SerErrorCode CFDRInterface::DownloadAirports(CFDRDatabase& database, IDriverProg
   QV_LOG_INFO(L"DownloadAirports...");
   CSingleLock guard(&m_lock, TRUE);
   if (m_state != kConnected) return SER_ERR_NoDevice;
-  database.Clear();
-  return GetCurrentDriver()->DownloadAirports(database, progress);
+  CFDRDriver* driver = GetCurrentDriver();
+  return ReadIntoCopy(database, true, [&](CFDRDatabase& copy) { return driver->DownloadAirports(copy, progress); });
 }
 
 SerErrorCode CFDRInterface::UploadFirmware(const CString& path, int language, IDriverProgress* progress) {

@@ -93,6 +93,10 @@ class CFDRInterface {
   SerErrorCode DownloadFlight(const CFlightDirEntry& entry, const CString& flightFolder, CString& path,
                               IDriverProgress* progress);
   SerErrorCode UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress);
+  // The reads change the database only when they succeed: the turnpoint and airport reads
+  // then replace its turnpoints and routes (and empty the declared route), the declaration
+  // read its declaration. The uploads refuse a database without turnpoints (answer 7), which
+  // would only erase the recorder's own.
   SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress* progress);
   SerErrorCode UploadTpAndRte(CFDRDatabase& database, IDriverProgress* progress);
   SerErrorCode DownloadTpAndRte(CFDRDatabase& database, IDriverProgress* progress);

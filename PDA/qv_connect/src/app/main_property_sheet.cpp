@@ -34,6 +34,9 @@ const PageBit kPageBits[] = {
     {SIO_DEVICE_UploadFirmware, L"adding SIO_DEVICE_UploadFirmware"},
 };
 
+// Posted at start when the turnpoint file did not load whole, so the pilot is told over the sheet.
+constexpr UINT kTellFileNotReadWhole = WM_APP + 0x64;
+
 CString LoadText(UINT id) {
   wchar_t buffer[512] = {};
   LoadString(nullptr, id, buffer, 512);
@@ -76,6 +79,7 @@ BOOL CMainPropertySheet::OnInitDialog() {
     return FALSE;
   }
   if (!FolderExists(m_document->GetFlightFolder())) PostMessage(WM_FOLDER_INVALID, 0, 0);
+  if (m_document->DidNotLoadWhole(m_document->GetTurnpointFile())) PostMessage(kTellFileNotReadWhole, 0, 0);
   StartMonitor();
   return TRUE;
 }
@@ -150,6 +154,9 @@ LRESULT CMainPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       RunOptions(false);
       return 0;
     }
+    case kTellFileNotReadWhole:
+      m_document->ReportFileNotReadWhole(m_document->GetTurnpointFile(), m_hWnd);
+      return 0;
     case WM_DESTROY:
       // The window goes: no notice may be posted to it any more, and the port is given back.
       m_document->GetInterface().StopFDRMonitor();

@@ -134,6 +134,11 @@ void RegisterLanguageStrings() {
       {65059, L"Cette fonction n'est pas disponible pour cet appareil"},
       {65060, L"Impossible de charger le fichier %s"},
       {65070, L"Impossible d'enregistrer les points dans %s."},
+      {65071, L"Le fichier de points %s n'a pas pu \u00eatre lu en entier. Aucun point ni aucune route n'en a "
+              L"\u00e9t\u00e9 charg\u00e9, et il ne sera pas remplac\u00e9."},
+      {65072, L"Le fichier de points %s n'a pas \u00e9t\u00e9 lu en entier et n'est pas remplac\u00e9. Les points et "
+              L"les routes ont \u00e9t\u00e9 enregistr\u00e9s dans %s."},
+      {65073, L"Aucun point \u00e0 transf\u00e9rer. L'enregistreur garde les siens."},
       {65061, L"Cet appareil n'accepte que %d points, votre fichier en contient %d. Les points en trop sont ignor\u00e9s."},
       {65062, L"Cet appareil n'accepte que %d routes, votre fichier en contient %d. Les routes en trop sont ignor\u00e9es."},
       {65063, L"Copie de %s"},

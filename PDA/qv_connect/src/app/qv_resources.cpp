@@ -61,6 +61,12 @@ void RegisterQvResources() {
       {IDS_FOLDER_INVALID, L"The folder %s does not exist. Please select a valid folder."},
       {IDS_DATABASE_CHANGED_SAVE, L"The turnpoint database was changed. Save changes?"},
       {IDS_DATABASE_SAVE_FAILED, L"The turnpoints could not be saved in %s."},
+      {IDS_TP_FILE_NOT_READ_WHOLE,
+       L"The turnpoint file %s could not be read whole. No turnpoints or routes were loaded from it, and it will not "
+       L"be written over."},
+      {IDS_SAVED_BESIDE_UNREAD_FILE,
+       L"The turnpoint file %s was not read whole and is not written over. The turnpoints and routes were saved in %s."},
+      {IDS_NOTHING_TO_TRANSFER, L"There are no turnpoints to transfer. The logger keeps its own."},
       {IDS_FILE_EXISTS_OVERWRITE, L"The file %s does exist. Overwrite?"},
       {IDS_TOO_MANY_TURNPOINTS,
        L"This device supports only %d turnpoints, but your file contains %d. The additional turnpoints are ignored."},

@@ -48,6 +48,7 @@ enum : UINT {
   IDS_LOAD_FAILED = 65060,
   IDS_COPY_FILE = 65063,
   IDS_COPY_TO_PDA = 65064,
+  IDS_NOTHING_TO_TRANSFER = 65073,
 };
 
 void RegisterQvResources();

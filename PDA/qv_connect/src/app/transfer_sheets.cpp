@@ -90,6 +90,14 @@ void CTransferSheet::ChooseTurnpointFile() {
   UpdateControls(m_document->GetInterface().IsConnected());
 }
 
+bool CTransferSheet::RefuseEmptyTransfer() {
+  if (m_document->GetDatabase().GetTurnpointCount() > 0) return false;
+  const CString text = LoadText(IDS_NOTHING_TO_TRANSFER);
+  QV_LOG_ERROR(L"%s", text.GetString());
+  ::MessageBox(m_hWnd, text, LoadText(IDS_APP_TITLE), MB_OK | MB_ICONSTOP);
+  return true;
+}
+
 BOOL CTransferSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case IDC_TRANSFER_BROWSE: ChooseFile(); return TRUE;
@@ -103,6 +111,7 @@ CTPSheet::CTPSheet(CFDRDocument* document, CMainPropertySheet* sheet)
     : CTransferSheet(IDD_TP_PAGE, document, sheet, document->GetTurnpointFile(), {SIO_DEVICE_DataUpload, SIO_DEVICE_DataDownload}) {}
 
 void CTPSheet::Send() {
+  if (RefuseEmptyTransfer()) return;
   RunOperation(L"upload turn points and routes ...", IDS_COPY_FILE, [this](IDriverProgress* progress) {
     return m_document->GetInterface().UploadTpAndRte(m_document->GetDatabase(), progress);
   });
@@ -124,6 +133,7 @@ BOOL CAirportSheet::OnInitDialog() {
 }
 
 void CAirportSheet::Send() {
+  if (RefuseEmptyTransfer()) return;
   RunOperation(L"upload airports ...", IDS_COPY_FILE, [this](IDriverProgress* progress) {
     return m_document->GetInterface().UploadAirports(m_document->GetDatabase(), progress);
   });

@@ -41,6 +41,9 @@ class CTransferSheet : public CFDRPropertyPage {
   void ShowFileName();
   // Loads a turnpoint file chosen for the turnpoint and airport pages.
   void ChooseTurnpointFile();
+  // The turnpoint and airport transfers replace the recorder's set whole: without turnpoints
+  // in the database nothing is sent, and the pilot is told so. True when refused.
+  bool RefuseEmptyTransfer();
 
   CString m_fileName;
   CTextLabel m_note;

@@ -53,6 +53,13 @@ void CFDRDatabase::ClearTurnpointsAndRoutes() {
   m_modified = false;
 }
 
+void CFDRDatabase::AssignContents(const CFDRDatabase& other) {
+  m_turnpoints = other.m_turnpoints;
+  m_routes = other.m_routes;
+  m_declaration = other.m_declaration;
+  m_modified = other.m_modified;
+}
+
 bool CFDRDatabase::SetDeclaredRoute(int routeId) { return m_declaration.SetRoute(m_routes.FindById(routeId)); }
 
 bool CFDRDatabase::AddTurnpoint(const TurnpointPtr& turnpoint, bool renumber) {

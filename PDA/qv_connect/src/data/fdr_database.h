@@ -38,6 +38,9 @@ class CFDRDatabase {
   // Contents.
   void Clear();
   void ClearTurnpointsAndRoutes();
+  // Takes the turnpoints, routes, declaration and changed mark of `other`; the lists hold the
+  // same turnpoint and route objects afterwards. Files and filters stay.
+  void AssignContents(const CFDRDatabase& other);
   CDeclaration& GetDeclaration() { return m_declaration; }
   const CDeclaration& GetDeclaration() const { return m_declaration; }
   bool SetDeclaredRoute(int routeId);

@@ -78,10 +78,29 @@ class FakeDriver : public CFDRDriver {
     ++calls["updecl"];
     return operationAnswer;
   }
+  // The reads put what they read into the database as they go, and answer operationAnswer at
+  // the end: a failing answer is a read that stopped part way.
   SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress*) override {
     ++calls["downdecl"];
     database.GetDeclaration().SetPilot(L"From the recorder");
+    AddReadTurnpoint(database);
     return operationAnswer;
+  }
+  SerErrorCode DownloadData(CFDRDatabase& database, IDriverProgress*) override {
+    ++calls["dndata"];
+    AddReadTurnpoint(database);
+    database.AddRoute(RoutePtr(new CRoute), true, true);
+    return operationAnswer;
+  }
+  SerErrorCode DownloadAirports(CFDRDatabase& database, IDriverProgress*) override {
+    ++calls["dnairports"];
+    AddReadTurnpoint(database);
+    return operationAnswer;
+  }
+  static void AddReadTurnpoint(CFDRDatabase& database) {
+    TurnpointPtr tp(new CTurnpoint);
+    tp->m_name = L"Read from the recorder";
+    database.AddTurnpoint(tp, true);
   }
   SerErrorCode UploadData(CFDRDatabase&, IDriverProgress*) override {
     ++calls["updata"];

@@ -220,6 +220,40 @@ TEST_F(DocumentTest, ASaveWithoutAFileNameGoesToTheDataFolderAndAFailureIsShown)
   platform::ui::PushMessageBoxAnswer(IDNO);
 }
 
+// A file that did not load whole is never written over: a save goes to the first free name
+// beside it, and an earlier such save is not written over either. Once the file loads whole
+// again, it is saved in place.
+TEST_F(DocumentTest, AFileThatDidNotLoadWholeIsSavedBesideUntilItLoads) {
+  platform::ui::RegisterString(IDS_SAVED_BESIDE_UNREAD_FILE, L"%s not read whole, saved in %s.");
+  const std::string damaged = "1;00001;Alpha;4830000N;00930000E;500;W;;\nno turnpoint line\n";
+  qvtest::WriteBytes(root_ / "qv_Data" / "turnpoint.txt", damaged);
+  qvtest::WriteBytes(root_ / "qv_Data" / "turnpoint-1.txt", "an earlier save");
+  CFDRDocument document(false);
+  EXPECT_FALSE(document.LoadDatabase(L"", true));
+  EXPECT_TRUE(document.DidNotLoadWhole(L"\\qv_Data\\turnpoint.txt"));
+  EXPECT_EQ(document.GetDatabase().GetTurnpointCount(), 0) << "what was read before the damaged line is kept";
+  document.GetDatabase().AddRoute(RoutePtr(new CRoute), true, false);
+  platform::ui::ClearShownMessageBoxes();
+  platform::ui::PushMessageBoxAnswer(IDOK);
+  EXPECT_TRUE(document.SaveDatabase(nullptr));
+  EXPECT_EQ(qvtest::ReadBytes(root_ / "qv_Data" / "turnpoint.txt"), damaged);
+  EXPECT_EQ(qvtest::ReadBytes(root_ / "qv_Data" / "turnpoint-1.txt"), "an earlier save");
+  EXPECT_NE(qvtest::ReadBytes(root_ / "qv_Data" / "turnpoint-2.txt").find("\n2;"), std::string::npos);
+  const auto shown = platform::ui::ShownMessageBoxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, L"\\qv_Data\\turnpoint.txt not read whole, saved in \\qv_Data\\turnpoint-2.txt.");
+  EXPECT_EQ(document.GetTurnpointFile(), CString(L"\\qv_Data\\turnpoint-2.txt"));
+
+  qvtest::WriteBytes(root_ / "qv_Data" / "turnpoint.txt", "1;00001;Alpha;4830000N;00930000E;500;W;;\n");
+  EXPECT_TRUE(document.LoadDatabase(L"\\qv_Data\\turnpoint.txt", true));
+  EXPECT_FALSE(document.DidNotLoadWhole(L"\\qv_Data\\turnpoint.txt"));
+  document.GetDatabase().AddRoute(RoutePtr(new CRoute), true, false);
+  EXPECT_TRUE(document.SaveDatabase(nullptr));
+  EXPECT_NE(qvtest::ReadBytes(root_ / "qv_Data" / "turnpoint.txt").find("\n2;"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root_ / "qv_Data" / "turnpoint-3.txt"));
+  platform::ui::PushMessageBoxAnswer(IDNO);  // the question at exit
+}
+
 // What the format had to leave out is shown to the pilot after the save.
 TEST_F(DocumentTest, TheSaveWarningIsShown) {
   CFDRDocument document(false);

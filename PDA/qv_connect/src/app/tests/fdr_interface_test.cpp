@@ -291,6 +291,54 @@ TEST_F(DownloadFlightTest, UploadsWarnAboutTheDevicesLimitsAndStillRun) {
   EXPECT_NE(shown[1].text.find(L"only 1 turnpoints"), std::wstring::npos);
 }
 
+// Each read of the recorder into the database: the driver has put a turnpoint (and for the
+// turnpoint read a route) into what it was given when the line breaks.
+struct DatabaseRead {
+  const char* name;
+  SerErrorCode (CFDRInterface::*read)(CFDRDatabase&, IDriverProgress*);
+};
+const DatabaseRead kDatabaseReads[] = {
+    {"turnpoints and routes", &CFDRInterface::DownloadTpAndRte},
+    {"airports", &CFDRInterface::DownloadAirports},
+    {"declaration", &CFDRInterface::DownloadDeclaration},
+};
+
+TEST_F(DownloadFlightTest, AReadThatStopsPartWayLeavesTheDatabaseAsItWas) {
+  for (const DatabaseRead& read : kDatabaseReads) {
+    SCOPED_TRACE(read.name);
+    qvtest::WriteBytes(root_ / "qv_Data" / "turnpoint.txt",
+                       "1;00001;Alpha;4830000N;00930000E;500;W;;\n2;00001;Task;0.0;00001;00001\n");
+    CFDRDatabase database;
+    ASSERT_TRUE(database.Load(L"\\qv_Data\\turnpoint.txt"));
+    ASSERT_TRUE(database.SetDeclaredRoute(database.GetRoute(0)->GetId()));
+    database.GetDeclaration().SetPilot(L"The pilot");
+    CFDRDatabase loaded;
+    loaded.AssignContents(database);
+
+    driver_->operationAnswer = SER_ERR_Read;
+    EXPECT_EQ((fdr_.*read.read)(database, nullptr), SER_ERR_Read);
+    EXPECT_FALSE(database.IsModified()) << "the failed read arms a save";
+    EXPECT_EQ(database.GetTurnpointCount(), loaded.GetTurnpointCount());
+    EXPECT_EQ(database.GetRouteCount(), loaded.GetRouteCount());
+    EXPECT_EQ(database.GetDeclaration().GetPilot(), CString(L"The pilot"));
+    EXPECT_EQ(database.GetDeclaration().GetRoute().Get(), loaded.GetDeclaration().GetRoute().Get());
+
+    driver_->operationAnswer = SER_ERR_Ok;
+    EXPECT_EQ((fdr_.*read.read)(database, nullptr), SER_ERR_Ok);
+    EXPECT_TRUE(database.IsModified());
+    EXPECT_TRUE(database.FindTurnpointByName(L"Read from the recorder")) << "what was read is not there";
+  }
+}
+
+// The recorder's turnpoints and airports are replaced whole: a database without turnpoints
+// never reaches the driver.
+TEST_F(DownloadFlightTest, AnEmptyDatabaseIsNotSent) {
+  CFDRDatabase database;
+  EXPECT_EQ(fdr_.UploadTpAndRte(database, nullptr), SER_ERR_Parameter);
+  EXPECT_EQ(fdr_.UploadAirports(database, nullptr), SER_ERR_Parameter);
+  EXPECT_EQ(driver_->Calls("updata") + driver_->Calls("upairports"), 0);
+}
+
 TEST_F(InterfaceTest, TheThreadConnectsNotifiesAndStopsWithTheObject) {
   auto fdr = std::make_unique<CFDRInterface>();
   fdr->SetPeriodsForTests(5, 5);

@@ -279,7 +279,8 @@ TEST_F(PagesTest, FlightPageWithoutNotificationAndAfterTheConnectionGoes) {
 }
 
 TEST_F(PagesTest, TurnpointPageButtonsFollowTheRecorderAndTheFile) {
-  qvtest::WriteBytes(root_ / "qv_Data" / "turnpoint.txt", "");
+  qvtest::WriteBytes(root_ / "qv_Data" / "turnpoint.txt", "1;00001;Alpha;4830000N;00930000E;500;W;;\n");
+  ASSERT_TRUE(document_->LoadDatabase(CString(), true));
   Run([&](ScriptedSheet& sheet) {
     sheet.RebuildPages();
     CTPSheet* page = sheet.Show<CTPSheet>();

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr const wchar_t* kCommon = L"common";
+// The reader and writer of the glide computer's own turnpoint file.
+constexpr const wchar_t* kGlideComputerFormat = L"pocketSorvane";
 
 CString LoadText(UINT id) {
   wchar_t buffer[512] = {};
@@ -164,6 +166,10 @@ bool CFDRDocument::SaveDatabase(HWND owner) {
     path = DefaultTurnpointFile(filter ? filter->GetExtension() : CString(L"txt"));
     QV_LOG_INFO(L"the turnpoints come from no file: saving them as %s", path.GetString());
   }
+  // The glide computer reads its file in its own format only.
+  if (IsGlideComputerFile(path)) {
+    if (const FileFilterPtr own = m_database.FindFilterByName(kGlideComputerFormat)) m_database.SetFilter(own);
+  }
   // What the reader could not read of that file would be lost: the file stays as it is.
   const CString unread = DidNotLoadWhole(path) ? path : CString();
   if (!unread.IsEmpty()) path = FreeNameBeside(unread);
@@ -207,6 +213,12 @@ void CFDRDocument::ReportFileNotReadWhole(const CString& path, HWND owner) const
   Tell(owner, text, MB_ICONEXCLAMATION);
 }
 
+bool CFDRDocument::IsGlideComputerFile(const CString& path) const {
+  return std::any_of(m_dataFolders.begin(), m_dataFolders.end(), [&](const CString& folder) {
+    return (folder + L"\\turnpoint.txt").CompareNoCase(path) == 0;
+  });
+}
+
 CString CFDRDocument::FreeNameBeside(const CString& path) {
   const int slash = path.ReverseFind(L'\\');
   const int dot = path.ReverseFind(L'.');
@@ -222,7 +234,9 @@ CString CFDRDocument::FreeNameBeside(const CString& path) {
 bool CFDRDocument::LoadDatabase(const CString& fileName, bool force) {
   if (fileName == GetTurnpointFile() && !force && m_database.GetTurnpointCount() > 0) return true;
   const CString path = fileName.IsEmpty() ? GetTurnpointFile() : fileName;
-  if (!ReadTurnpointFile(path, m_database.GetCurrentFilter())) return false;
+  const FileFilterPtr reader =
+      IsGlideComputerFile(path) ? m_database.FindFilterByName(kGlideComputerFormat) : m_database.GetCurrentFilter();
+  if (!ReadTurnpointFile(path, reader)) return false;
   if (!fileName.IsEmpty()) m_tpFileName.Set(fileName);
   return true;
 }

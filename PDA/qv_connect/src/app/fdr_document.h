@@ -38,20 +38,24 @@ class CFDRDocument {
   // again unless forced or the database is empty. The file is read into fresh lists that
   // replace the database's turnpoints and routes only when the whole file was read: a file
   // that fails or stops part way changes nothing (and is remembered, see DidNotLoadWhole).
+  // The glide computer's own file is read in its own format whatever the chosen reader.
   bool LoadDatabase(const CString& fileName, bool force);
   CString GetTurnpointFile();
   // Saves the database under its file name; a database that was never loaded from or saved
   // to a file goes to the current format's turnpoint file in the data folder, so that a
   // Yes to "save changes" never saves nothing. A file that did not load whole is never
   // written over: the database goes to the first free "<name>-<n>.<extension>" beside it, and
-  // the pilot is told. A failed save and what the format had to leave out are shown to the
-  // pilot (owner: the window in front, or none).
+  // the pilot is told. The glide computer's own file is written in its own format. A failed
+  // save and what the format had to leave out are shown to the pilot (owner: the window in
+  // front, or none).
   bool SaveDatabase(HWND owner);
   // Whether the last read of `path` failed or stopped part way while the file was there.
   bool DidNotLoadWhole(const CString& path) const;
   // Tells the pilot (message and log) that `path` could not be read whole and will not be
   // written over; nothing when it loaded whole or is not there.
   void ReportFileNotReadWhole(const CString& path, HWND owner) const;
+  // "turnpoint.txt" in one of the data folders: the glide computer's own turnpoint file.
+  bool IsGlideComputerFile(const CString& path) const;
   // "turnpoint.<extension of the current format>" in the data folder that holds it, else in
   // the internal data folder.
   CString DefaultTurnpointFile(const CString& extension) const;

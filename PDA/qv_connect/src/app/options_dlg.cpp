@@ -58,8 +58,10 @@ void RegisterOptionsResources() {
         Item(WC_STATIC, L"Turn point files:", IDC_STATIC, SS_LEFT, 4, 28, 78, 8),
         Item(WC_EDIT, L"", IDC_OPT_TP_FILE, ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED, 4, 37, 64, 11),
         Item(WC_BUTTON, L"...", IDC_OPT_TP_BROWSE, BS_PUSHBUTTON | WS_TABSTOP, 70, 37, 12, 11),
-        Item(WC_STATIC, L"Type:", IDC_STATIC, SS_LEFT, 4, 52, 20, 8),
-        Item(WC_COMBOBOX, L"", IDC_OPT_TYPE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 26, 50, 56, 40),
+        // The type of the turnpoint file is chosen with the file, in the chooser: a type
+        // chosen on its own would have the loaded file written in another format.
+        Hidden(WC_STATIC, L"Type:", IDC_STATIC, SS_LEFT, 4, 52, 20, 8),
+        Hidden(WC_COMBOBOX, L"", IDC_OPT_TYPE, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 26, 50, 56, 40),
         Item(WC_BUTTON, L"Save changes automatic", IDC_OPT_AUTOSAVE, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 64, 78, 10)}});
   platform::ui::RegisterDialogTemplate(
       IDD_CONNECTION_PAGE,

@@ -1,5 +1,7 @@
 // qv_conn run as a program on the pilot's turnpoint file: what a save writes, a file the
 // chosen reader refuses, the route editor closed with the stylus, and the screenshot folder.
+#include <sstream>
+
 #include "program_fixture.h"
 
 namespace {
@@ -85,6 +87,44 @@ TEST_F(TurnpointFileProgramTest, AFileTheChosenReaderRefusesChangesNothing) {
   EXPECT_NE(again.find(L"load tp and rte: \\qv_Data\\turnpoint.txt with driver pocketSorvane"), std::wstring::npos)
       << Narrow(again);
   EXPECT_NE(again.find(L"numTp=3"), std::wstring::npos) << Narrow(again);
+}
+
+// The glide computer's turnpoint.txt is read and written in its own format whatever type
+// was chosen for another file: through the type list where the options show one, or a
+// SeeYou reader stored by an earlier run.
+struct OwnFormatCase {
+  const char* name;
+  const char* settings;  // the [common] lines of qv_conn's settings file
+  const char* steps;     // before the new route
+};
+
+TEST_F(TurnpointFileProgramTest, TheGlideComputersFileKeepsItsFormat) {
+  const OwnFormatCase cases[] = {
+      // File > Options, the type list, "SeeYou", the options' OK.
+      {"type chosen in the options", "", "tap 14 307\ntap 30 265\ntap 150 155\ntap 100 236\ntap 12 307\n"},
+      {"SeeYou reader stored", "tp_filter=SeeYou\r\n", ""},
+  };
+  for (const OwnFormatCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(root_ / "qv_Data" / "turnpoint.txt", std::ios::binary) << kPilotsFile;
+    const std::string settings = std::string("\r\n[common]\r\n") + c.settings;
+    std::ofstream out(root_ / "qv_Prog" / "qv_conn.ini.txt", std::ios::binary);
+    out << "\xFF\xFE";
+    for (char ch : settings) out << ch << '\0';
+    out.close();
+    const std::string steps = std::string(c.steps) + kDeclarationPage + kNewRoute + "key 13\nanswer 6\n" + kFileExit;
+    const Outcome run = RunSteps(steps);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string file = TurnpointFile();
+    EXPECT_EQ(file.rfind("* pocketSorvane turnpoint file", 0), 0u) << file;
+    std::istringstream lines(kPilotsFile);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("1;", 0) == 0) {
+        EXPECT_NE(file.find(line + "\n"), std::string::npos) << line << " is not in\n" << file;
+      }
+    }
+    EXPECT_NE(file.find(";Route "), std::string::npos) << "the new route was not saved:\n" << file;
+  }
 }
 
 // The route editor is closed with the stylus, and the page shows the route as it now is.

@@ -2,9 +2,7 @@
 // pilot does with a recorder, and what the program has kept when it is started again.
 #include <ctime>
 
-#include "PDA/qv_connect/src/data/declaration.h"
-#include "PDA/qv_connect/src/lx/lx_interface.h"
-#include "PDA/qv_connect/src/lx/tests/fake_lx.h"
+#include "lx_declared.h"
 #include "PDA/qv_connect/src/zan/tests/fake_gp941.h"
 #include "PDA/qv_connect/src/zan/tests/fake_zs1.h"
 #include "PDA/qv_connect/src/zan/tests/zan_stream.h"
@@ -61,22 +59,7 @@ class LXLinkTest : public RecorderLinkTest {
   void SetUp() override {
     RecorderLinkTest::SetUp();
     std::ofstream(root_ / "qv_Prog" / "pSorvane.ini.txt") << "logger_name=Filser\r\n";
-    CDeclaration declared;
-    declared.SetPilot(L"Pilot B");
-    RoutePtr route(new CRoute);
-    for (int i = 0; i < 5; ++i) {
-      TurnpointPtr tp(new CTurnpoint);
-      tp->m_shortName.Format(L"TP%d", i);
-      tp->m_latitude = 45 + i;
-      tp->m_longitude = 7 + i;
-      route->AddPoint(tp);
-    }
-    declared.SetRoute(route);
-    BYTE block[kLXDeclarationSize];
-    BYTE cls[kLXClassSize];
-    ASSERT_TRUE(BuildLXDeclaration(declared, std::tm{}, block, cls));
-    logger_.declaration.assign(reinterpret_cast<char*>(block), kLXDeclarationSize);
-    logger_.declaration[LXD_MARK] = kLXDeclarationMark;
+    DeclareFivePoints(logger_);
     logger_.Attach(recorder_);
   }
   FakeLX logger_;

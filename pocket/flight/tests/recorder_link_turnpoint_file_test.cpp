@@ -1,9 +1,12 @@
 // The turnpoint file the recorder-link program saves is the one the glide computer reads at
 // start-up: every point it writes reads back equal in the recorder-link program's own reader
-// and in the waypoint store, field by field.
+// and in the waypoint store, field by field; and a pilot's file it reads and saves again
+// keeps its lines as they were.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "navdata_fake_links.h"
@@ -121,6 +124,100 @@ TEST_F(RecorderLinkTurnpointFileTest, EveryPointSavedReadsBackEqualInBothProgram
     EXPECT_EQ(w->runwayCodes >> 4, p.preference) << name.Str();
     EXPECT_EQ(w->code, CString(p.code)) << name.Str();
     EXPECT_EQ(w->comment, CString(p.comment)) << name.Str();
+  }
+}
+
+// The pilot's lines, each as the glide computer, an editor or the pilot wrote it: what the
+// recorder-link program's reader makes of a field must not change how it is written back.
+struct PilotsLine {
+  const char* what;
+  const char* line;
+};
+
+const PilotsLine kPilotsLines[] = {
+    {"empty preference", "1;00001;Velmark;5049500N;00611700E;189;AG;122.875;08/26;EDKA;600;3;;Home"},
+    {"preference 0", "1;00002;Pref Zero;5049500N;00611700E;189;A;122.875;08/26;;600;3;0;"},
+    {"preference 2", "1;00003;Pref Two;5049500N;00611700E;189;A;;08/26;;600;1;2;"},
+    {"empty surface", "1;00004;No Surface;5049500N;00611700E;189;A;;08/26;;600;;1;"},
+    {"surface 5", "1;00005;Surface Five;5049500N;00611700E;189;A;;08/26;;600;5;;"},
+    {"surface 15", "1;00006;Surface None;5049500N;00611700E;189;A;;08/26;;600;15;;"},
+    {"empty elevation: the terrain's", "1;00007;No Elevation;4600000N;01000000E;;W;;;;;;;"},
+    {"elevation 9999: the terrain's", "1;00008;Elevation 9999;4600000N;01000000E;9999;W;;;;;;;"},
+    {"runway 00/18 without a length", "1;00009;North South;4600000N;01000000E;400;L;;00/18;;;;;"},
+    {"runway 18/36", "1;00010;Runway 18 36;4600000N;01000000E;400;L;;18/36;;300;;;"},
+    {"runway of four characters", "1;00011;Runway 9 27;4600000N;01000000E;400;L;;9/27;;300;;;"},
+    {"runway length of one character", "1;00012;Short Length;4600000N;01000000E;400;L;;27/09;;8;;;"},
+    {"frequency with a comma", "1;00013;Comma;4600000N;01000000E;400;A;122,5;;;;;;"},
+    {"comment in quotes", "1;00014;Quoted;4600000N;01000000E;400;W;;;;0;;;\"the old mill\""},
+    {"lower-case hemispheres", "1;00015;Lower Hemispheres;4600000s;01000000w;400;W;;;;0;;;"},
+    {"latitude in degrees and minutes", "1;00016;Spaced;46 30.500N;010 15.250E;400;W;;;;0;;;"},
+    {"latitude in decimal degrees", "1;00017;Decimal;46,5;10,25;400;W;;;;0;;;"},
+    {"no kind letters", "1;00018;No Kind;4600000N;01000000E;400;;;;;0;;;"},
+};
+
+// Every kind letter, upper and lower case, with and without a landing site's class letter.
+const char* const kKindLetters[] = {"W", "w", "T", "t", "L", "l", "P", "p", "M", "m", "F", "f", "X",
+                                    "A", "a", "AB", "ab", "AC", "ac", "AG", "ag", "Ag", "aG", "AH", "ah",
+                                    "AI", "ai", "AM", "am", "AP", "ap", "AS", "as", "AU", "au", "AX", "ax"};
+
+std::vector<std::string> PilotsFileLines() {
+  std::vector<std::string> lines;
+  for (const PilotsLine& c : kPilotsLines) lines.push_back(c.line);
+  int number = 100;
+  for (const char* letters : kKindLetters) {
+    const std::string n = std::to_string(number++);
+    lines.push_back("1;00" + n + ";Kind " + letters + " " + n + ";4700000N;00800000E;500;" + letters + ";;;;0;;;");
+  }
+  return lines;
+}
+
+const SWaypoint* Named(const CWaypoint& store, const CString& name) {
+  for (int i = 0; i < store.GetCount(); ++i)
+    if (store[i].name == name) return &store[i];
+  return nullptr;
+}
+
+TEST_F(RecorderLinkTurnpointFileTest, APilotsFileSavedAgainKeepsItsLinesAndReadsTheSameInTheGlideComputer) {
+  links.terrain = 321;  // so that an elevation taken from the terrain is not 0
+  const std::vector<std::string> lines = PilotsFileLines();
+  std::string pilots = "* the pilot's own file\n";
+  for (const std::string& line : lines) pilots += line + "\n";
+  coretest::WriteBytes(root_ / "qv_Data" / "turnpoint.txt", pilots);
+  auto before = std::make_unique<CWaypoint>();
+  before->Load(L"turnpoint.txt", FALSE);
+  ASSERT_EQ(before->GetCount(), int(lines.size()));
+
+  {
+    CFDRDatabase database;
+    ASSERT_TRUE(database.Load(L"\\qv_Data\\turnpoint.txt"));
+    database.SetModified();  // as a route made in the program does
+    ASSERT_TRUE(database.Save(L"\\qv_Data\\turnpoint.txt"));
+  }
+  const std::string saved = coretest::ReadBytes(root_ / "qv_Data" / "turnpoint.txt");
+  auto after = std::make_unique<CWaypoint>();
+  after->Load(L"turnpoint.txt", FALSE);
+  ASSERT_EQ(after->GetCount(), int(lines.size()));
+
+  for (const std::string& line : lines) {
+    EXPECT_NE(saved.find("\n" + line + "\n"), std::string::npos) << line << " came back otherwise in\n" << saved;
+    const CString name(std::wstring(line.begin() + 8, line.begin() + long(line.find(';', 8))));
+    const SWaypoint* was = Named(*before, name);
+    const SWaypoint* is = Named(*after, name);
+    ASSERT_NE(was, nullptr) << line;
+    ASSERT_NE(is, nullptr) << line;
+    EXPECT_EQ(is->number, was->number) << line;
+    EXPECT_EQ(is->turnpoint, was->turnpoint) << line;
+    EXPECT_EQ(is->code, was->code) << line;
+    EXPECT_EQ(is->comment, was->comment) << line;
+    EXPECT_EQ(is->latitude, was->latitude) << line;
+    EXPECT_EQ(is->longitude, was->longitude) << line;
+    EXPECT_EQ(is->elevation, was->elevation) << line;
+    EXPECT_EQ(is->kind, was->kind) << line;
+    EXPECT_EQ(is->subKind, was->subKind) << line;
+    EXPECT_EQ(is->frequency, was->frequency) << line;
+    EXPECT_EQ(is->runwayDirection, was->runwayDirection) << line;
+    EXPECT_EQ(is->runwayCodes, was->runwayCodes) << line;
+    EXPECT_EQ(is->runwayLength, was->runwayLength) << line;
   }
 }
 

@@ -13,12 +13,14 @@ using qvdata::ToInt;
 
 namespace {
 
+// The glide computer reads the letters in either case and takes "M" for a pass too.
 int TypeFromLetters(const CString& letters) {
-  switch (letters.GetAt(0)) {
+  switch (platform::ToUpperChar(letters.GetAt(0))) {
     case L'L': return TP_TYPE_OUTLANDING;
+    case L'M':
     case L'P': return TP_TYPE_PASS;
     case L'A':
-      switch (letters.GetAt(1)) {
+      switch (platform::ToUpperChar(letters.GetAt(1))) {
         case L'B': return TP_TYPE_BALLOON;
         case L'C': return TP_TYPE_AIRFIELD_CLOSED;
         case L'G': return TP_TYPE_GLIDER_SITE;
@@ -65,28 +67,50 @@ bool ReadCoordinate(const CString& field, int degreeDigits, wchar_t negative, do
   return true;
 }
 
+// What each field's text gives; a field that gives nothing leaves the point's default. The
+// writer asks the same of the texts it kept, to know whether a value changed since.
+double CoordinateFrom(const CString& field, int degreeDigits, wchar_t negative) {
+  double value = 0;
+  return ReadCoordinate(field, degreeDigits, negative, value) ? value : 0;
+}
+double ElevationFrom(const CString& field) { return ToInt(field); }
+// A runway field without a number before the slash (no runway known) gives direction 0.
+int RunwayDirectionFrom(const CString& field) {
+  CTextScan runway(field);
+  int first = 0;
+  return runway.Int(first) ? qvdata::TruncToInt(first * 10.0) : 0;
+}
+double RunwayLengthFrom(const CString& field) { return ToInt(field); }
+int SurfaceFrom(const CString& field) { return field.IsEmpty() ? TP_SURFACE_UNKNOWN : ToInt(field); }
+int AuxCodeFrom(const CString& field) { return field.IsEmpty() ? kDefaultAuxCode : ToInt(field); }
+
 void ReadTurnpoint(CStringTokenizer& fields, CTurnpointList& turnpoints) {
   TurnpointPtr tp(new CTurnpoint);
+  CPocketFieldTexts& texts = tp->m_pocketTexts;
+  texts.read = true;
   tp->m_id = ToInt(fields.NextToken());
   tp->m_name = fields.NextToken();
   tp->m_shortName = tp->m_name;
-  const CString lat = fields.NextToken();
-  if (!ReadCoordinate(lat, 2, L'S', tp->m_latitude)) qvdata::LogError(L"reading lat %s", lat.GetString());
-  const CString lon = fields.NextToken();
-  if (!ReadCoordinate(lon, 3, L'W', tp->m_longitude)) qvdata::LogError(L"reading lon %s", lon.GetString());
-  tp->m_elevation = ToInt(fields.NextToken());
-  tp->m_type = TypeFromLetters(fields.NextToken());
+  texts.latitude = fields.NextToken();
+  if (!ReadCoordinate(texts.latitude, 2, L'S', tp->m_latitude))
+    qvdata::LogError(L"reading lat %s", texts.latitude.GetString());
+  texts.longitude = fields.NextToken();
+  if (!ReadCoordinate(texts.longitude, 3, L'W', tp->m_longitude))
+    qvdata::LogError(L"reading lon %s", texts.longitude.GetString());
+  texts.elevation = fields.NextToken();
+  tp->m_elevation = ElevationFrom(texts.elevation);
+  texts.kind = fields.NextToken();
+  tp->m_type = TypeFromLetters(texts.kind);
   tp->m_frequency = fields.NextToken();
-  // A runway field without a number before the slash (no runway known) keeps direction 0.
-  CTextScan runway(fields.NextToken());
-  int first = 0;
-  if (runway.Int(first)) tp->m_runwayDirection = qvdata::TruncToInt(first * 10.0);
+  texts.runway = fields.NextToken();
+  tp->m_runwayDirection = RunwayDirectionFrom(texts.runway);
   tp->m_code = fields.NextToken();
-  tp->m_runwayLength = ToInt(fields.NextToken());
-  const CString surface = fields.NextToken();
-  if (!surface.IsEmpty()) tp->m_runwaySurface = ToInt(surface);
-  const CString aux = fields.NextToken();
-  if (!aux.IsEmpty()) tp->m_auxCode = ToInt(aux);
+  texts.runwayLength = fields.NextToken();
+  tp->m_runwayLength = RunwayLengthFrom(texts.runwayLength);
+  texts.surface = fields.NextToken();
+  tp->m_runwaySurface = SurfaceFrom(texts.surface);
+  texts.preference = fields.NextToken();
+  tp->m_auxCode = AuxCodeFrom(texts.preference);
   tp->m_description = fields.NextToken();
   turnpoints.Add(tp, false);
 }
@@ -134,6 +158,56 @@ void ReadZone(CStringTokenizer& fields, CRouteList& routes) {
 // breaks, so that reading the file back finds every later field where it was written.
 CString FieldText(const CString& text) { return qvdata::RemoveChars(text, L";\r\n"); }
 
+// The fields of a turnpoint line: each as it was read while the point keeps the value its text
+// gave (so the pilot's "M", "ag", empty elevation or preference come back as they were), else
+// written from the point's value.
+struct TurnpointFields {
+  CString latitude, longitude, elevation, kind, runway, runwayLength, surface, preference;
+};
+
+CString Fixed(const qvdata::SplitCoord& c, const wchar_t* format) {
+  CString text;
+  text.Format(format, c.degrees, c.minutes, c.fraction, wchar_t(c.hemisphere));
+  return text;
+}
+
+CString Number(int value) {
+  CString text;
+  text.Format(L"%d", value);
+  return text;
+}
+
+TurnpointFields FieldsOf(const CTurnpoint& tp) {
+  const CPocketFieldTexts& was = tp.m_pocketTexts;
+  const auto gave = [&was](auto valueOfText, auto value) { return was.read && valueOfText == value; };
+  TurnpointFields f;
+  f.latitude = gave(CoordinateFrom(was.latitude, 2, L'S'), tp.m_latitude)
+                   ? was.latitude
+                   : Fixed(qvdata::SplitDegrees(tp.m_latitude, false, 1000), L"%02d%02d%03d%c");
+  f.longitude = gave(CoordinateFrom(was.longitude, 3, L'W'), tp.m_longitude)
+                    ? was.longitude
+                    : Fixed(qvdata::SplitDegrees(tp.m_longitude, true, 1000), L"%03d%02d%03d%c");
+  f.elevation = gave(ElevationFrom(was.elevation), tp.m_elevation) ? was.elevation
+                                                                     : Number(qvdata::TruncToInt(tp.m_elevation));
+  f.kind = gave(TypeFromLetters(was.kind), tp.m_type) ? was.kind : CString(LettersFromType(tp.m_type));
+  if (gave(RunwayDirectionFrom(was.runway), tp.m_runwayDirection)) {
+    f.runway = was.runway;
+  } else if (tp.m_runwayLength > 0 || tp.m_runwayDirection != 0) {
+    // A runway is known by its length or its direction; a line without a pair reads as neither.
+    const int d = tp.m_runwayDirection / 10;
+    f.runway.Format(L"%02d/%02d", d, (d + 18) % 36);
+  }
+  f.runwayLength = gave(RunwayLengthFrom(was.runwayLength), tp.m_runwayLength)
+                       ? was.runwayLength
+                       : Number(qvdata::TruncToInt(tp.m_runwayLength));
+  // A line without a surface reads as unknown.
+  f.surface = gave(SurfaceFrom(was.surface), tp.m_runwaySurface) ? was.surface
+              : tp.m_runwaySurface != TP_SURFACE_UNKNOWN     ? Number(tp.m_runwaySurface)
+                                                             : CString();
+  f.preference = gave(AuxCodeFrom(was.preference), tp.m_auxCode) ? was.preference : Number(tp.m_auxCode);
+  return f;
+}
+
 }  // namespace
 
 bool CFileFilterQV::Read(CFileTokenizer& reader, CTurnpointList& turnpoints, CRouteList& routes) {
@@ -166,22 +240,13 @@ bool CFileFilterQV::Write(CTextStream& out, const CTurnpointList& turnpoints, co
   const int tpCount = std::min(turnpoints.GetCount(), kMaxTurnpoints);
   for (int i = 0; i < tpCount; ++i) {
     const CTurnpoint& tp = *turnpoints.GetAt(i);
-    const qvdata::SplitCoord lat = qvdata::SplitDegrees(tp.m_latitude, false, 1000);
-    const qvdata::SplitCoord lon = qvdata::SplitDegrees(tp.m_longitude, true, 1000);
-    out.Printf("1;%05d;%S;%02d%02d%03d%c;%03d%02d%03d%c;%d;%s;%S;", tp.m_id,
-               FieldText(tp.m_name).GetString(), lat.degrees, lat.minutes, lat.fraction,
-               lat.hemisphere, lon.degrees, lon.minutes, lon.fraction, lon.hemisphere, qvdata::TruncToInt(tp.m_elevation),
-               LettersFromType(tp.m_type), FieldText(tp.m_frequency).GetString());
-    // A runway is known by its length or its direction; a line without a pair reads as neither.
-    if (tp.m_runwayLength > 0 || tp.m_runwayDirection != 0) {
-      const int d = tp.m_runwayDirection / 10;
-      out.Printf("%02d/%02d", d, (d + 18) % 36);
-    }
+    const TurnpointFields f = FieldsOf(tp);
     // Code, runway length, surface, preference and comment: the glide computer reads them all.
-    out.Printf(";%S;%d;", FieldText(tp.m_code).GetString(), qvdata::TruncToInt(tp.m_runwayLength));
-    if (tp.m_runwaySurface != TP_SURFACE_UNKNOWN)  // a line without a surface reads as unknown
-      out.Printf("%d", tp.m_runwaySurface);
-    out.Printf(";%d;%S\n", tp.m_auxCode, FieldText(tp.m_description).GetString());
+    out.Printf("1;%05d;%S;%S;%S;%S;%S;%S;%S;%S;%S;%S;%S;%S\n", tp.m_id, FieldText(tp.m_name).GetString(),
+               f.latitude.GetString(), f.longitude.GetString(), f.elevation.GetString(), f.kind.GetString(),
+               FieldText(tp.m_frequency).GetString(), f.runway.GetString(), FieldText(tp.m_code).GetString(),
+               f.runwayLength.GetString(), f.surface.GetString(), f.preference.GetString(),
+               FieldText(tp.m_description).GetString());
   }
 
   out.Printf("\n* route file generated by qvConnect (version %S)\n", qvdata::kVersionText);

@@ -27,8 +27,22 @@ enum ETurnpointType {
 // whose file names no surface has TP_SURFACE_UNKNOWN.
 enum { TP_SURFACE_HARD = 1, TP_SURFACE_GRASS = 3, TP_SURFACE_UNKNOWN = 5 };
 
+// The twelfth field of a pocket turnpoint line (the glide computer's preferred runway) of a
+// point whose file gave none.
+inline constexpr int kDefaultAuxCode = 1;
+
 // A type with any bit of 0xFF00 is a landing site.
 inline bool IsLandingSite(int type) { return (type & 0xFF00) != 0; }
+
+// The texts of a pocket turnpoint line's fields whose value does not tell how they were
+// written: an empty elevation (the terrain's to the glide computer) or preference, a pass's
+// "M", lower-case kind letters, a coordinate in another form, a runway pair without a length.
+// The pocket writer writes a field's text back as long as the point keeps the value that text
+// gave, so that a file read and saved again keeps the pilot's lines.
+struct CPocketFieldTexts {
+  bool read = false;  // the point was read from a pocket turnpoint line
+  CString latitude, longitude, elevation, kind, runway, runwayLength, surface, preference;
+};
 
 class CTurnpoint {
  public:
@@ -42,7 +56,7 @@ class CTurnpoint {
   CString m_shortName;          // short name or code sent to recorders
   CString m_description;        // comment
   double m_elevation = 0;       // metres above sea level
-  int m_auxCode = 1;            // twelfth field of a pocket turnpoint line
+  int m_auxCode = kDefaultAuxCode;  // twelfth field of a pocket turnpoint line
   double m_latitude = 0;        // degrees, north positive
   double m_longitude = 0;       // degrees, east positive
   int m_type = TP_TYPE_TURNPOINT;
@@ -56,4 +70,5 @@ class CTurnpoint {
   BYTE m_finish = 0;            // 1: marked as a finish point
   CString m_country;            // country code
   int m_pointUse = 2;           // 3 marks a checkpoint (set and read by the drivers)
+  CPocketFieldTexts m_pocketTexts;  // as read from a pocket turnpoint line
 };

@@ -58,29 +58,70 @@ TEST(PocketFile, ReadsEveryFieldOfATurnpointLine) {
   EXPECT_EQ(l.turnpoints.GetNextId(), 42);
 }
 
-TEST(PocketFile, KindLettersReadAndWritten) {
-  // A landing site keeps its class letter, so that the type reads back as it was.
+TEST(PocketFile, KindLettersReadAsTheGlideComputerReadsThemAndWrittenBackAsTheyWere) {
+  // The glide computer takes "M" for a pass too, and reads letters in either case.
   struct Case {
     const char* letters;
     int type;
-    const char* written;
   } cases[] = {
-      {"W", TP_TYPE_TURNPOINT, "W"},     {"", TP_TYPE_TURNPOINT, "W"},         {"X", TP_TYPE_TURNPOINT, "W"},
-      {"L", TP_TYPE_OUTLANDING, "L"},    {"P", TP_TYPE_PASS, "P"},             {"A", TP_TYPE_AIRFIELD, "A"},
-      {"AB", TP_TYPE_BALLOON, "AB"},     {"AC", TP_TYPE_AIRFIELD_CLOSED, "AC"}, {"AG", TP_TYPE_GLIDER_SITE, "AG"},
-      {"AH", TP_TYPE_HELIPORT, "AH"},    {"AI", TP_TYPE_AIRPORT, "AI"},        {"AM", TP_TYPE_AIRPORT_MIL, "AM"},
-      {"AP", TP_TYPE_PARACHUTE, "AP"},   {"AU", TP_TYPE_ULTRALIGHT, "AU"},     {"AZ", TP_TYPE_AIRFIELD, "A"},
+      {"W", TP_TYPE_TURNPOINT},   {"", TP_TYPE_TURNPOINT},         {"X", TP_TYPE_TURNPOINT},
+      {"F", TP_TYPE_TURNPOINT},   {"L", TP_TYPE_OUTLANDING},       {"l", TP_TYPE_OUTLANDING},
+      {"P", TP_TYPE_PASS},        {"M", TP_TYPE_PASS},             {"m", TP_TYPE_PASS},
+      {"A", TP_TYPE_AIRFIELD},    {"a", TP_TYPE_AIRFIELD},         {"AB", TP_TYPE_BALLOON},
+      {"AC", TP_TYPE_AIRFIELD_CLOSED}, {"AG", TP_TYPE_GLIDER_SITE}, {"ag", TP_TYPE_GLIDER_SITE},
+      {"aG", TP_TYPE_GLIDER_SITE}, {"AH", TP_TYPE_HELIPORT},       {"AI", TP_TYPE_AIRPORT},
+      {"AM", TP_TYPE_AIRPORT_MIL}, {"am", TP_TYPE_AIRPORT_MIL},    {"AP", TP_TYPE_PARACHUTE},
+      {"AU", TP_TYPE_ULTRALIGHT}, {"AZ", TP_TYPE_AIRFIELD},
   };
   for (const Case& c : cases) {
     Lists l;
-    ASSERT_TRUE(Read(std::string("1;1;n;5000000N;00800000E;0;") + c.letters + ";;\n", l));
+    const std::string line = std::string("1;00001;n;5000000N;00800000E;0;") + c.letters + ";;;;0;;1;";
+    ASSERT_TRUE(Read(line + "\n", l));
     EXPECT_EQ(l.turnpoints.GetAt(0)->m_type, c.type) << c.letters;
-    const std::string line = TurnpointLine(Write(l));
-    EXPECT_EQ(line.substr(31, line.find(';', 31) - 31), c.written) << c.letters;
+    EXPECT_EQ(TurnpointLine(Write(l)), line) << c.letters;
   }
-  Lists summit;  // landmarks other than the pass are written as turnpoints
-  summit.turnpoints.Add(NumberedTp(1, L"s"), false)->m_type = TP_TYPE_SUMMIT;
-  EXPECT_EQ(TurnpointLine(Write(summit)), "1;00001;s;0000000N;00000000E;0;W;;;;0;;1;");
+  // A point whose type was changed after reading gets the letters of its new type; one from
+  // elsewhere (a recorder, another format) the letters of its type.
+  struct Changed {
+    int type;
+    const char* written;
+  } changed[] = {
+      {TP_TYPE_OUTLANDING, "L"}, {TP_TYPE_PASS, "P"}, {TP_TYPE_AIRFIELD, "A"}, {TP_TYPE_GLIDER_SITE, "AG"},
+      {TP_TYPE_BALLOON, "AB"},   {TP_TYPE_AIRPORT_CIVIL, "A"}, {TP_TYPE_SUMMIT, "W"}, {TP_TYPE_TURNPOINT, "W"},
+  };
+  for (const Changed& c : changed) {
+    Lists read;
+    ASSERT_TRUE(Read("1;00001;n;5000000N;00800000E;0;ac;;;;0;;1;\n", read));
+    read.turnpoints.GetAt(0)->m_type = c.type;
+    EXPECT_EQ(TurnpointLine(Write(read)), std::string("1;00001;n;5000000N;00800000E;0;") + c.written + ";;;;0;;1;")
+        << c.type;
+    Lists made;
+    made.turnpoints.Add(NumberedTp(1, L"n", 50, 8), false)->m_type = c.type;
+    EXPECT_EQ(TurnpointLine(Write(made)), std::string("1;00001;n;5000000N;00800000E;0;") + c.written + ";;;;0;;1;")
+        << c.type;
+  }
+}
+
+// A field is written back as it was read while the point keeps the value it gave (an empty
+// elevation is the terrain's to the glide computer, an empty preference no preference, a
+// coordinate in another form the same position); a value changed since is written afresh.
+TEST(PocketFile, FieldsReadAreWrittenBackAsTheyWereUnlessTheirValueChanged) {
+  const std::string asRead = "1;00007;Mill;46 30.500N;010:15:15 E;;W;122,5;00/18;;;5;;\"old\"";
+  Lists kept;
+  ASSERT_TRUE(Read(asRead + "\n", kept));
+  EXPECT_EQ(TurnpointLine(Write(kept)), asRead);
+
+  Lists changed;
+  ASSERT_TRUE(Read(asRead + "\n", changed));
+  CTurnpoint& t = *changed.turnpoints.GetAt(0);
+  t.m_latitude = 46.5;
+  t.m_longitude = 10.25;
+  t.m_elevation = 400;
+  t.m_runwayDirection = 90;
+  t.m_runwayLength = 800;
+  t.m_runwaySurface = 1;
+  t.m_auxCode = 2;
+  EXPECT_EQ(TurnpointLine(Write(changed)), "1;00007;Mill;4630000N;01015000E;400;W;122,5;09/27;;800;1;2;\"old\"");
 }
 
 TEST(PocketFile, WritesTheTurnpointLine) {

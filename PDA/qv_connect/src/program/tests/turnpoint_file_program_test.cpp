@@ -38,10 +38,24 @@ class TurnpointFileProgramTest : public ProgramTest {
   static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 };
 
-// New route, Enter, Exit, Yes: the save keeps every field of every line, and so does a
-// second save of the file it wrote.
-TEST_F(TurnpointFileProgramTest, SavingTwiceKeepsEveryFieldOfEveryTurnpoint) {
-  std::ofstream(root_ / "qv_Data" / "turnpoint.txt") << kPilotsFile;
+// The lines of a pilot's file as the glide computer, an editor or the pilot wrote them: empty
+// and set preferences, surfaces and elevations, kind letters of either case, a runway pair
+// without a length, coordinates in other forms.
+const char kFieldsAsWritten[] =
+    "* the pilot's own file\n"
+    "1;00001;Velmark;5049500N;00611700E;189;AG;122.875;08/26;EDKA;600;3;;Home\n"
+    "1;00002;Bergneustadt;5103117N;00742367E;488;A;123.650;04/22;;590;1;1;Rabbit holes\n"
+    "1;00003;Church Tower;4600001N;17959999E;1450;W;;;CT1;0;;0;west of the village\n"
+    "1;00004;Col du Mont;4530500N;00600250E;2105;M;;;;;;;\n"
+    "1;00005;Maize Field;4512000N;00700000E;;l;;00/18;;;;;after July only\n"
+    "1;00006;Gliding Club;4520000N;00710000E;400;ag;122,5;27/09;;8;15;2;\n"
+    "1;00007;Old Mill;46 30.500N;010:15:15 E;9999;F;;;;0;5;;\"mill\"\n"
+    "1;00008;Pass;4540000N;00720000E;1800;p;;;;;;;\n";
+
+// New route, Enter, Exit, Yes: the save keeps every line of the pilot's file as it was, and
+// so does a second save of the file it wrote.
+TEST_F(TurnpointFileProgramTest, SavingTwiceKeepsEveryLineOfThePilotsFileAsItWas) {
+  std::ofstream(root_ / "qv_Data" / "turnpoint.txt") << kFieldsAsWritten;
   const std::string steps = std::string(kDeclarationPage) + kNewRoute + "key 13\nanswer 6\n" + kFileExit;
   for (int save = 1; save <= 2; ++save) {
     SCOPED_TRACE(save == 1 ? "first save" : "second save");
@@ -49,10 +63,12 @@ TEST_F(TurnpointFileProgramTest, SavingTwiceKeepsEveryFieldOfEveryTurnpoint) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string file = TurnpointFile();
     ASSERT_NE(file.find("\n2;"), std::string::npos) << "nothing was saved:\n" << file;
-    for (const char* line : {"1;00001;Aachen Merzbrueck;5049500N;00611700E;189;AG;122.875;08/26;EDKA;600;3;2;Grass strip\n",
-                             "1;00002;Bergneustadt;5103117N;00742367E;488;A;123.650;04/22;;590;1;1;Rabbit holes\n",
-                             "1;00003;Church Tower;4600001N;17959999E;1450;W;;;CT1;0;;0;west of the village\n"})
-      EXPECT_NE(file.find(line), std::string::npos) << line << "is not in\n" << file;
+    std::istringstream lines(kFieldsAsWritten);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("1;", 0) == 0) {
+        EXPECT_NE(file.find(line + "\n"), std::string::npos) << line << " came back otherwise in\n" << file;
+      }
+    }
   }
 }
 

@@ -103,6 +103,18 @@ bool IsInModalLoop(HWND dialog) {
 
 HWND InnermostModalDialog() { return tModalDialogs.empty() ? nullptr : tModalDialogs.back(); }
 
+bool CloseDialogInFront(HWND& asked) {
+  const HWND dialog = InnermostModalDialog();
+  if (!dialog) return false;
+  if (dialog != asked) {
+    asked = dialog;
+    ::PostMessage(dialog, WM_CLOSE, 0, 0);
+  } else {
+    ::EndDialog(dialog, IDCANCEL);
+  }
+  return true;
+}
+
 INT_PTR RunModalLoop(HWND dialog) {
   DialogState* s = StateOf(dialog);
   if (!s) return -1;

@@ -106,5 +106,11 @@ bool IsInModalLoop(HWND dialog);
 // The dialog whose modal loop the calling thread runs innermost (a message box is one);
 // null when the thread runs no modal loop.
 HWND InnermostModalDialog();
+// Ends the calling thread's modal dialogs one a call, as a program being stopped must: the
+// dialog in front is asked to close (WM_CLOSE, as a user closing it would); one still in
+// front at the next call (a question without Cancel ignores WM_CLOSE) is ended unanswered,
+// with IDCANCEL, neither Yes nor No. `asked` keeps the dialog asked last between calls.
+// False when the thread runs no modal loop.
+bool CloseDialogInFront(HWND& asked);
 
 }  // namespace platform::ui

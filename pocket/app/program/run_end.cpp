@@ -35,15 +35,7 @@ void RunEndTimer(HWND, UINT, UINT_PTR id, DWORD) {
   // is ended without an answer (IDCANCEL, neither Yes nor No), so that no answer is given
   // on the pilot's behalf (the offer to recover a flight keeps the flight for the next
   // start) and the program still ends.
-  if (HWND dialog = platform::ui::InnermostModalDialog()) {
-    if (dialog != gRunEnd.cancelled) {
-      gRunEnd.cancelled = dialog;
-      ::PostMessage(dialog, WM_CLOSE, 0, 0);
-    } else {
-      ::EndDialog(dialog, IDCANCEL);
-    }
-    return;
-  }
+  if (platform::ui::CloseDialogInFront(gRunEnd.cancelled)) return;
   ::KillTimer(nullptr, id);
   // No modal loop runs: this is the application's own loop, which ends once the main
   // window is gone.

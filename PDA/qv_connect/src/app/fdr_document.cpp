@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PDA/qv_connect/src/app/database_guard.h"
 #include "PDA/qv_connect/src/cam/cam_interface.h"
 #include "PDA/qv_connect/src/common/debug_log.h"
 #include "PDA/qv_connect/src/common/file_path_parts.h"
@@ -93,12 +94,8 @@ CFDRDocument::CFDRDocument(bool startMonitorThread)
 CFDRDocument::~CFDRDocument() {
   if (IsAutoSave()) {
     SaveDatabase(nullptr);
-  } else if (m_database.IsModified()) {
-    wchar_t question[512] = {};
-    LoadString(nullptr, IDS_DATABASE_CHANGED_SAVE, question, 512);
-    wchar_t title[128] = {};
-    LoadString(nullptr, 32781, title, 128);
-    if (::MessageBox(nullptr, question, title, MB_YESNO | MB_ICONQUESTION) == IDYES) SaveDatabase(nullptr);
+  } else {
+    AskToSaveChangedDatabase(*this, nullptr);
   }
   const CDeclaration& declaration = m_database.GetDeclaration();
   m_declPilot.Set(declaration.GetPilot());

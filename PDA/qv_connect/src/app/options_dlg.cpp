@@ -137,7 +137,12 @@ BOOL CFoldersPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         // The reader of the chosen type is stored with the file, so the file loads again at
         // the next start; a file that reader refuses changes neither.
         const CString reader = database.GetFilter(filter)->GetName();
-        AskToSaveChangedDatabase(*m_document, m_hWnd);
+        // A question ended unanswered (the program is being stopped) loads nothing over the
+        // changes.
+        if (!AskToSaveChangedDatabase(*m_document, m_hWnd)) {
+          WriteFields();
+          return TRUE;
+        }
         if (m_document->ChangeTurnpointFile(path, reader)) {
           m_tpFile = path;
           m_typeCombo.SelectText(reader);

@@ -76,8 +76,9 @@ void CTransferSheet::RunOperation(const wchar_t* logText, UINT textId,
 void CTransferSheet::ChooseTurnpointFile() {
   const CString path = BrowseForFileOfTypes(m_document->GetDatabase(), m_filterIndex);
   CWaitCursor wait;
-  // Loading throws the database away, with whatever Read or the route dialogs changed in it.
-  AskToSaveChangedDatabase(*m_document, m_hWnd);
+  // Loading throws the database away, with whatever Read or the route dialogs changed in it;
+  // a question ended unanswered (the program is being stopped) loads nothing over them.
+  if (!AskToSaveChangedDatabase(*m_document, m_hWnd)) return;
   if (m_document->LoadDatabase(path, false)) {
     m_fileName = path;
     ShowFileName();

@@ -4,7 +4,8 @@
 // parent: <device>/qv_Prog/qv_conn). Words in the environment variable QV_CONN_OPTIONS come
 // before the command line's own, so a program started by the glide computer can be run
 // headless. A bad option prints the usage and exits with 2; SIGINT and SIGTERM close the
-// main sheet the normal way (settings written, port given back) and exit with 128 + signal.
+// main sheet the normal way (settings written, port given back; a question is ended
+// unanswered) and exit with 128 + signal.
 // A --script whose wait for a state ran out of time ends the run the same way and exits with 1.
 #include <unistd.h>
 
@@ -35,16 +36,12 @@ DWORD gRunLimitMs = 0;
 HWND gCancelled = nullptr;
 
 // Ends the run once its time is up or a stop signal came: the dialog in front first (a
-// message box, an options dialog), then the main sheet, as a user closing them would.
+// message box, an options dialog), then the main sheet, as a user closing them would. A
+// question without Cancel (whether to save the changed turnpoints) is ended unanswered, so
+// that nothing is saved or thrown away on the pilot's behalf and the program still ends.
 void RunEndTimer(HWND, UINT, UINT_PTR, DWORD) {
   const bool due = platform::host::StopSignal() != 0 || (gRunLimitMs != 0 && GetTickCount() - gRunStart >= gRunLimitMs);
-  if (!due) return;
-  if (HWND dialog = platform::ui::InnermostModalDialog()) {
-    if (dialog != gCancelled) {
-      gCancelled = dialog;
-      ::PostMessage(dialog, WM_CLOSE, 0, 0);
-    }
-  }
+  if (due) platform::ui::CloseDialogInFront(gCancelled);
 }
 
 void PrintMessage(const std::wstring& text) {

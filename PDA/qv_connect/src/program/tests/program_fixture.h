@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -59,6 +60,15 @@ class ProgramTest : public ::testing::Test {
   }
   // Runs the program with `args`; with `stopWhen` it sends SIGTERM once that file holds the text.
   Outcome Run(const std::string& program, std::vector<std::string> args, const char* stopWhen = nullptr) {
+    if (!stopWhen) return Run(program, std::move(args), std::function<bool()>());
+    const std::wstring text(stopWhen, stopWhen + strlen(stopWhen));
+    const fs::path log = root_ / "qv_Prog" / (program + ".log");
+    return Run(program, std::move(args), [log, text] { return ReadUtf16(log).find(text) != std::wstring::npos; });
+  }
+  // Runs the program with `args`; with `stopWhen` it sends `signal` once that is true (the
+  // program is up, a question is open), however long that takes.
+  Outcome Run(const std::string& program, std::vector<std::string> args, const std::function<bool()>& stopWhen,
+              int signal = SIGTERM) {
     const fs::path out = root_ / "out.txt", err = root_ / "err.txt";
     args.insert(args.begin(), (root_ / "qv_Prog" / program).string());
     const pid_t pid = fork();
@@ -74,14 +84,12 @@ class ProgramTest : public ::testing::Test {
       _exit(127);
     }
     if (stopWhen) {
-      // Waits until the program is up (its log says so), however long that takes.
-      while (ReadUtf16(root_ / "qv_Prog" / (program + ".log")).find(std::wstring(stopWhen, stopWhen + strlen(stopWhen))) ==
-             std::wstring::npos) {
+      while (!stopWhen()) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return {WEXITSTATUS(status), ReadBytes(out), ReadBytes(err)};
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      kill(pid, SIGTERM);
+      kill(pid, signal);
     }
     int status = 0;
     waitpid(pid, &status, 0);

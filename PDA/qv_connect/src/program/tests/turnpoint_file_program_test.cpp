@@ -72,6 +72,47 @@ TEST_F(TurnpointFileProgramTest, SavingTwiceKeepsEveryLineOfThePilotsFileAsItWas
   }
 }
 
+// A stop signal while the program asks whether to save a changed route: the question ends
+// unanswered, nothing is written over the pilot's file, the log says the changes were not
+// saved, and the program ends. The same when the signal comes before the question, with the
+// change made and the sheet in front.
+struct StopAtTheQuestion {
+  const char* name;
+  int signal;
+  std::string steps;  // after the change; the last takes the picture the signal waits for
+};
+
+TEST_F(TurnpointFileProgramTest, AStopSignalEndsTheSaveQuestionUnansweredAndWritesNothing) {
+  const fs::path picture = root_ / "before_the_signal.png";
+  const std::string shot = "screenshot " + picture.string() + "\n";
+  const StopAtTheQuestion cases[] = {
+      {"SIGTERM at the exit's question", SIGTERM, std::string(kFileExit) + "waitwindow 60000 Save changes?\n" + shot},
+      {"SIGINT at the exit's question", SIGINT, std::string(kFileExit) + "waitwindow 60000 Save changes?\n" + shot},
+      {"SIGTERM with the sheet in front", SIGTERM, shot},
+  };
+  for (const StopAtTheQuestion& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(picture);
+    fs::remove(root_ / "qv_Prog" / "qv_conn.log");
+    std::ofstream(root_ / "qv_Data" / "turnpoint.txt") << kPilotsFile;
+    const fs::path file = root_ / "steps.txt";
+    // The script holds the program where it is until the signal comes.
+    std::ofstream(file) << kDeclarationPage << kNewRoute << "key 13\n" << c.steps << "wait 600000\n";
+    const Outcome run = Run("qv_conn", {"--script", file.string()}, [&] { return fs::exists(picture); }, c.signal);
+    EXPECT_EQ(run.exitCode, 128 + c.signal) << run.err;
+    if (const char* keep = std::getenv("QV_CONN_KEEP_PICTURES"); keep && fs::exists(picture)) {
+      fs::copy_file(picture, fs::path(keep) / ("stop_" + std::to_string(&c - cases) + ".png"),
+                    fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(TurnpointFile(), kPilotsFile) << "the pilot's file was written";
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "qv_Data"), fs::directory_iterator()), 1)
+        << "a file was saved beside it";
+    const std::wstring log = Log();
+    EXPECT_NE(log.find(L"the changes to the turnpoints were not saved"), std::wstring::npos) << Narrow(log);
+    EXPECT_NE(log.find(L"normal exit qv_connect"), std::wstring::npos) << Narrow(log);
+  }
+}
+
 // A file that the chosen reader refuses (a SeeYou file whose header is not SeeYou's) is
 // reported; the working file, its turnpoints, its reader and the settings stay.
 TEST_F(TurnpointFileProgramTest, AFileTheChosenReaderRefusesChangesNothing) {

@@ -1,7 +1,8 @@
 // The recorder-link program reads turnpoint files of three formats (its own pocket file,
 // SeeYou and WinPilot) from the user's storage card. Any content must load without a
 // fault through every filter, and what was read must be written again; a SeeYou file
-// written from what was read gives back the same turnpoints, names included.
+// written from what was read gives back the same turnpoints, names included, and a pocket
+// file read and saved again keeps its turnpoint lines as the first save wrote them.
 #include <cstdint>
 #include <string>
 
@@ -15,12 +16,26 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-void ReadAndWrite(CFileFilter& filter, const std::string& input, CTurnpointList& turnpoints, CRouteList& routes) {
+// What the filter writes of what it read.
+std::string ReadAndWrite(CFileFilter& filter, const std::string& input, CTurnpointList& turnpoints, CRouteList& routes) {
   CFileTokenizer reader(input);
   filter.Read(reader, turnpoints, routes);
   for (int r = 0; r < routes.GetCount(); ++r) Check(!routes.GetAt(r).IsNull());
   CMemoryTextStream out;
   Check(filter.Write(out, turnpoints, routes));
+  return out.Bytes();
+}
+
+// The "1;" lines of a pocket file, in their order.
+std::string TurnpointLines(const std::string& file) {
+  std::string lines;
+  for (size_t at = 0; at < file.size();) {
+    size_t end = file.find('\n', at);
+    if (end == std::string::npos) end = file.size();
+    if (file.compare(at, 2, "1;") == 0) lines += file.substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -31,7 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CTurnpointList turnpoints;
     CRouteList routes;
     CFileFilterQV pocket;
-    ReadAndWrite(pocket, input, turnpoints, routes);
+    const std::string first = ReadAndWrite(pocket, input, turnpoints, routes);
+    // Lines of the written file can pass the reader's length limit; only shorter files
+    // are compared.
+    if (first.size() < 1000) {
+      CTurnpointList again;
+      CRouteList againRoutes;
+      Check(TurnpointLines(ReadAndWrite(pocket, first, again, againRoutes)) == TurnpointLines(first));
+    }
   }
   {
     CTurnpointList turnpoints;

@@ -1,10 +1,13 @@
 // OpenAir files for a recorder's airspace come from anywhere. Any content must import
 // without a fault, and only airspaces with a name and an outline are kept, each inside
-// its own bounding box.
+// its own bounding box; a coordinate the reader accepts (the input's first line as one)
+// lies on the globe.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "PDA/qv_connect/src/data/openair_converter.h"
+#include "PDA/qv_connect/src/data/openair_parse.h"
 
 namespace {
 
@@ -26,5 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (e.m_kind == AS_ELEMENT_POINT && e.m_latitude == e.m_latitude)  // NaN bounds nothing
         Check(e.m_latitude >= a.m_south && e.m_latitude <= a.m_north);
   }
+  CFileTokenizer lines(input);
+  CString line;
+  double lat = 0, lon = 0;
+  if (lines.ReadLine(line, CFileTokenizer::kMaxLine, true) && ParseOpenAirCoordinate(line, lat, lon))
+    Check(std::fabs(lat) <= 90 && std::fabs(lon) <= 180);
   return 0;
 }

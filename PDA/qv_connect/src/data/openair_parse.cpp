@@ -12,32 +12,48 @@ using qvdata::CTextScan;
 
 namespace {
 
+// Minutes and seconds below 60 and no part negative (the letter gives the hemisphere).
+bool PartsInRange(const int* degrees, const int* minutes, const int* seconds, int count) {
+  for (int i = 0; i < count; ++i)
+    if (degrees[i] < 0 || minutes[i] < 0 || minutes[i] >= 60 || (seconds && (seconds[i] < 0 || seconds[i] >= 60)))
+      return false;
+  return true;
+}
+
+// A latitude to 90 degrees and a longitude to 180 either way; NaN is neither.
+bool OnTheGlobe(double latitude, double longitude) {
+  return std::fabs(latitude) <= 90 && std::fabs(longitude) <= 180;
+}
+
 // " %C": white space, then one character.
 bool Hemisphere(CTextScan& s, wchar_t& h) {
   s.SkipSpaces();
   return s.Char(h);
 }
 
-bool DegreesMinutesSeconds(const CString& text, double& lat, double& lon) {
+bool DegreesMinutesSeconds(const CString& text, double& lat, double& lon, bool& inRange) {
   CTextScan s(text);
   int d[2], m[2], sec[2];
   wchar_t h[2];
   for (int i = 0; i < 2; ++i)
     if (!(s.Int(d[i]) && s.Literal(L':') && s.Int(m[i]) && s.Literal(L':') && s.Int(sec[i]) && Hemisphere(s, h[i])))
       return false;
+  inRange = PartsInRange(d, m, sec, 2);
   lat = qvdata::DmsToDegrees(d[0], m[0], sec[0], h[0], 60);
   lon = qvdata::DmsToDegrees(d[1], m[1], sec[1], h[1], 60);
   return true;
 }
 
 // The fraction's digits give its resolution: .5 is half a minute, .05 a twentieth.
-bool DegreesDecimalMinutes(const CString& text, double& lat, double& lon) {
+bool DegreesDecimalMinutes(const CString& text, double& lat, double& lon, bool& inRange) {
   CTextScan s(text);
   double value[2];
+  bool partsInRange = true;
   for (double& v : value) {
     int d = 0, m = 0;
     wchar_t h = 0;
     if (!(s.Int(d) && s.Literal(L':') && s.Int(m) && s.Literal(L'.'))) return false;
+    partsInRange = partsInRange && PartsInRange(&d, &m, nullptr, 1);
     const std::wstring_view rest = s.Rest();
     size_t digits = 0;
     while (digits < rest.size() && rest[digits] >= L'0' && rest[digits] <= L'9') ++digits;
@@ -55,10 +71,11 @@ bool DegreesDecimalMinutes(const CString& text, double& lat, double& lon) {
   }
   lat = value[0];
   lon = value[1];
+  inRange = partsInRange;
   return true;
 }
 
-bool DegreesMinutesSecondsHundredths(const CString& text, double& lat, double& lon) {
+bool DegreesMinutesSecondsHundredths(const CString& text, double& lat, double& lon, bool& inRange) {
   CTextScan s(text);
   int d[2], m[2], sec[2], hs[2];
   wchar_t h[2];
@@ -66,6 +83,7 @@ bool DegreesMinutesSecondsHundredths(const CString& text, double& lat, double& l
     if (!(s.Int(d[i]) && s.Literal(L':') && s.Int(m[i]) && s.Literal(L':') && s.Int(sec[i]) && s.Literal(L':') &&
           s.Int(hs[i]) && Hemisphere(s, h[i])))
       return false;
+  inRange = PartsInRange(d, m, sec, 2) && hs[0] >= 0 && hs[0] < 100 && hs[1] >= 0 && hs[1] < 100;
   double* out[2] = {&lat, &lon};
   for (int i = 0; i < 2; ++i) {
     const int thousandths =
@@ -94,11 +112,21 @@ bool ParseOpenAirCoordinate(const CString& given, double& latitude, double& long
   CString text = given;
   text.Replace(L',', L' ');
   text.Replace(L';', L' ');
-  if (DegreesMinutesSeconds(text, latitude, longitude) || DegreesDecimalMinutes(text, latitude, longitude) ||
-      DegreesMinutesSecondsHundredths(text, latitude, longitude) || DecimalDegrees(text, latitude, longitude))
-    return true;
-  qvdata::LogError(L"syntax error in coordinate %s", given.GetString());
-  return false;
+  double lat = 0, lon = 0;
+  bool inRange = true;
+  if (!(DegreesMinutesSeconds(text, lat, lon, inRange) || DegreesDecimalMinutes(text, lat, lon, inRange) ||
+        DegreesMinutesSecondsHundredths(text, lat, lon, inRange) || DecimalDegrees(text, lat, lon))) {
+    qvdata::LogError(L"syntax error in coordinate %s", given.GetString());
+    return false;
+  }
+  // A point off the globe would reach the recorder and stretch the airspace's box over it.
+  if (!inRange || !OnTheGlobe(lat, lon)) {
+    qvdata::LogError(L"coordinate out of range: %s", given.GetString());
+    return false;
+  }
+  latitude = lat;
+  longitude = lon;
+  return true;
 }
 
 bool ParseOpenAirAltitude(const CString& given, int& reference, double& value) {

@@ -54,6 +54,36 @@ TEST(OpenAirCoordinate, Forms) {
   EXPECT_TRUE(log.Has(L"E: syntax error in coordinate north"));
 }
 
+// A coordinate off the globe, or with a part out of its range, is refused with a log line in
+// every form; the edges of the globe are on it.
+TEST(OpenAirCoordinate, OutOfRangeIsRefusedWithALogLine) {
+  const wchar_t* const refused[] = {
+      L"99:99:99 N 999:00:00 E",    L"91:00:00 N 008:00:00 E",   L"45:00:00 N 181:00:00 W",
+      L"45:60:00 N 008:00:00 E",    L"45:00:60 N 008:00:00 E",   L"45:00:00 N 008:-5:00 E",
+      L"-45:30:00 N 008:00:00 E",   L"45:75.5 N 008:00.0 E",     L"90:00.001 S 008:00.0 E",
+      L"45:00:00:100 N 008:00:00:00 E", L"45:00:60:00 N 008:00:00:00 E", L"90.5 N 8 E",
+      L"45 N 180.25 W",
+  };
+  for (const wchar_t* text : refused) {
+    qvtest::LogCapture log;
+    double lat = 7, lon = 7;
+    EXPECT_FALSE(ParseOpenAirCoordinate(text, lat, lon)) << std::wstring(text).size();
+    EXPECT_EQ(lat, 7);
+    EXPECT_EQ(lon, 7);
+    EXPECT_TRUE(log.Has(std::wstring(L"E: coordinate out of range: ") + text)) << std::wstring(text).size();
+  }
+  const struct {
+    const wchar_t* text;
+    double lat, lon;
+  } edges[] = {{L"90:00:00 N 180:00:00 W", 90, -180}, {L"90:00.0 S 180:00.0 E", -90, 180}, {L"90 N 180 W", 90, -180}};
+  for (const auto& e : edges) {
+    double lat = 0, lon = 0;
+    ASSERT_TRUE(ParseOpenAirCoordinate(e.text, lat, lon)) << std::wstring(e.text).size();
+    EXPECT_EQ(lat, e.lat);
+    EXPECT_EQ(lon, e.lon);
+  }
+}
+
 TEST(OpenAirAltitude, Forms) {
   struct Case {
     const wchar_t* text;
@@ -103,6 +133,15 @@ TEST(OpenAirFile, APolygonWithItsLimitsClassAndBox) {
   // Already closed: nothing is added.
   const CAirspaceSet closed = Import(kSquare + "DP 50:00:00 N 008:00:00 E\n");
   EXPECT_EQ(closed.m_airspaces[0].m_elements.size(), 5u);
+
+  // A point off the globe is refused: the outline and the box are those of the others.
+  qvtest::LogCapture log;
+  const CAirspaceSet off = Import(kSquare + "DP 99:99:99 N 999:00:00 E\n");
+  ASSERT_EQ(off.m_airspaces.size(), 1u);
+  EXPECT_EQ(off.m_airspaces[0].m_elements.size(), 5u);
+  EXPECT_EQ(off.m_airspaces[0].m_north, 51);
+  EXPECT_EQ(off.m_airspaces[0].m_east, 9);
+  EXPECT_TRUE(log.Has(L"E: coordinate out of range: 99:99:99 N 999:00:00 E"));
 }
 
 TEST(OpenAirFile, ClassesByText) {

@@ -1,5 +1,6 @@
 // qv_conn run as a program, scripted, against fake recorders on pseudo-terminal pairs: what a
 // pilot does with a recorder, and what the program has kept when it is started again.
+#include <algorithm>
 #include <ctime>
 
 #include "lx_declared.h"
@@ -270,6 +271,35 @@ TEST_F(Zs1LinkTest, TheRecordersBoxHoldsTheWholeArc) {
   EXPECT_EQ(back[0].name, "HALFMOON   C");
   EXPECT_GE(back[0].north, 48 * 60 + 37);  // 48 deg 36.6', in whole minutes rounded outward
   for (const zs1test::Zs1Point& p : back[0].Outline()) EXPECT_LE(p.lat, back[0].north * 60);
+}
+
+// A coordinate out of range is refused with a log line: the rest of the airspace goes to the
+// recorder, and neither its outline nor its box reaches beyond the points that were read.
+TEST_F(Zs1LinkTest, ACoordinateOutOfRangeIsRefusedAndTheRestOfTheAirspaceSent) {
+  std::ofstream(root_ / "qv_Data" / "airspace.txt")
+      << "AC R\nAN BAD POINT\nAL GND\nAH FL100\nDP 48:00:00 N 009:00:00 E\nDP 48:10:00 N 009:00:00 E\n"
+         "DP 99:99:99 N 999:00:00 E\nDP 48:10:00 N 009:10:00 E\n";
+  const Outcome run = RunScript(TapTransfer("range") + "wait 600000\n", "UploadAirspace - EXIT rv=");
+  Keep("range_page.png");
+  ASSERT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"coordinate out of range: 99:99:99 N 999:00:00 E"), std::wstring::npos)
+      << std::string(log.begin(), log.end());
+  EXPECT_NE(log.find(L"UploadAirspace - EXIT rv=0"), std::wstring::npos);
+  const auto back = zs1test::DecodeAirspaceSectors(device_.Sector(9), device_.Sector(10), device_.serial);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].north, 48 * 60 + 10);
+  EXPECT_EQ(back[0].south, 48 * 60);
+  EXPECT_EQ(back[0].east, 9 * 60 + 10);
+  EXPECT_EQ(back[0].west, 9 * 60);
+  const std::vector<zs1test::Zs1Point> outline = back[0].Outline();
+  EXPECT_EQ(std::count_if(outline.begin(), outline.end(),
+                          [](const zs1test::Zs1Point& p) {
+                            return p.lat < 48 * 3600 || p.lat > (48 * 60 + 10) * 60 || p.lon < 9 * 3600 ||
+                                   p.lon > (9 * 60 + 10) * 60;
+                          }),
+            0)
+      << "of " << outline.size() << " points outside the three that were read";
 }
 
 }  // namespace

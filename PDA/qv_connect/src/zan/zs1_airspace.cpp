@@ -27,6 +27,16 @@ int MinutesUp(int arcSeconds) { return -MinutesDown(-arcSeconds); }
 
 int RadiusArcSeconds(double metres) { return RoundToInt(metres * 60 / 1852); }
 
+// The number of even steps that sweep `swept` radians with none wider than the step of the
+// radius, within the least and most the recorder takes: a last step left over would span up
+// to two steps (a closing chord further inside the curve, or longer than 20 km), and a
+// step wider than a short arc would draw past its end.
+int EvenSteps(double swept, double radius, int least) {
+  const double steps = std::ceil(swept / ZS1ArcStep(radius) - 1e-9);
+  if (!(steps > least)) return least;  // a radius that gives no step (NaN) too
+  return steps < 200 ? static_cast<int>(steps) : 200;
+}
+
 void Put16(uint8_t* at, int value) {
   at[0] = static_cast<uint8_t>((value >> 8) & 0xFF);
   at[1] = static_cast<uint8_t>(value & 0xFF);
@@ -150,8 +160,8 @@ bool ZS1AirspaceRecords(std::vector<ZS1Record>& records, const AirspaceRecord& a
       const bool clockwise = e.m_clockwise != 0;
       const double swept = DegToRad(clockwise ? BearingDelta(b1, b2) : BearingDelta(b2, b1));
       const double r = e.m_radius1;
-      const double s = ZS1ArcStep(r);
-      const int n = std::clamp(static_cast<int>(swept / s), 2, 200);
+      const int n = EvenSteps(swept, r, 2);
+      const double s = swept / n;
       const int radius = RadiusArcSeconds(r);
       records.push_back(RadiusRecord(clockwise ? radius : -radius, n));
       const double cosLat = std::cos(DegToRad(e.m_latitude));
@@ -172,8 +182,8 @@ bool ZS1AirspaceRecords(std::vector<ZS1Record>& records, const AirspaceRecord& a
         continue;
       }
       records.push_back(ZS1PointRecord(e.m_latitude, e.m_longitude, kZS1CircleCentre));
-      const double s = ZS1ArcStep(r);
-      const int n = std::clamp(static_cast<int>(2 * kPi / s), 6, 200);
+      const int n = EvenSteps(2 * kPi, r, 6);
+      const double s = 2 * kPi / n;
       records.push_back(RadiusRecord(RadiusArcSeconds(r), n + 1));
       const double cosLat = std::cos(DegToRad(e.m_latitude));
       ZS1Record firstPoint{};

@@ -1,6 +1,6 @@
 // The ZS1's airspace records: 6 bytes each, five head records per airspace (name and class,
 // upper and lower limit, bounding box, record count) followed by its outline, in which arcs
-// and circles are already broken into chords of at most about 200 m sagitta and 20 km.
+// and circles are already broken into even chords of at most about 200 m sagitta and 20 km.
 //
 // Coordinates are whole arc-seconds, south and west negative: the latitude as 20 bits in the
 // low nibble of byte 0 and bytes 1-2, the longitude as 24 bits in bytes 3-5; the record code
@@ -34,7 +34,8 @@ std::array<uint8_t, 3> ZS1AltitudeField(int kind, double altitude);
 // the caller; umlauts become two letters, blanks and unknown characters vanish.
 std::string ZS1AirspaceName(const CString& name);
 char ZS1ClassLetter(int classNumber);
-// The angle step (radians) of arcs and circles of this radius.
+// The widest angle step (radians) of arcs and circles of this radius; a curve is drawn in the
+// fewest even steps no wider than that.
 double ZS1ArcStep(double radius);
 
 // Appends the airspace's records to `records`; always true.

@@ -1,6 +1,7 @@
 // qv_conn run as a program, scripted, against fake recorders on pseudo-terminal pairs: what a
 // pilot does with a recorder, and what the program has kept when it is started again.
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "lx_declared.h"
@@ -300,6 +301,57 @@ TEST_F(Zs1LinkTest, ACoordinateOutOfRangeIsRefusedAndTheRestOfTheAirspaceSent) {
                           }),
             0)
       << "of " << outline.size() << " points outside the three that were read";
+}
+
+// Metres east and north of `centre`, in the flat frame the recorder's outline is built in.
+std::pair<double, double> FlatMetres(const zs1test::Zs1Point& p, const zs1test::Zs1Point& centre) {
+  const double cosLat = std::cos(centre.lat / 3600.0 * M_PI / 180);
+  return {(p.lon - centre.lon) / 3600.0 * 111120 * cosLat, (p.lat - centre.lat) / 3600.0 * 111120};
+}
+
+// Circles of 10 and 100 km and an arc of 30 km reach the recorder drawn through evenly spaced
+// points: the closing chord of a circle is as long as the others and no chord is longer than
+// 20 km or further inside the curve than about 200 m.
+TEST_F(Zs1LinkTest, CirclesAndArcsReachTheRecorderThroughEvenlySpacedPoints) {
+  std::ofstream(root_ / "qv_Data" / "airspace.txt")
+      << "AC D\nAN TEN\nAL GND\nAH FL100\nV X=48:30:00 N 009:00:00 E\nDC 5.3995680\n"
+         "AC D\nAN HUNDRED\nAL GND\nAH FL100\nV X=47:00:00 N 010:00:00 E\nDC 53.995680\n"
+         "AC R\nAN QUARTER\nAL GND\nAH FL100\nV X=48:00:00 N 008:00:00 E\nV D=+\nDA 16.198704,0,90\n";
+  const Outcome run = RunScript(TapTransfer("curves") + "wait 600000\n", "UploadAirspace - EXIT rv=");
+  Keep("curves_page.png");
+  ASSERT_EQ(run.exitCode, 128 + SIGTERM) << run.err;
+  EXPECT_NE(Log().find(L"UploadAirspace - EXIT rv=0"), std::wstring::npos);
+  const auto back = zs1test::DecodeAirspaceSectors(device_.Sector(9), device_.Sector(10), device_.serial);
+  ASSERT_EQ(back.size(), 3u);
+  int curves = 0;
+  for (const zs1test::Zs1Airspace& a : back) {
+    zs1test::Zs1Point last;
+    for (const zs1test::Zs1Part& part : a.parts) {
+      if (part.kind == zs1test::Zs1Part::Point) {
+        last = part.at;
+        continue;
+      }
+      ++curves;
+      std::vector<zs1test::Zs1Point> points;
+      if (part.kind == zs1test::Zs1Part::Arc) points.push_back(last);  // an arc starts where the outline stands
+      points.insert(points.end(), part.drawn.begin(), part.drawn.end());
+      ASSERT_GE(points.size(), 3u) << a.name;
+      const double radius = std::abs(part.radius) * 1852 / 60.0;
+      std::vector<double> chords;
+      for (size_t i = 1; i < points.size(); ++i) {
+        const auto [px, py] = FlatMetres(points[i - 1], part.at);
+        const auto [qx, qy] = FlatMetres(points[i], part.at);
+        chords.push_back(std::hypot(qx - px, qy - py));
+        EXPECT_LE(chords.back(), 20000 + 40) << a.name << " chord " << i;
+        EXPECT_LE(radius - std::hypot((px + qx) / 2, (py + qy) / 2), 200 + 60) << a.name << " chord " << i;
+      }
+      const auto [shortest, longest] = std::minmax_element(chords.begin(), chords.end());
+      EXPECT_LE(*longest - *shortest, 60 + 0.005 * *longest)
+          << a.name << ": chords from " << *shortest << " to " << *longest << " m";
+      last = points.back();
+    }
+  }
+  EXPECT_EQ(curves, 3);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "PDA/qv_connect/src/common/geo.h"
 #include "PDA/qv_connect/src/zan/zs1_codec.h"
@@ -147,7 +149,7 @@ TEST(ZS1Airspace, CirclesOfOneAndOneHundredKilometres) {
     double radius;
     int points;      // computed points
     int radiusSecs;
-  } cases[] = {{1000, 8, 32}, {100000, 49, 3240}};
+  } cases[] = {{1000, 8, 32}, {100000, 50, 3240}};
   for (const auto& c : cases) {
     AirspaceRecord a = Space(L"C", 0);
     a.m_elements = {Circle(47, 8, c.radius)};
@@ -165,6 +167,74 @@ TEST(ZS1Airspace, CirclesOfOneAndOneHundredKilometres) {
       Decode(records[i], lat, lon);
       EXPECT_NEAR(GeoDistance(47, 8, lat / 3600.0, lon / 3600.0), c.radius, 60 + 0.004 * c.radius) << c.radius << " #" << i;
     }
+  }
+}
+
+// A point's offset from the centre in metres, in the flat frame the device's outline is built
+// in: 111120 m a degree of latitude, a degree of longitude shrunk by the centre's cosine.
+struct Offset {
+  double x, y;
+};
+
+Offset FlatOffset(const ZS1Record& r, double lat, double lon) {
+  int pLat, pLon;
+  Decode(r, pLat, pLon);
+  return {(pLon / 3600.0 - lon) * 111120 * std::cos(lat * M_PI / 180), (pLat / 3600.0 - lat) * 111120};
+}
+
+// Circles and arcs of every size are drawn through evenly spaced points: each chord as long as
+// the others (the closing one of a circle too), none longer than 20 km, none further inside
+// the curve than about 200 m, and every step turning the way the curve goes.
+TEST(ZS1Airspace, CurvesAreDrawnThroughEvenlySpacedPoints) {
+  const struct {
+    double radius;
+    double sweep;  // degrees; 360: a circle, which the recorder gets counter-clockwise from the east
+    int clockwise;
+  } cases[] = {
+      {1000, 360, 0},  {5000, 360, 0},  {10000, 360, 0}, {30000, 360, 0},  {100000, 360, 0},
+      {150000, 360, 0}, {199000, 360, 0}, {1000, 90, 1},  {10000, 90, 1},   {10000, 270, 0},
+      {10000, 10, 1},  {30000, 90, 1},  {30000, 350, 0}, {100000, 180, 1}, {100000, 180, 0},
+  };
+  constexpr double kLat = 47, kLon = 8;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.radius)) + " m, " + std::to_string(int(c.sweep)) + " degrees");
+    AirspaceRecord a = Space(L"CURVE", 3);
+    std::vector<Offset> points;
+    std::vector<ZS1Record> records;
+    if (c.sweep == 360) {
+      a.m_elements = {Circle(kLat, kLon, c.radius)};
+      ZS1AirspaceRecords(records, a);
+      for (size_t i = 7; i < records.size(); ++i) points.push_back(FlatOffset(records[i], kLat, kLon));
+    } else {
+      // From north of the centre, round by the sweep.
+      AirspaceElement arc = Point(kLat, kLon);
+      arc.m_kind = AS_ELEMENT_ARC;
+      arc.m_clockwise = static_cast<BYTE>(c.clockwise);
+      arc.m_radius1 = arc.m_radius2 = c.radius;
+      const double end = (c.clockwise ? c.sweep : -c.sweep) * M_PI / 180;
+      arc.m_startLat = kLat + c.radius / 111120;
+      arc.m_startLon = kLon;
+      arc.m_endLat = kLat + std::cos(end) * c.radius / 111120;
+      arc.m_endLon = kLon + std::sin(end) * c.radius / (111120 * std::cos(kLat * M_PI / 180));
+      a.m_elements = {Point(arc.m_startLat, arc.m_startLon), arc};
+      ZS1AirspaceRecords(records, a);
+      points.push_back(FlatOffset(records[5], kLat, kLon));
+      for (size_t i = 8; i < records.size(); ++i) points.push_back(FlatOffset(records[i], kLat, kLon));
+    }
+    ASSERT_GE(points.size(), 3u);
+    std::vector<double> chords;
+    for (size_t i = 1; i < points.size(); ++i) {
+      const Offset& p = points[i - 1];
+      const Offset& q = points[i];
+      chords.push_back(std::hypot(q.x - p.x, q.y - p.y));
+      EXPECT_LE(chords.back(), 20000 + 40) << "chord " << i;
+      EXPECT_LE(c.radius - std::hypot((p.x + q.x) / 2, (p.y + q.y) / 2), 200 + 40) << "chord " << i;
+      // Clockwise (x east, y north) turns the cross product negative.
+      const double cross = p.x * q.y - p.y * q.x;
+      EXPECT_TRUE(c.clockwise ? cross < 0 : cross > 0) << "chord " << i << " turns the wrong way";
+    }
+    const auto [shortest, longest] = std::minmax_element(chords.begin(), chords.end());
+    EXPECT_LE(*longest - *shortest, 60 + 0.005 * *longest) << "chords from " << *shortest << " to " << *longest << " m";
   }
 }
 
@@ -199,13 +269,13 @@ TEST(ZS1Airspace, ArcsFromTheirStartToTheirEnd) {
     EXPECT_EQ(radius, clockwise ? 324 : -324);
     const int n = records[7][2];
     ASSERT_EQ(records.size(), size_t(8 + n)) << clockwise;
-    // A quarter circle clockwise, three quarters the other way round, in steps of 0.395 rad
-    // (the sagitta rule for 10 km).
-    EXPECT_EQ(n, clockwise ? 3 : 11);
+    // A quarter circle clockwise, three quarters the other way round, in even steps of at
+    // most 0.395 rad (the sagitta rule for 10 km).
+    EXPECT_EQ(n, clockwise ? 4 : 12);
     int lat, lon;
     EXPECT_EQ(records.back(), ZS1PointRecord(arc.m_endLat, arc.m_endLon, kZS1Computed));
     Decode(records[8], lat, lon);
-    EXPECT_NEAR(GeoBearing(47, 8, lat / 3600.0, lon / 3600.0), clockwise ? 22.6 : 337.4, 1);
+    EXPECT_NEAR(GeoBearing(47, 8, lat / 3600.0, lon / 3600.0), clockwise ? 22.5 : 337.5, 0.5);
   }
   // Starting elsewhere: the start point comes first.
   a.m_elements = {Point(46, 8), arc};

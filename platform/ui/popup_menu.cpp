@@ -336,6 +336,10 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool IsTrackingPopupMenu() { return tTracking != nullptr; }
 
+HWND PopupMenuInFront() {
+  return tTracking != nullptr && !tTracking->levels.empty() ? tTracking->levels.back().hwnd : nullptr;
+}
+
 }  // namespace platform::ui
 
 using namespace platform::ui;

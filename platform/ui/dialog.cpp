@@ -103,6 +103,19 @@ bool IsInModalLoop(HWND dialog) {
 
 HWND InnermostModalDialog() { return tModalDialogs.empty() ? nullptr : tModalDialogs.back(); }
 
+HWND ModalWindowInFrontOf(HWND owner) {
+  if (!owner) return nullptr;
+  owner = TopLevelOf(owner);
+  for (auto it = tModalDialogs.rbegin(); it != tModalDialogs.rend(); ++it) {
+    // A dialog that has ended is on its way out (its loop returns once the inner ones
+    // have): what the user sees in front lies beneath it.
+    if (!IsInModalLoop(*it) || !IsWindowVisible(*it)) continue;
+    for (HWND h = *it; h; h = GetWindow(h, GW_OWNER))
+      if (h == owner) return *it;
+  }
+  return owner;
+}
+
 INT_PTR RunModalLoop(HWND dialog) {
   DialogState* s = StateOf(dialog);
   if (!s) return -1;

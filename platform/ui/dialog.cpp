@@ -255,6 +255,9 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, H
     result = s->result;  // ended inside WM_INITDIALOG
   } else {
     ShowWindow(dialog, SW_SHOW);
+    // The keys go to the dialog in front from its first moment: one that focused none of its
+    // controls (none is a tab stop) takes them itself, so Esc and Enter work before any tap.
+    if (const HWND focus = GetFocus(); focus != dialog && !IsChild(dialog, focus)) SetFocus(dialog);
     result = RunModalLoop(dialog);
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
@@ -357,6 +360,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
         }
         return TRUE;
       case VK_ESCAPE:
+        if (code & kWantAll) break;  // a dropped combo list closes itself
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;

@@ -106,5 +106,11 @@ bool IsInModalLoop(HWND dialog);
 // The dialog whose modal loop the calling thread runs innermost (a message box is one);
 // null when the thread runs no modal loop.
 HWND InnermostModalDialog();
+// The window in front of `owner`'s top-level window: the innermost modal dialog still open
+// on the calling thread that it owns, directly or through other windows (the dialog that
+// asks a question while it runs over the main window); the top-level window itself when no
+// such dialog runs. A box given to it as owner disables what the user sees, so nothing
+// beneath the box takes a tap or a key.
+HWND ModalWindowInFrontOf(HWND owner);
 
 }  // namespace platform::ui

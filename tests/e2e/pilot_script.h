@@ -26,11 +26,21 @@ inline std::string OpenMenuPage(int page) {
 // The main menu comes back when a dialog of it ends; its Esc closes it.
 inline const std::string kCloseMenu = "tap 160 300\nwait 800\n";
 
-// A tap on button n (0..8, row by row) of the open main-menu page, and time for its dialog.
-inline std::string TapMenuButton(int n) {
+// The centre of button n (0..8, row by row) of a main-menu page, as "x y".
+inline std::string MenuButtonCentre(int n) {
   static const int kColumns[3] = {43, 121, 199};
   static const int kRows[3] = {45, 126, 208};
-  return "tap " + std::to_string(kColumns[n % 3]) + " " + std::to_string(kRows[n / 3]) + "\nwait 1000\n";
+  return std::to_string(kColumns[n % 3]) + " " + std::to_string(kRows[n / 3]);
+}
+
+// A tap on button n (0..8, row by row) of the open main-menu page, and time for its dialog.
+inline std::string TapMenuButton(int n) { return "tap " + MenuButtonCentre(n) + "\nwait 1000\n"; }
+
+// Opens main-menu page `page` (1..4) from the map, going on once each page is in front.
+inline std::string ShowMenuPage(int page) {
+  std::string script = "tap 236 4\nwaitwindow 30000 Menu #1\n";
+  for (int i = 2; i <= page; ++i) script += "tap 43 300\nwaitwindow 30000 Menu #" + std::to_string(i) + "\n";
+  return script;
 }
 
 // Runs pSorvane headless on `device` with `script`, pictures into `shots`, and waits for its
@@ -48,15 +58,18 @@ inline void RunScripted(const fs::path& device, const std::string& script, const
   ASSERT_EQ(program.ExitCode(), 0) << program.Output();
 }
 
-// The lines of the window-in-front twin of a picture (none when the map was not covered).
-inline std::vector<std::string> WindowTwin(const fs::path& picture) {
+// The lines of a picture's twin of that extension: ".window.txt" the window in front (none
+// when the map was not covered), ".seen.txt" the sight of every window, ".txt" the info boxes.
+inline std::vector<std::string> TwinLines(const fs::path& picture, const char* extension) {
   fs::path twin = picture;
-  twin.replace_extension(".window.txt");
+  twin.replace_extension(extension);
   std::istringstream in(ReadFile(twin));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
+
+inline std::vector<std::string> WindowTwin(const fs::path& picture) { return TwinLines(picture, ".window.txt"); }
 
 inline size_t PixelsOf(const Picture& picture, uint32_t rgb) {
   size_t count = 0;

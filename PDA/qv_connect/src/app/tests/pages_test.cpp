@@ -178,6 +178,14 @@ class PagesTest : public qvtest::DeviceFolderTest {
     return texts;
   }
   bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+  // Connects, brings the flights page to the front and has it read the flight list.
+  CFlightSheet* FlightsRead(ScriptedSheet& sheet) {
+    Connect();
+    sheet.RebuildPages();
+    CFlightSheet* page = sheet.Show<CFlightSheet>();
+    if (page != nullptr) page->OnCheckFDR(true);
+    return page;
+  }
 
   platform::host::HeadlessHost host_;
   std::unique_ptr<CFDRDocument> document_;
@@ -211,11 +219,8 @@ TEST_F(PagesTest, DevicePageShowsTheRecorderOnceItAnswers) {
 TEST_F(PagesTest, FlightPageListsTheFlightsAndDownloadsTheSelectedIntoTheFlightFolder) {
   document_->SetNotifyLongOperations(true);
   Run([&](ScriptedSheet& sheet) {
-    Connect();
-    sheet.RebuildPages();
-    CFlightSheet* page = sheet.Show<CFlightSheet>();
+    CFlightSheet* page = FlightsRead(sheet);
     ASSERT_NE(page, nullptr);
-    page->OnCheckFDR(true);
     CFDRListCtrl& list = page->List();
     ASSERT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(list.GetItemText(0, 0).Str(), L"07/10/2026");  // the handheld's short date
@@ -276,6 +281,31 @@ TEST_F(PagesTest, FlightPageWithoutNotificationAndAfterTheConnectionGoes) {
   });
   EXPECT_TRUE(fs::exists(root_ / "qv_Data" / "flight0.igc"));
   EXPECT_TRUE(Messages().empty());
+}
+
+// The cable comes out while another page is in front: the flight list goes with the
+// connection, and the flights page reads the directory again on its next visit.
+TEST_F(PagesTest, ALostConnectionEmptiesTheFlightListWhileAnotherPageIsInFront) {
+  Run([&](ScriptedSheet& sheet) {
+    CFlightSheet* page = FlightsRead(sheet);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->List().GetItemCount(), 3);
+    ASSERT_NE(sheet.Show<CDeclarationSheet>(), nullptr);
+    CFDRInterface& fdr = document_->GetInterface();
+    driver_->present = false;
+    fdr.MonitorStep();  // the keep-alive goes unanswered
+    ASSERT_FALSE(fdr.IsConnected());
+    sheet.OnCheckFDR(0, 0);
+    EXPECT_EQ(document_->GetFlightList().GetCount(), 0);
+    EXPECT_EQ(page->List().GetItemCount(), 0);
+    driver_->present = true;
+    fdr.MonitorStep();
+    sheet.OnCheckFDR(1, 0);
+    sheet.Show<CFlightSheet>();
+    page->SendMessage(WM_CHECK_FDR, 0, 0);  // what the page posts itself when it comes to the front
+    EXPECT_EQ(page->List().GetItemCount(), 3);
+  });
+  EXPECT_EQ(driver_->Calls("flightlist"), 2);
 }
 
 TEST_F(PagesTest, TurnpointPageButtonsFollowTheRecorderAndTheFile) {

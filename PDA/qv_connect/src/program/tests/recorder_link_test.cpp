@@ -1,6 +1,8 @@
 // qv_conn run as a program, scripted, against fake recorders on pseudo-terminal pairs: what a
 // pilot does with a recorder, and what the program has kept when it is started again.
+#include <atomic>
 #include <ctime>
+#include <thread>
 
 #include "PDA/qv_connect/src/data/declaration.h"
 #include "PDA/qv_connect/src/lx/lx_interface.h"
@@ -27,6 +29,8 @@ constexpr const char* kReadDeclaration = "tap 60 228\nwaitlog 60000 DownloadDecl
 constexpr const char* kExit = "tap 14 307\nwait 300\ntap 30 286\n";
 // The monitor looks for the recorder every other second and logs when it answered.
 std::string WaitForRecorder(const std::string& driver) { return "waitlog 60000 connected to " + driver + "\n"; }
+constexpr const char* kFlightsTab = "tap 50 283\n";
+constexpr const char* kInfoTab = "tap 14 283\n";
 
 class RecorderLinkTest : public ProgramTest {
  protected:
@@ -48,7 +52,8 @@ class RecorderLinkTest : public ProgramTest {
   }
   std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
   std::string Keep(const std::string& picture) {
-    if (const char* keep = std::getenv("QV_CONN_KEEP_PICTURES"))
+    // A run that stopped early took no picture: its own failure says why.
+    if (const char* keep = std::getenv("QV_CONN_KEEP_PICTURES"); keep && fs::exists(root_ / picture))
       fs::copy_file(root_ / picture, fs::path(keep) / picture, fs::copy_options::overwrite_existing);
     return picture;
   }
@@ -118,6 +123,61 @@ TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheT
   ASSERT_EQ(second.exitCode, 0) << second.err;
   // The database's own lines reach the program's log.
   EXPECT_NE(Log().find(L"numTp=5 numRte=1"), std::wstring::npos) << "the turnpoints are not there again";
+}
+
+// The cable comes out while another page is in front and goes back in: the flight list read
+// before is gone with the connection, the next visit reads the directory again, and the
+// flight downloads.
+class LXReconnectTest : public LXLinkTest {
+ protected:
+  void SetUp() override {
+    LXLinkTest::SetUp();
+    logger_.directory.push_back(
+        FakeLX::Record(3 * 32768 + 20000, 1 * 32768 + 5000, "05.03.07", "10:00:00", "12:30:00", 1234, 1, "Pilot A"));
+  }
+  // Waits until the program's log holds `text` after `from`; npos once `done` is set first.
+  size_t WaitInLog(const std::wstring& text, size_t from, const std::atomic<bool>& done) {
+    for (;;) {
+      const size_t at = Log().find(text, from);
+      if (at != std::wstring::npos || done) return at;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+};
+
+TEST_F(LXReconnectTest, ALostConnectionEmptiesTheFlightListWhicheverPageIsInFront) {
+  std::string script = WaitForRecorder("LX20");
+  script += kFlightsTab;
+  script += "waitlog 60000 flight 1 at\nscreenshot flights_before.png\n";
+  script += kInfoTab;
+  script += "waitlog 60000 numPages\n";
+  // The cable is pulled now and put back once the program has noticed (the thread below).
+  script += "waitlog 60000 disconnected from LX20\nwaitlog 60000 connected to LX20\n";
+  script += kFlightsTab;
+  script += "waitlog 60000 reading flightdirectory...\nwaitlog 60000 flight 1 at\n";
+  script += "tap 40 33\ntap 170 207\nwaitwindow 60000 was saved in\nscreenshot flights_after.png\nkey 13\n";
+  script += kExit;
+  std::atomic<bool> done{false};
+  std::thread cable([&] {
+    size_t at = WaitInLog(L"flight 1 at", 0, done);
+    if (at != std::wstring::npos) at = WaitInLog(L"numPages", at, done);
+    if (at == std::wstring::npos) return;
+    logger_.silent = true;
+    WaitInLog(L"disconnected from LX20", at, done);
+    logger_.silent = false;
+  });
+  const Outcome run = RunScript(script);
+  done = true;
+  cable.join();
+  Keep("flights_before.png");
+  Keep("flights_after.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::wstring log = Log();
+  EXPECT_EQ(log.find(L"An unknown error occured"), std::wstring::npos);
+  size_t flights = 0;
+  for (const auto& entry : fs::directory_iterator(root_ / "qv_Data"))
+    if (entry.path().extension() == ".fil") ++flights;
+  EXPECT_EQ(flights, 1u) << std::string(log.begin(), log.end());
 }
 
 // The options as a pilot uses them, with no recorder attached.

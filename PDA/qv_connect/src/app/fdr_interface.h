@@ -89,7 +89,8 @@ class CFDRInterface {
   SerErrorCode GetDeviceInfo(CDeviceInfo& info);
   SerErrorCode DownloadFlightList(CFlightDirList& list, IDriverProgress* progress);
   // The target is the flight folder followed by the entry's file name, which must be one
-  // plain name (answer 7 otherwise); an existing file is overwritten only after a Yes.
+  // plain name (answer 7 otherwise); an existing file is overwritten only after a Yes, be it
+  // the file read or the file the driver makes of it for the pilot.
   SerErrorCode DownloadFlight(const CFlightDirEntry& entry, const CString& flightFolder, CString& path,
                               IDriverProgress* progress);
   SerErrorCode UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress);

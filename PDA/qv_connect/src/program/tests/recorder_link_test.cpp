@@ -289,6 +289,31 @@ TEST_F(Gp941LinkTest, TheDownloadMessageNamesTheIgcFile) {
   EXPECT_EQ(log.find(L".ZAN was saved"), std::wstring::npos);
 }
 
+// The pilot's IGC file of a flight is already in the flight folder: the download asks before
+// writing over it, and No keeps it and stores nothing.
+TEST_F(Gp941LinkTest, AnExistingIgcFileIsKeptWhenThePilotSaysNo) {
+  const fs::path pilots = root_ / "qv_Data" / "6CHZX7Q1.igc";
+  std::ofstream(pilots) << "the pilot's own file\n";
+  std::string script = WaitForRecorder("GP940/941");
+  script += kFlightsTab;
+  script += "waitlog 60000 read flight book - finished\n";
+  script += "tap 40 33\ntap 170 207\nwaitwindow 60000 does exist. Overwrite?\nscreenshot overwrite.png\n";
+  script += "tap 160 185\nwaitwindow 60000 cancelled by the user\nscreenshot overwrite_no.png\nkey 13\n";
+  script += kExit;
+  const Outcome run = RunScript(script);
+  Keep("overwrite.png");
+  Keep("overwrite_no.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(pilots), "the pilot's own file\n");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(root_ / "qv_Data")) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"6CHZX7Q1.igc"});
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"already at system: \\qv_data\\6CHZX7Q1.igc"), std::wstring::npos)
+      << std::string(log.begin(), log.end());
+  EXPECT_EQ(log.find(L"was saved in"), std::wstring::npos);
+}
+
 // A ZS1 whose airspace sectors already hold an airspace set; the airspace page sends the
 // file named in the settings.
 class Zs1LinkTest : public RecorderLinkTest {

@@ -276,6 +276,12 @@ SerErrorCode CFDRInterface::DownloadFlight(const CFlightDirEntry& entry, const C
   return code;
 }
 
+CDeclarationRange CFDRInterface::DeclarationRange() {
+  CSingleLock guard(&m_lock, TRUE);
+  CFDRDriver* driver = GetCurrentDriver();
+  return driver ? driver->DeclarationRange() : CDeclarationRange{};
+}
+
 SerErrorCode CFDRInterface::UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress) {
   QV_LOG_INFO(L"UploadDeclaration...");
   CSingleLock guard(&m_lock, TRUE);

@@ -93,6 +93,8 @@ class CFDRInterface {
   // the file read or the file the driver makes of it for the pilot.
   SerErrorCode DownloadFlight(const CFlightDirEntry& entry, const CString& flightFolder, CString& path,
                               IDriverProgress* progress);
+  // How many route points the current driver's recorder declares whole.
+  CDeclarationRange DeclarationRange();
   SerErrorCode UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress);
   SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress* progress);
   SerErrorCode UploadTpAndRte(CFDRDatabase& database, IDriverProgress* progress);

@@ -471,6 +471,30 @@ TEST_F(DeclarationTest, NewThenInsertStartsARouteWithFourPointsAndUploadsIt) {
   EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"The declaration was transferred successful to the Logger."}));
 }
 
+// A route the recorder cannot hold whole is refused on the page, with the recorder's bounds,
+// and never reaches the driver.
+TEST_F(DeclarationTest, ARouteTheRecorderCannotHoldWholeIsNotSent) {
+  document_->SetNotifyLongOperations(true);
+  driver_->declarationRange = {4, 12};
+  Run([&](ScriptedSheet& sheet) {
+    Connect();
+    sheet.RebuildPages();
+    CDeclarationSheet* page = sheet.Show<CDeclarationSheet>();
+    ASSERT_NE(page, nullptr);
+    page->Send();  // no route yet
+    RoutePtr route(new CRoute);
+    route->AddPoint(document_->GetDatabase().FindTurnpointByName(L"Bravo"));
+    document_->GetDeclaration().SetRoute(route);
+    page->Send();
+  });
+  EXPECT_EQ(driver_->Calls("updecl"), 0);
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{
+                            L"This logger takes a declared route of 4 to 12 points, but the route has 0. The "
+                            L"declaration was not sent.",
+                            L"This logger takes a declared route of 4 to 12 points, but the route has 1. The "
+                            L"declaration was not sent."}));
+}
+
 // Legs of more than a thousand kilometres: the roles, lengths and courses are read whole,
 // the editor has its own OK on the screen, and the page shows the route it closed on.
 TEST_F(DeclarationTest, TheRouteEditorShowsItsNumbersWholeAndClosesWithItsOwnOk) {

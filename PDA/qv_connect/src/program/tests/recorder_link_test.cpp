@@ -29,8 +29,17 @@ constexpr const char* kReadDeclaration = "tap 60 228\nwaitlog 60000 DownloadDecl
 constexpr const char* kExit = "tap 14 307\nwait 300\ntap 30 286\n";
 // The monitor looks for the recorder every other second and logs when it answered.
 std::string WaitForRecorder(const std::string& driver) { return "waitlog 60000 connected to " + driver + "\n"; }
+// The declaration page's timer enables Transfer once it sees the recorder: the tap waits for that.
+constexpr const char* kTransferDeclaration = "waitlog 60000 declaration Transfer and Read enabled\n";
+constexpr const char* kTapTransfer = "tap 175 228\n";
 constexpr const char* kFlightsTab = "tap 50 283\n";
 constexpr const char* kInfoTab = "tap 14 283\n";
+// Transfer on the declaration page once the recorder is there, up to the refusal of the route
+// the page shows; `picture` keeps the message, which is closed then.
+std::string TransferRefused(const std::string& driver, const std::string& picture) {
+  return WaitForRecorder(driver) + kDeclarationTab + kTransferDeclaration + kTapTransfer +
+         "waitwindow 60000 takes a declared route\nscreenshot " + picture + "\nkey 13\n";
+}
 
 class RecorderLinkTest : public ProgramTest {
  protected:
@@ -123,6 +132,19 @@ TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheT
   ASSERT_EQ(second.exitCode, 0) << second.err;
   // The database's own lines reach the program's log.
   EXPECT_NE(Log().find(L"numTp=5 numRte=1"), std::wstring::npos) << "the turnpoints are not there again";
+}
+
+// A declaration without a route would reach the recorder as four nameless points at 0 N 0 E:
+// it is refused with a message and the recorder is sent nothing.
+TEST_F(LXLinkTest, AnEmptyRouteIsRefusedAndTheRecorderIsSentNothing) {
+  const Outcome run = RunScript(TransferRefused("LX20", "lx_empty_route.png") + kExit);
+  Keep("lx_empty_route.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"declaration refused"), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_EQ(logger_.requests[LX_CMD_WRITE_DECLARATION], 0);
+  EXPECT_EQ(logger_.requests[LX_CMD_WRITE_CLASS], 0);
+  EXPECT_TRUE(logger_.writtenDeclarations.empty());
 }
 
 // The cable comes out while another page is in front and goes back in: the flight list read
@@ -287,6 +309,52 @@ TEST_F(Gp941LinkTest, TheDownloadMessageNamesTheIgcFile) {
   const std::wstring log = Log();
   EXPECT_NE(log.find(named), std::wstring::npos) << std::string(log.begin(), log.end());
   EXPECT_EQ(log.find(L".ZAN was saved"), std::wstring::npos);
+}
+
+// A declaration without points would leave the recorder waiting for its point count: it is
+// refused with a message, nothing is sent, and the recorder still answers the next request.
+TEST_F(Gp941LinkTest, AnEmptyRouteIsRefusedAndTheRecorderStillAnswers) {
+  const qvtest::Bytes before = device_.declaration;
+  std::string script = TransferRefused("GP940/941", "gp941_empty_route.png");
+  script += kFlightsTab;
+  script += "waitlog 60000 read flight book - finished\n";
+  script += kExit;
+  const Outcome run = RunScript(script);
+  Keep("gp941_empty_route.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const auto& e : recorder_.Exchanges()) {
+    EXPECT_NE(static_cast<uint8_t>(e.frame[0]), 16) << "the pilot record was sent";
+    EXPECT_NE(static_cast<uint8_t>(e.frame[0]), 18) << "the declaration was sent";
+  }
+  EXPECT_EQ(device_.declaration, before);
+}
+
+// The recorder goes quiet as the declaration is sent. Nothing it answers confirms the
+// declaration, so the transfer fails with a message instead of reporting success.
+TEST_F(Gp941LinkTest, ADeclarationToARecorderThatWentQuietIsNotReportedSent) {
+  for (int i = 0; i < 2; ++i) {  // a declared route of two points, read first
+    qvtest::Bytes p(24, '\0');
+    p[0] = 2;
+    p.replace(4, 12, i == 0 ? "HOME        " : "LAKE        ");
+    p.replace(16, 8, std::string("\x2F\x1E\x00\x00\x08\x0F\x00\x00", 8));
+    device_.declaration.replace(24 + 24 * static_cast<size_t>(i), 24, p);
+  }
+  device_.quietFrom = 16;
+  std::string script = WaitForRecorder("GP940/941");
+  script += kDeclarationTab;
+  script += kTransferDeclaration;
+  script += kReadDeclaration;
+  script += "waitwindow 60000 successful to the PDA\nkey 13\n";
+  script += kTapTransfer;
+  script += "waitwindow 60000 no device was found\nscreenshot gp941_quiet.png\nkey 13\n";
+  // The declared route read is new to the database: Yes to saving it at exit.
+  script += std::string(kExit) + "waitwindow 60000 Save changes?\nkey 13\n";
+  const Outcome run = RunScript(script);
+  Keep("gp941_quiet.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"upload declaration, not confirmed"), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_EQ(log.find(L"upload declaration, finish"), std::wstring::npos);
 }
 
 // The pilot's IGC file of a flight is already in the flight folder: the download asks before

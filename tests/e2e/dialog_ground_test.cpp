@@ -72,8 +72,8 @@ TEST_F(DialogGround, DialogsOfTheMainMenuStandOnTheDialogGrey) {
   std::string script = kAfterStartUp + OpenMenuPage(1) + "screenshot menu.png\n" + kCloseMenu;
   // Each dialog is left with its Esc button (bottom left on all of them), then the menu.
   for (const Case& c : cases)
-    script += OpenMenuPage(c.page) + TapMenuButton(c.button) + "screenshot " + c.picture + "\ntap 40 296\nwait 800\n" +
-              kCloseMenu;
+    script += OpenMenuPage(c.page) + TapMenuButton(c.button, c.caption) + "screenshot " + c.picture + "\n" +
+              EscBackToMenu(c.page) + kCloseMenu;
   const fs::path shots = scratch_ / "shots";
   ASSERT_NO_FATAL_FAILURE(RunScripted(device_, script, shots, scratch_ / "output.txt"));
 

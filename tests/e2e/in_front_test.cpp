@@ -44,7 +44,7 @@ TEST_F(InFront, TheLiftOfTheHoldThatOpenedTheContextMenuChoosesNothing) {
 TEST_F(InFront, NothingBeneathTheDeleteQuestionTakesATapOrAKey) {
   // Tasks, X: the question. Under it X again, the list's Esc, the hardware Esc and the key
   // that opens main-menu page #1; then Yes, and Tasks is in front again without its task.
-  const std::string script = kAfterStartUp + ShowMenuPage(2) + "tap " + MenuButtonCentre(4) +
+  const std::string script = kAfterStartUp + OpenMenuPage(2) + "tap " + MenuButtonCentre(4) +
                              "\nwaitwindow 30000 Load task\n"
                              "tap 120 298\nwaitwindow 30000 Do you really wish to delete the task?\n"
                              "tap 120 298\ntap 200 298\nkey 27\nkey 196\n"
@@ -70,7 +70,7 @@ TEST_F(InFront, NothingBeneathTheDeleteQuestionTakesATapOrAKey) {
 TEST_F(InFront, OkOfTheKeyEditorUnderItsRefusalDoesNotCloseIt) {
   // Menus and keys, row #3, the cell of "Menus and keys" cleared: refused, as the editor must
   // stay reachable. Under the refusal the editor's OK; then the refusal's OK (Enter).
-  const std::string script = kAfterStartUp + ShowMenuPage(3) + "tap " + MenuButtonCentre(7) +
+  const std::string script = kAfterStartUp + OpenMenuPage(3) + "tap " + MenuButtonCentre(7) +
                              "\nwaitwindow 30000 Press the button\n"
                              "tap 210 158\nwaitwindow 30000 Menu #3: Press\n"
                              "tap 96 250\ntap 157 53\nwaitwindow 30000 it must exist at least once\n"
@@ -100,7 +100,7 @@ TEST_F(InFront, TheHardwareEscClosesADialogJustOpenedFromTheMainMenu) {
   // Esc again leaves the menu.
   std::string script = kAfterStartUp;
   for (const Case& c : cases)
-    script += ShowMenuPage(c.page) + "tap " + MenuButtonCentre(c.button) + "\nwaitwindow 30000 " + c.shows +
+    script += OpenMenuPage(c.page) + "tap " + MenuButtonCentre(c.button) + "\nwaitwindow 30000 " + c.shows +
               "\nkey 27\nwaitwindow 30000 Menu #" + std::to_string(c.page) + "\nkey 27\nwaitgone Main menu\n";
   ASSERT_NO_FATAL_FAILURE(RunScripted(device_, script, scratch_ / "shots", scratch_ / "output.txt"));
 }
@@ -112,16 +112,16 @@ TEST_F(InFront, EnterAndEscInADroppedListCloseOnlyTheList) {
   std::string arrows;
   for (int port = 1; port < 9; ++port) arrows += "key 40\n";
   const std::string script =
-      kAfterStartUp + ShowMenuPage(3) + "tap " + MenuButtonCentre(4) + "\nwaitwindow 30000 bps\n" +
+      kAfterStartUp + OpenMenuPage(3) + "tap " + MenuButtonCentre(4) + "\nwaitwindow 30000 bps\n" +
       "tap 200 52\nkey 13\nwaitwindow 30000 bps\nscreenshot entered.png\n" +
       "tap 200 52\n" + arrows + "waitwindow 30000 > 9\nscreenshot scrolled.png\n" +
       "key 27\nwaitwindow 30000 bps\nscreenshot escaped.png\n" +
       "key 27\nwaitwindow 30000 Menu #3\nkey 27\nwaitgone Main menu\n" +  //
-      ShowMenuPage(4) + "tap " + MenuButtonCentre(1) + "\nwaitwindow 30000 Flarm warnings\n" +
+      OpenMenuPage(4) + "tap " + MenuButtonCentre(1) + "\nwaitwindow 30000 Flarm warnings\n" +
       "tap 120 40\nkey 13\nwaitwindow 30000 Flarm warnings\n" +
       "screenshot flarm.png\n" +
       "key 27\nwaitwindow 30000 Menu #4\nkey 27\nwaitgone Main menu\n" +  //
-      ShowMenuPage(3) + "tap " + MenuButtonCentre(7) + "\nwaitwindow 30000 Press the button\n" +
+      OpenMenuPage(3) + "tap " + MenuButtonCentre(7) + "\nwaitwindow 30000 Press the button\n" +
       "tap 38 138\ntap 60 53\nkey 27\nwaitwindow 30000 Press the button\n" +
       "screenshot editor.png\n" +
       "key 27\nwaitwindow 30000 Menu #3\nkey 27\nwaitgone Main menu\n";

@@ -15,6 +15,7 @@
 #include "gdi/surface.h"
 #include "image/png_writer.h"
 #include "kernel/wide_text.h"
+#include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/window_sight.h"
 #include "ui/message_loop.h"
@@ -78,6 +79,17 @@ bool Shows(HWND window, const std::wstring& text) {
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
     if (IsWindowVisible(child) && Shows(child, text)) return true;
   return false;
+}
+
+// The window the user has in front: an open popup menu (its innermost level) or a popup that
+// holds the stylus (a dropped list), which lie over the foreground window without being it;
+// else the foreground window.
+HWND WindowInFront() {
+  if (const HWND menu = platform::ui::PopupMenuInFront()) return menu;
+  const HWND capture = GetCapture();
+  if (capture != nullptr && (GetWindowLong(capture, GWL_STYLE) & WS_CHILD) == 0 && IsWindowVisible(capture))
+    return capture;
+  return GetForegroundWindow();
 }
 
 }  // namespace
@@ -242,7 +254,7 @@ bool HeadlessHost::Reached(const ScriptEvent& e) {
     const HWND window = FindWindow(nullptr, text.c_str());
     return (window != nullptr && IsWindowVisible(window)) == (e.kind == ScriptEvent::WaitFor);
   }
-  const HWND front = GetForegroundWindow();
+  const HWND front = WindowInFront();
   return front != nullptr && IsWindowVisible(front) && Shows(front, text);
 }
 

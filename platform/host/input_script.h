@@ -19,8 +19,10 @@
 //                     of the line), looking at the lines written after the one the previous
 //                     `waitlog` matched (from the program's start for the first); the script
 //                     fails when `ms` milliseconds pass first
-//   waitwindow ms text  waits until the window in front shows `text` in its caption or in a
-//                     visible control's text; the script fails when `ms` milliseconds pass first
+//   waitwindow ms text  waits until the window in front (an open popup menu or dropped list,
+//                     whose text is the entries it shows, else the foreground window) shows
+//                     `text` in its caption or in a visible control's text; the script fails
+//                     when `ms` milliseconds pass first
 //   waitfor text      waits until a visible top-level window has exactly that caption (the
 //                     rest of the line); the script fails when 30 s pass first
 //   waitgone text     waits until no visible top-level window has that caption; likewise

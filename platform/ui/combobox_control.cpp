@@ -1,6 +1,7 @@
 // The drop-down-list combo box: a field showing the selection and an arrow; a tap drops a
 // list below it (above when there is no room) that takes the stylus until an item is
-// chosen or the tap lands outside. Sorted or not, item data, find and select by prefix.
+// chosen or the tap lands outside, or Enter or Esc closes it (the arrow keys move the
+// choice, scrolled into view). Sorted or not, item data, find and select by prefix.
 #include <algorithm>
 #include <mutex>
 
@@ -24,6 +25,21 @@ struct ComboState : ControlState {
 ComboState* St(HWND h) { return ControlOf<ComboState>(h); }
 bool OwnerDraw(HWND h) { return (StyleOf(h) & CBS_OWNERDRAWFIXED) != 0; }
 int RowHeight(HWND h) { return LineHeightOf(h) + 2; }
+int DropRows(const ComboState* s) { return std::clamp(static_cast<int>(s->list.items.size()), 1, kMaxDropRows); }
+
+// The dropped list's text: the rows it shows, one a line, the chosen one marked "> ", so
+// that whoever reads the window (a screenshot's text twin) reads what the list shows.
+void NameDropRows(HWND h) {
+  auto* s = St(h);
+  if (!s->drop) return;
+  std::wstring text;
+  const int last = std::min(s->dropTop + DropRows(s), static_cast<int>(s->list.items.size()));
+  for (int i = s->dropTop; i < last; ++i) {
+    if (!text.empty()) text += L"\n";
+    text += (i == s->current ? L"> " : L"") + s->list.items[static_cast<size_t>(i)].text;
+  }
+  SetWindowText(s->drop, text.c_str());
+}
 
 void Select(HWND h, int index) {
   auto* s = St(h);
@@ -31,7 +47,12 @@ void Select(HWND h, int index) {
   s->current = s->list.Valid(index) ? index : -1;
   if (s->current >= 0) s->list.items[static_cast<size_t>(index)].selected = true;
   InvalidateRect(h, nullptr, TRUE);
-  if (s->drop) InvalidateRect(s->drop, nullptr, TRUE);
+  if (s->drop) {
+    // The dropped list scrolls the choice into view.
+    if (s->current >= 0) s->dropTop = std::clamp(s->dropTop, s->current - DropRows(s) + 1, s->current);
+    NameDropRows(h);
+    InvalidateRect(s->drop, nullptr, TRUE);
+  }
 }
 
 void CloseDrop(HWND h, bool chosen) {
@@ -51,7 +72,7 @@ void OpenDrop(HWND h) {
   NotifyParent(h, CBN_DROPDOWN);
   RECT r;
   GetWindowRect(h, &r);
-  int rows = std::clamp(static_cast<int>(s->list.items.size()), 1, kMaxDropRows);
+  int rows = DropRows(s);
   int height = rows * RowHeight(h) + 2;
   int y = r.bottom;
   if (y + height > GetSystemMetrics(SM_CYSCREEN)) y = std::max(0, static_cast<int>(r.top) - height);
@@ -60,6 +81,7 @@ void OpenDrop(HWND h) {
   s->drop = CreateWindowEx(WS_EX_TOPMOST, kDropClass, L"", WS_POPUP | WS_BORDER | WS_VISIBLE,
                            r.left, y, r.right - r.left, height, h, nullptr, nullptr, nullptr);
   SetWindowLongPtr(s->drop, GWL_USERDATA, reinterpret_cast<LONG_PTR>(h));
+  NameDropRows(h);
   SetCapture(s->drop);
 }
 
@@ -204,6 +226,13 @@ LRESULT ComboBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_KEYDOWN: {
+      if (s->drop && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        // Enter takes the choice, Esc leaves it as the arrows made it: either closes the
+        // list, not the dialog.
+        CloseDrop(h, wParam == VK_RETURN);
+        InvalidateRect(h, nullptr, TRUE);
+        return 0;
+      }
       if (wParam != VK_UP && wParam != VK_DOWN) break;
       int n = static_cast<int>(s->list.items.size());
       if (n == 0) return 0;
@@ -215,7 +244,8 @@ LRESULT ComboBoxProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETDLGCODE:
-      return 0x0001;
+      // The arrow keys always; Enter and Esc too while the list is dropped (they close it).
+      return s->drop && (wParam == VK_RETURN || wParam == VK_ESCAPE) ? 0x0001 | 0x0004 : 0x0001;
     case CB_SHOWDROPDOWN:
       if (wParam) OpenDrop(h); else CloseDrop(h, false);
       return TRUE;

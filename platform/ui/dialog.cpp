@@ -115,6 +115,19 @@ bool CloseDialogInFront(HWND& asked) {
   return true;
 }
 
+HWND ModalWindowInFrontOf(HWND owner) {
+  if (!owner) return nullptr;
+  owner = TopLevelOf(owner);
+  for (auto it = tModalDialogs.rbegin(); it != tModalDialogs.rend(); ++it) {
+    // A dialog that has ended is on its way out (its loop returns once the inner ones
+    // have): what the user sees in front lies beneath it.
+    if (!IsInModalLoop(*it) || !IsWindowVisible(*it)) continue;
+    for (HWND h = *it; h; h = GetWindow(h, GW_OWNER))
+      if (h == owner) return *it;
+  }
+  return owner;
+}
+
 INT_PTR RunModalLoop(HWND dialog) {
   DialogState* s = StateOf(dialog);
   if (!s) return -1;
@@ -254,6 +267,9 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* tmpl, H
     result = s->result;  // ended inside WM_INITDIALOG
   } else {
     ShowWindow(dialog, SW_SHOW);
+    // The keys go to the dialog in front from its first moment: one that focused none of its
+    // controls (none is a tab stop) takes them itself, so Esc and Enter work before any tap.
+    if (const HWND focus = GetFocus(); focus != dialog && !IsChild(dialog, focus)) SetFocus(dialog);
     result = RunModalLoop(dialog);
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
@@ -356,6 +372,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
         }
         return TRUE;
       case VK_ESCAPE:
+        if (code & kWantAll) break;  // a dropped combo list closes itself
         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;

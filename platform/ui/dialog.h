@@ -112,5 +112,11 @@ HWND InnermostModalDialog();
 // with IDCANCEL, neither Yes nor No. `asked` keeps the dialog asked last between calls.
 // False when the thread runs no modal loop.
 bool CloseDialogInFront(HWND& asked);
+// The window in front of `owner`'s top-level window: the innermost modal dialog still open
+// on the calling thread that it owns, directly or through other windows (the dialog that
+// asks a question while it runs over the main window); the top-level window itself when no
+// such dialog runs. A box given to it as owner disables what the user sees, so nothing
+// beneath the box takes a tap or a key.
+HWND ModalWindowInFrontOf(HWND owner);
 
 }  // namespace platform::ui

@@ -57,15 +57,21 @@ HWND KeyTarget() {
   return nullptr;
 }
 
+// A hot key goes to the window that registered it while that window takes input; while a
+// modal window (a dialog, a question) lies in front of it and has disabled it, the key goes
+// where the keyboard goes, as any other key: nothing beneath the window in front takes it.
 bool PostHotKey(UINT key, bool up) {
-  std::lock_guard<std::mutex> lock(gInputLock);
-  for (auto& h : gHotKeys) {
-    if (h.key != key) continue;
-    if (((h.modifiers & MOD_KEYUP) != 0) != up) return true;  // registered for the other edge
-    PostMessage(h.hwnd, WM_HOTKEY, h.id, MAKELPARAM(h.modifiers, key));
-    return true;
+  HotKey hot{};
+  {
+    std::lock_guard<std::mutex> lock(gInputLock);
+    auto it = std::find_if(gHotKeys.begin(), gHotKeys.end(), [&](const HotKey& h) { return h.key == key; });
+    if (it == gHotKeys.end()) return false;
+    hot = *it;
   }
-  return false;
+  if (!TakesInput(hot.hwnd)) return false;
+  if (((hot.modifiers & MOD_KEYUP) != 0) != up) return true;  // registered for the other edge
+  PostMessage(hot.hwnd, WM_HOTKEY, static_cast<WPARAM>(hot.id), MAKELPARAM(hot.modifiers, key));
+  return true;
 }
 
 wchar_t CharOf(UINT key) {

@@ -85,5 +85,8 @@ void RegisterMenuTemplate(UINT id, std::vector<MenuTemplateItem> items);
 
 // Whether a popup menu is open on this thread (its windows are up).
 bool IsTrackingPopupMenu();
+// The window of the innermost open level of the popup menu open on this thread (it lies in
+// front of every other window without being the foreground window); null when none is open.
+HWND PopupMenuInFront();
 
 }  // namespace platform::ui

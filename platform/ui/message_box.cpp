@@ -173,7 +173,9 @@ using namespace platform::ui;
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   Box box{text ? text : L"", caption ? caption : L"Error", type, ButtonsOf(type)};
   static const DialogTemplate kTemplate{WS_POPUP | WS_BORDER | DS_MODALFRAME, 0, 0, 80, 40, L"", {}};
-  if (owner) owner = TopLevelOf(owner);
+  // The box belongs to the window in front (a dialog that asks while it runs over the main
+  // window) and disables it: nothing beneath the question takes a tap or a key.
+  owner = ModalWindowInFrontOf(owner);
   std::optional<int> scripted;
   std::function<int(UINT, const std::wstring&)> fallback;
   {

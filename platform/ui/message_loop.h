@@ -25,7 +25,9 @@ bool NextTimerDue(DWORD& due);
 // Stylus and keys, in screen pixels. Each posts the messages that the native system would:
 // WM_LBUTTONDOWN/WM_MOUSEMOVE/WM_LBUTTONUP to the capture window or the enabled window
 // under the point (client coordinates), keys as WM_KEYDOWN/WM_CHAR/WM_KEYUP to the focus
-// window, or WM_HOTKEY to the window that registered the key. Safe from any thread.
+// window, or WM_HOTKEY to the window that registered the key while that window takes input
+// (a hot key of a window disabled by a modal window in front goes to the focus window as any
+// key). Safe from any thread.
 void StylusDown(int x, int y);
 void StylusMove(int x, int y);
 void StylusUp(int x, int y);

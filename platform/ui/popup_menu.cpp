@@ -26,6 +26,9 @@ struct Tracking {
   std::vector<Level> levels;
   bool done = false;
   UINT chosen = 0;
+  // The stylus that opened the menu (a tap-and-hold) is still down: its lift, wherever the
+  // menu came to lie under it, chooses nothing; the menu waits for a tap.
+  bool openingTouch = false;
 };
 
 thread_local Tracking* tTracking = nullptr;
@@ -271,6 +274,9 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: {
       if (!tTracking || tTracking->done) return 0;
+      const bool liftOfOpeningTouch = message == WM_LBUTTONUP && tTracking->openingTouch;
+      tTracking->openingTouch = false;
+      if (liftOfOpeningTouch) return 0;
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       ClientToScreen(hwnd, &p);
       size_t depth = 0;
@@ -330,6 +336,10 @@ LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool IsTrackingPopupMenu() { return tTracking != nullptr; }
 
+HWND PopupMenuInFront() {
+  return tTracking != nullptr && !tTracking->levels.empty() ? tTracking->levels.back().hwnd : nullptr;
+}
+
 }  // namespace platform::ui
 
 using namespace platform::ui;
@@ -349,6 +359,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   if (owner && !(flags & TPM_NONOTIFY))
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
   Tracking tracking;
+  tracking.openingTouch = GetAsyncKeyState(VK_LBUTTON) < 0;
   tTracking = &tracking;
   Level first;
   first.menu = menu;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "base/ticks_time.h"
 #include "pocket/core/device_identity.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/settings_vars.h"
@@ -50,7 +51,11 @@ InfoInputs CDlgInfo::CurrentInputs() {
     const double y = (gMapOriginY[screen] - kHalfHeight) / factor;
     gProjections.PixelToLatLon(level < 3 ? level : 3, float(x), float(y), in.centreLat, in.centreLon);
   }
-  const time_t when = time(nullptr);
+  // The day of the device's clock, which the pilot may have set apart from the host's.
+  SYSTEMTIME utc{};
+  GetSystemTime(&utc);
+  const time_t when = time_t(platform::DaysFromCivil(utc.wYear, utc.wMonth, utc.wDay)) * 86400 +
+                      utc.wHour * 3600 + utc.wMinute * 60 + utc.wSecond;
   in.sunrise = FormatSunTime(1, when, in.centreLat, in.centreLon);
   in.sunset = FormatSunTime(0, when, in.centreLat, in.centreLon);
   in.deviceId = gDeviceId;

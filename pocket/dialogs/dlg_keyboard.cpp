@@ -38,10 +38,10 @@ CDlgKeyboard gDlgKeyboard;
 
 void InstallKeyboardDialog() { gKeyboardRunner = &RunKeyboardDialog; }
 
-CDlgKeyboard::CDlgKeyboard() : CDialog(&kKeyboardTemplate, nullptr) {}
+CDlgKeyboard::CDlgKeyboard() : CGroundDialog(&kKeyboardTemplate, nullptr) {}
 
 BOOL CDlgKeyboard::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CGroundDialog::OnInitDialog();
   EnterFullScreen(m_hWnd, nullptr);
   m_outline.left = -1;
   const int mode = gKeyboardPreset.mode;
@@ -173,12 +173,12 @@ void CDlgKeyboard::PressAt(CPoint point) {
 
 void CDlgKeyboard::OnLButtonDown(UINT flags, CPoint point) {
   PressAt(point);
-  CDialog::OnLButtonDown(flags, point);
+  CGroundDialog::OnLButtonDown(flags, point);
 }
 
 void CDlgKeyboard::OnLButtonDblClk(UINT flags, CPoint point) {
   PressAt(point);
-  CDialog::OnLButtonDblClk(flags, point);
+  CGroundDialog::OnLButtonDblClk(flags, point);
 }
 
 void CDlgKeyboard::OnLButtonUp(UINT flags, CPoint point) {
@@ -194,7 +194,7 @@ void CDlgKeyboard::OnLButtonUp(UINT flags, CPoint point) {
     InvertOutline();
     m_outline.left = -1;
   }
-  CDialog::OnLButtonUp(flags, point);
+  CGroundDialog::OnLButtonUp(flags, point);
 }
 
 void CDlgKeyboard::DeleteOne() {
@@ -208,7 +208,7 @@ void CDlgKeyboard::DeleteOne() {
 }
 
 BOOL CDlgKeyboard::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) != IDC_KEYBOARD_DELETE) return CDialog::OnCommand(wParam, lParam);
+  if (LOWORD(wParam) != IDC_KEYBOARD_DELETE) return CGroundDialog::OnCommand(wParam, lParam);
   gKeyboardPreset.text = FieldText();
   if (!gKeyboardPreset.text.IsEmpty()) {
     DeleteOne();

@@ -6,6 +6,7 @@
 #pragma once
 #include "mfc/framework.h"
 #include "pocket/dialogs/keyboard_keys.h"
+#include "pocket/dialogs/page_ground.h"
 
 inline constexpr unsigned kIddKeyboard = 168;
 inline constexpr int IDC_KEYBOARD_TEXT = 1101;
@@ -13,7 +14,7 @@ inline constexpr int IDC_KEYBOARD_DELETE = 3;  // "X" deletes one character; "Es
 inline constexpr int IDC_KEYBOARD_PARTNER = 1111;
 inline constexpr int IDC_KEYBOARD_KIND0 = 1004;  // 1004..1007: waypoint kinds 0..3 (search mode)
 
-class CDlgKeyboard : public CDialog {
+class CDlgKeyboard : public CGroundDialog {
  public:
   CDlgKeyboard();
 

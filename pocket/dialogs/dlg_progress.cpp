@@ -17,7 +17,7 @@ const DialogTemplate kProgressTemplate{
 }  // namespace
 
 CDlgProgress::CDlgProgress(CWnd* parent, int start, int upperBound)
-    : CDialog(&kProgressTemplate, parent), iPos(start), iUpper(upperBound > 0 ? upperBound : 100) {}
+    : CGroundDialog(&kProgressTemplate, parent), iPos(start), iUpper(upperBound > 0 ? upperBound : 100) {}
 
 CDlgProgress::~CDlgProgress() {
   if (m_hWnd) DestroyWindow();
@@ -29,7 +29,7 @@ BOOL CDlgProgress::Create() {
 }
 
 BOOL CDlgProgress::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CGroundDialog::OnInitDialog();
   SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, iUpper);
   iPos = std::clamp(iPos, 0, iUpper);
   SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_SETPOS, static_cast<WPARAM>(iPos), 0);

@@ -1,10 +1,12 @@
 // A modeless progress window (template 165): a bar of range 0..upper bound and a text line
-// (control 1093) that the caller sets. Deleting the object closes the window.
+// (control 1093) that the caller sets, on the dialog colour. Deleting the object closes the
+// window.
 #pragma once
 
 #include "mfc/framework.h"
+#include "pocket/dialogs/page_ground.h"
 
-class CDlgProgress : public CDialog {
+class CDlgProgress : public CGroundDialog {
  public:
   explicit CDlgProgress(CWnd* parent, int start = 0, int upperBound = 100);
   ~CDlgProgress() override;

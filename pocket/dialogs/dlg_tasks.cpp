@@ -297,19 +297,24 @@ void CDlgTasks::NewTask() {
 }
 
 void CDlgTasks::DeleteTask() {
-  int row = SelectedRow();
-  if (row < 0) return;
-  if (CoreMessageBox(L"Do you really wish to delete the task?", kMbYesNo) != kIdYes) return;
-  const int task = TaskOfRow(m_rows[row]);
-  if (m_unfolded == task) {
-    Fold();
-    for (int i = 0; i < int(m_rows.size()); ++i)
-      if (m_rows[i] == TaskRowValue(task, 0)) row = i;
-  }
+  const int selected = SelectedRow();
+  if (selected < 0) return;
+  // The question runs a message loop of its own: the task asked about is followed through
+  // any deletion made meanwhile and its row is found again afterwards; gone, nothing happens.
+  m_askedToDelete.push_back(TaskOfRow(m_rows[selected]));
+  const bool yes = CoreMessageBox(L"Do you really wish to delete the task?", kMbYesNo) == kIdYes;
+  const int task = m_askedToDelete.back();
+  m_askedToDelete.pop_back();
+  if (!yes || task < 0) return;
+  if (m_unfolded == task) Fold();
+  const auto found = std::find(m_rows.begin(), m_rows.end(), TaskRowValue(task, 0));
+  if (found == m_rows.end()) return;
+  const int row = int(found - m_rows.begin());
   m_tasks.DeleteTask(task);
-  m_rows.erase(m_rows.begin() + row);
+  m_rows.erase(found);
   for (uint32_t& r : m_rows)
     if (TaskOfRow(r) > task) r = TaskRowValue(TaskOfRow(r) - 1, PointOfRow(r));
+  for (int& asked : m_askedToDelete) asked = asked == task ? -1 : asked > task ? asked - 1 : asked;
   if (m_unfolded > task) --m_unfolded;
   if (m_lastClicked > task) --m_lastClicked;
   Rebuild();

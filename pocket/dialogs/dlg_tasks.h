@@ -60,4 +60,6 @@ class CDlgTasks : public CNavDialog {
   std::vector<uint32_t> m_rows;
   int m_lastClicked = -1;
   int m_unfolded = -1;
+  // The tasks of the delete questions open now, innermost last, renumbered as tasks go.
+  std::vector<int> m_askedToDelete;
 };

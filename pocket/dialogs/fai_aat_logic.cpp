@@ -35,10 +35,10 @@ FaiEnabling FaiEnablingOf(const FaiAreaChoice& c) {
 std::vector<POINT> FitFaiDiagram(const std::vector<FaiMapPoint>& in, const RECT& box) {
   std::vector<POINT> out;
   if (in.empty()) return out;
-  float minX = in[0].x, maxX = in[0].x, minY = -in[0].y, maxY = -in[0].y;
+  float minX = in[0].x, maxX = in[0].x, minY = in[0].y, maxY = in[0].y;
   for (const FaiMapPoint& p : in) {
     minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, -p.y), maxY = std::max(maxY, -p.y);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
   const float boxW = float(std::max<LONG>(box.right - box.left, 1));
   const float boxH = float(std::max<LONG>(box.bottom - box.top, 1));
@@ -47,8 +47,9 @@ std::vector<POINT> FitFaiDiagram(const std::vector<FaiMapPoint>& in, const RECT&
   if (!(scale > 0)) scale = 1;
   const float cx = (box.left + box.right) * 0.5f, cy = (box.top + box.bottom) * 0.5f;
   const float midX = (minX + maxX) * 0.5f, midY = (minY + maxY) * 0.5f;
+  // Map y grows to the north, screen y downwards: north is up, as on the map.
   for (const FaiMapPoint& p : in)
-    out.push_back(POINT{LONG(std::lround(cx + (p.x - midX) / scale)), LONG(std::lround(cy - (-p.y - midY) / scale))});
+    out.push_back(POINT{LONG(std::lround(cx + (p.x - midX) / scale)), LONG(std::lround(cy - (p.y - midY) / scale))});
   return out;
 }
 

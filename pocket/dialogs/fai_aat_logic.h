@@ -33,12 +33,12 @@ struct FaiDiagram {
   int baseA = -1, baseB = -1;
   float baseKm = 0;
 };
-// Map points (projection 0, y growing downwards) of the diagram's 2 or 3 points.
+// Map points (projection 0, y growing to the north) of the diagram's 2 or 3 points.
 struct FaiMapPoint {
   float x, y;
 };
-// Fits the points into the box with one scale for both axes, centred along the other;
-// coincident points sit in the box's centre.
+// Fits the points into the box with one scale for both axes, centred along the other and
+// north up, as the map shows them; coincident points sit in the box's centre.
 std::vector<POINT> FitFaiDiagram(const std::vector<FaiMapPoint>& mapPoints, const RECT& box);
 // The diagram from the optimisation's triangle row: nothing before fix 10, the triangle's
 // corners when the first turnpoint is reached, else the leg the optimisation shows. The

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e_support.h"
+#include "pilot_script.h"
 
 extern char** environ;
 
@@ -90,6 +92,18 @@ TEST_F(DemoMenu, TheTopRightCornerOpensTheMainMenuInAScriptedRun) {
   const std::string log = ReadFile(device_ / "qv_Prog" / "Log.txt");
   EXPECT_NE(log.find("turnpoint.txt ->"), std::string::npos) << "the data were not loaded:\n" << log;
   EXPECT_EQ(log.find("unreachable"), std::string::npos) << "the sample needed mending:\n" << log;
+}
+
+TEST_F(DemoMenu, PageThreeHasTheMiddleColumnSwitchWhereAFreshStartPutsIt) {
+  // The middle info-box column lies over the map; page #3 offers to put it away, between
+  // "Interfaces" and "q*V-connect" as on a fresh start.
+  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, kAfterStartUp + OpenMenuPage(3) + "screenshot page3.png\nkey 27\n",
+                                      scratch_, scratch_ / "output.txt"));
+  // The page's button texts in button order, one line per line of a title.
+  std::string page = "|";
+  std::istringstream in(ReadFile(scratch_ / "page3.window.txt"));
+  for (std::string line; std::getline(in, line);) page += line + "|";
+  EXPECT_NE(page.find("|faces|Middle|thumbs|on/off|q*V-|"), std::string::npos) << page;
 }
 
 // Runs a command line and gives its standard output; empty when it failed.

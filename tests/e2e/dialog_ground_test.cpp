@@ -1,7 +1,7 @@
 // The dialogs of the running glide computer stand on the dialog grey (0xC0C0C0) with their
 // statics, captions and check boxes, as every settings page does: the start-up window, the
-// main menu's title, Date and Time, Optimizations, Map orientation and the waypoint view,
-// each photographed as the pilot opens it.
+// main menu's title, Date and Time, Optimizations, Map orientation, the waypoint view and
+// the partner-code line of the keyboard, each photographed as the pilot opens it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,8 +72,8 @@ TEST_F(DialogGround, DialogsOfTheMainMenuStandOnTheDialogGrey) {
   std::string script = kAfterStartUp + OpenMenuPage(1) + "screenshot menu.png\n" + kCloseMenu;
   // Each dialog is left with its Esc button (bottom left on all of them), then the menu.
   for (const Case& c : cases)
-    script += OpenMenuPage(c.page) + TapMenuButton(c.button) + "screenshot " + c.picture + "\ntap 40 296\nwait 800\n" +
-              kCloseMenu;
+    script += OpenMenuPage(c.page) + TapMenuButton(c.button, c.caption) + "screenshot " + c.picture + "\n" +
+              EscBackToMenu(c.page) + kCloseMenu;
   const fs::path shots = scratch_ / "shots";
   ASSERT_NO_FATAL_FAILURE(RunScripted(device_, script, shots, scratch_ / "output.txt"));
 
@@ -101,6 +101,23 @@ TEST_F(DialogGround, DialogsOfTheMainMenuStandOnTheDialogGrey) {
   // "Triangle (OLC && DMSt)" shows one ampersand; a single one would underline "D".
   const std::vector<std::string> optimizations = WindowTwin(shots / "optimizations.png");
   EXPECT_NE(std::find(optimizations.begin(), optimizations.end(), "Triangle (OLC && DMSt)"), optimizations.end());
+}
+
+TEST_F(DialogGround, ThePartnerCodeLineStandsOnTheKeyboardsGrey) {
+  // The keyboard of the partner code: "Enter partner code!" under the text field, across
+  // the keyboard's width, above the grid of keys.
+  const fs::path shots = scratch_ / "shots";
+  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, kAfterStartUp + OpenPartnerKeyboard() + "screenshot partner.png\n",
+                                      shots, scratch_ / "output.txt"));
+  const std::vector<std::string> window = WindowTwin(shots / "partner.png");
+  ASSERT_NE(std::find(window.begin(), window.end(), "Enter partner code!"), window.end())
+      << ReadFile(shots / "partner.window.txt");
+  const Picture picture = ReadPng(shots / "partner.png");
+  ASSERT_EQ(picture.width, 240);
+  // The line's band (dialog units 16 to 24 of 110: pixels 47 to 69), between the field and
+  // the grid: grey around black text, no white.
+  EXPECT_EQ(PixelsIn(picture, kWhite, 0, 48, 240, 68), 0u);
+  EXPECT_GT(PixelsIn(picture, kDialogGrey, 0, 48, 240, 68), 240u * 20 * 7 / 10);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "pilot_script.h"
 
 namespace {
 
@@ -29,35 +30,18 @@ struct OpenScreen {
   const char* shownLine;  // a line of the picture's window text that shows the screen is open
 };
 
-// The main menu's 3 x 3 buttons (80 x 83 pixels each) above its navigation rows; ">>>"
-// turns to the next page.
-std::string MenuButton(int page, int row, int column) {
-  std::string taps = "tap 236 4\nwait 800\n";
-  for (int p = 0; p < page; ++p) taps += "tap 40 300\nwait 500\n";
-  taps += "tap " + std::to_string(40 + 80 * column) + " " + std::to_string(41 + 83 * row) + "\nwait 1200\n";
-  return taps;
-}
+// Button (row, column) of main-menu page `page` (0..3), each tap once its page is in front.
+std::string MenuButton(int page, int row, int column) { return OpenMenuPage(page + 1) + TapMenuButton(row * 3 + column); }
 
-// A goal shown (GoTo > List, "A", the first waypoint, goal button 1, OK), then GoTo >
-// Partner: the partner-code keyboard.
-const std::string kPartnerKeyboard = MenuButton(0, 0, 2) +
-                                     "tap 200 116\nwait 1000\n"  // List: the keyboard
-                                     "tap 20 63\nwait 300\n"     // A
-                                     "tap 20 20\nwait 1500\n"    // OK: the search list
-                                     "key 13\nwait 1500\n"       // Goto: the goal memory
-                                     "tap 120 20\nwait 1500\n"   // goal button 1
-                                     "tap 197 297\nwait 1000\n"  // OK
-                                     + MenuButton(0, 0, 2) + "tap 120 116\nwait 1000\n";
-
-// The page button of the settings pages ("1/2 >>>" and alike) in the bottom row's middle.
-const std::string kPageButton = "tap 120 297\nwait 1000\n";
+// The page button of the settings pages ("1/2 >>>" and alike) in the bottom row's middle,
+// tapped once the first page is in front.
+const std::string kPageButton = UntilShown("1/2 >>>") + "tap 120 297\n";
 
 const OpenScreen kScreens[] = {
-    {"MainMenuPage1", "tap 236 4\nwait 800\n", "Menu #1"},
-    {"MainMenuPage2", "tap 236 4\nwait 800\ntap 40 300\nwait 500\n", "Menu #2"},
-    {"MainMenuPage3", "tap 236 4\nwait 800\ntap 40 300\nwait 500\ntap 40 300\nwait 500\n", "Menu #3"},
-    {"MainMenuPage4", "tap 236 4\nwait 800\ntap 40 300\nwait 500\ntap 40 300\nwait 500\ntap 40 300\nwait 500\n",
-     "Menu #4"},
+    {"MainMenuPage1", OpenMenuPage(1), "Menu #1"},
+    {"MainMenuPage2", OpenMenuPage(2), "Menu #2"},
+    {"MainMenuPage3", OpenMenuPage(3), "Menu #3"},
+    {"MainMenuPage4", OpenMenuPage(4), "Menu #4"},
     {"Wind", MenuButton(0, 0, 0), "Wind"},
     {"FaiArea", MenuButton(0, 0, 1), "FAI area"},
     {"GoTo", MenuButton(0, 0, 2), "GoTo"},
@@ -90,9 +74,11 @@ const OpenScreen kScreens[] = {
     {"Optimizations", MenuButton(3, 1, 1), "Optimizations"},
     {"ClimbMaximizer", MenuButton(3, 1, 2), "Climb Maximizer"},
     {"About", MenuButton(3, 2, 0), "About"},
-    {"SearchKeyboard", MenuButton(0, 0, 2) + "tap 200 116\nwait 1000\n", "Keyboard"},
-    {"PartnerKeyboard", kPartnerKeyboard, "Enter partner code!"},
-    {"InvalidPartnerCode", kPartnerKeyboard + "tap 20 260\nwait 300\ntap 20 20\nwait 1000\n", "Invalid partner code"},
+    {"SearchKeyboard", MenuButton(0, 0, 2) + "waitfor GoTo\ntap 200 116\n", "Keyboard"},
+    {"PartnerKeyboard", OpenPartnerKeyboard(), "Enter partner code!"},
+    // A key (then the delete button reads "X"), then OK: the code is refused.
+    {"InvalidPartnerCode", OpenPartnerKeyboard() + "tap 20 260\n" + UntilShown("X") + "tap 20 20\n",
+     "Invalid partner code"},
 };
 
 struct EndCase {
@@ -128,9 +114,12 @@ TEST_P(EndOnEveryScreen, EndsCleanlyWithTheSettingsSaved) {
 
   // The pilot's pace: the start-up (the data loaded behind the start-up window) is over
   // before the first tap; on a slow machine its windows would otherwise open in the middle
-  // of the taps and take them. With a signal to come, the script waits on past the picture.
+  // of the taps and take them. Each tap comes once the window it is meant for is in front,
+  // and the picture once the screen is. With a signal to come, the script waits on past the
+  // picture.
   const fs::path picture = scratch_ / "open.png";
-  WriteFile(scratch_ / "script.txt", std::string(kStartUpOver) + c.screen.taps + "screenshot " + picture.string() + "\n" +
+  WriteFile(scratch_ / "script.txt", std::string(kStartUpOver) + c.screen.taps + UntilShown(c.screen.shownLine) +
+                                         "screenshot " + picture.string() + "\n" +
                                          (c.ending == Ending::Sigterm ? "wait 900000\n" : ""));
   Child program({SORVANE_PROGRAM, "--device", device_.string(), "--script", (scratch_ / "script.txt").string(),
                  "--screenshots", scratch_.string()},

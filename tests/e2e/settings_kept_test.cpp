@@ -21,9 +21,10 @@ fs::path SettingsFile(const fs::path& device) { return device / "qv_Prog" / "pSo
 TEST_F(SettingsKept, FaiAreaShownIsKeptAcrossARestart) {
   // The FAI area dialog (page 1, button 1): its top button reads "ON" while the area is
   // hidden and "OFF" while it is shown. The first run switches it on and leaves with OK.
-  const std::string open = kAfterStartUp + OpenMenuPage(1) + TapMenuButton(1);
-  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, open + "screenshot before.png\ntap 120 22\nwait 500\n"
-                                                      "screenshot switched.png\ntap 160 296\nwait 1000\n",
+  const std::string open = kAfterStartUp + OpenMenuPage(1) + TapMenuButton(1, "FAI area");
+  ASSERT_NO_FATAL_FAILURE(RunScripted(device_,
+                                      open + "screenshot before.png\ntap 120 22\n" + UntilShown("OFF") +
+                                          "screenshot switched.png\ntap 160 296\nwaitgone FAI area\n",
                                       scratch_ / "run1", scratch_ / "run1.txt"));
   const std::vector<std::string> before = WindowTwin(scratch_ / "run1" / "before.png");
   ASSERT_GE(before.size(), 2u);
@@ -32,7 +33,7 @@ TEST_F(SettingsKept, FaiAreaShownIsKeptAcrossARestart) {
   ASSERT_EQ(WindowTwin(scratch_ / "run1" / "switched.png").at(1), "OFF");
 
   // Started again on the same device: the area is still shown.
-  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, open + "screenshot restarted.png\ntap 40 296\nwait 1000\n",
+  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, open + "screenshot restarted.png\ntap 40 296\nwaitgone FAI area\n",
                                       scratch_ / "run2", scratch_ / "run2.txt"));
   const std::vector<std::string> restarted = WindowTwin(scratch_ / "run2" / "restarted.png");
   ASSERT_GE(restarted.size(), 2u);
@@ -43,9 +44,9 @@ TEST_F(SettingsKept, FaiAreaShownIsKeptAcrossARestart) {
 TEST_F(SettingsKept, AFreshStartShowsTheEnglishUnitsAndTheDeviceName) {
   fs::remove(SettingsFile(device_));
   // Units (page 1, button 3) and Interfaces (page 3, button 4), each left with Esc.
-  const std::string script = kAfterStartUp + OpenMenuPage(1) + TapMenuButton(3) + "screenshot units.png\n" +
-                             "tap 40 296\nwait 800\n" + kCloseMenu + OpenMenuPage(3) + TapMenuButton(4) +
-                             "screenshot interfaces.png\ntap 40 296\nwait 800\n";
+  const std::string script = kAfterStartUp + OpenMenuPage(1) + TapMenuButton(3, "Units") + "screenshot units.png\n" +
+                             EscBackToMenu(1) + kCloseMenu + OpenMenuPage(3) + TapMenuButton(4, "Interfaces") +
+                             "screenshot interfaces.png\ntap 40 296\nwaitgone Interfaces\n";
   ASSERT_NO_FATAL_FAILURE(RunScripted(device_, script, scratch_ / "shots", scratch_ / "output.txt"));
 
   const std::vector<std::string> units = WindowTwin(scratch_ / "shots" / "units.png");

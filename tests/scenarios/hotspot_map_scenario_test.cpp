@@ -51,10 +51,11 @@ TEST(HotspotMapScenario, AMissingHotSpotMapIsRefusedAndTheNormalMapStays) {
                 Keys(38, 8) + Keys(40, 3) + "wait 3000\n"
                 "screenshot " + run.ScriptPicture("level3_before.png") + "\n" +
                 // Main menu #1, ">>>" twice to menu #3, "Menus and keys"; the "GoTo" button of
-                // menu #1 gets the next function of the list, "Hotspots"; Enter (OK).
+                // menu #1 gets the next function of the list, "Hotspots"; Enter closes the
+                // list, Enter again is the editor's OK.
                 TapFor(236, 4, "Main menu") + Tap(40, 298, 500) + Tap(40, 298, 500) +
                 TapFor(120, 205, "Menus and keys") + Tap(150, 135, 500) + Tap(60, 47, 800) + "key 40\nwait 500\n" +
-                "key 13\nwaitgone Menus and keys\nwait 500\n" +
+                "key 13\nkey 13\nwaitgone Menus and keys\nwait 500\n" +
                 // ">>>" twice back to menu #1, "Hot spots"; "all", zoom level "3-7" from the
                 // dropped list, OK.
                 Tap(40, 298, 500) + Tap(40, 298, 500) +

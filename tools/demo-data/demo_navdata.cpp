@@ -87,6 +87,19 @@ double DistanceKm(const DemoPoint& a, const DemoPoint& b) {
   return 2 * kEarthKm * std::asin(std::sqrt(h));
 }
 
+// The zone lines of task `number`: a cylinder of radiiKm[i] round point i.
+std::string CylinderZoneLines(int number, const std::vector<double>& radiiKm) {
+  // "3;" task; point; inner and outer radius (km); kind 1 (cylinder); the two angles (a
+  // cylinder has none); open, curved, locked.
+  std::string lines;
+  for (size_t i = 0; i < radiiKm.size(); ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "3;%05d;%zu;0.0000;%.4f;1;0;0;F;F;F\r\n", number, i, radiiKm[i]);
+    lines += line;
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool WriteDeviceText(const fs::path& path, const std::string& text) {
@@ -140,6 +153,12 @@ std::vector<DemoPoint> DemoTaskPoints() {
   return points;
 }
 
+std::vector<double> DemoTaskZoneRadii() {
+  std::vector<double> radii(DemoTaskPoints().size(), kDemoTurnpointRadiusKm);
+  radii.front() = radii.back() = kDemoStartFinishRadiusKm;
+  return radii;
+}
+
 std::string DemoAirportFile() {
   std::string text;
   for (const AirfieldData& a : kAirfields) text += AirfieldLine(a);
@@ -148,13 +167,14 @@ std::string DemoAirportFile() {
 
 // turnpoint.txt: comment lines, the home airfield (the route names it by its number in
 // this file), the turnpoints, then the route line
-//   "2;" task number; name; total km; the points' numbers, the first and the last twice.
+//   "2;" task number; name; total km; the points' numbers, the first and the last twice
+// and its zone lines, one per point of the task.
 std::string DemoTurnpointFile() {
   std::string text = "* Turnpoints of the demo area\r\n* 1;number;name;latitude;longitude;elevation;kind;"
                      "frequency;runway;code;length;surface;preference;comment\r\n";
   text += AirfieldLine(kAirfields[0]);
   for (const DemoPoint& p : DemoTurnpoints()) text += WaypointLine(p);
-  return text + RouteLine(1, kDemoTaskName, DemoTaskPoints());
+  return text + RouteLine(1, kDemoTaskName, DemoTaskPoints()) + CylinderZoneLines(1, DemoTaskZoneRadii());
 }
 
 // OpenAir: "AC" class, "AN" name, "AL"/"AH" floor and ceiling, "DP" outline points,

@@ -1,7 +1,7 @@
 // The navigation data of the demo device, written into qv_Data:
 //   airport.txt     the airfields of the demo area ("1;" waypoint lines)
 //   turnpoint.txt   a dozen turnpoints, the home airfield again (so that a route can name
-//                   it) and one route: the task the demo flight flies
+//                   it) and one route with its zones: the task the demo flight flies
 //   airspace.txt    a handful of airspaces of different classes (OpenAir), one of them
 //                   close beside the demo flight's second leg
 // All three are 8-bit text with CR LF line ends.
@@ -29,6 +29,12 @@ std::vector<DemoPoint> DemoTurnpoints();
 // The task of the demo flight: the home airfield, three turnpoints, the home airfield.
 std::vector<DemoPoint> DemoTaskPoints();
 inline constexpr const char* kDemoTaskName = "Demo Quad";
+// Its zones are cylinders that the demo flight passes as a task is flown: it leaves the
+// start cylinder round the airfield on tow, comes within a few hundred metres of each
+// turnpoint and lands at home. The radius of each point's cylinder, in the order above.
+inline constexpr double kDemoStartFinishRadiusKm = 3.0;
+inline constexpr double kDemoTurnpointRadiusKm = 1.0;
+std::vector<double> DemoTaskZoneRadii();
 
 // One "1;" line of a waypoint file: the point with the elevation of the demo ground laid
 // over `area` under it.

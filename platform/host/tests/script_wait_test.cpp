@@ -10,7 +10,9 @@
 
 #include "base/log_tap.h"
 #include "host/headless.h"
+#include "ui/controls.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 #include "ui/message_loop.h"
 
 namespace {
@@ -115,6 +117,31 @@ TEST_F(ScriptWait, TheWindowInFrontShowingTheTextLetsTheScriptGoOn) {
   RunUntilTheScriptEnds();
   EXPECT_EQ(gPressed, "AB");
   EXPECT_TRUE(host.ScriptFailed());
+}
+
+TEST_F(ScriptWait, AnOpenPopupMenuIsTheWindowInFront) {
+  platform::ui::RegisterMenuTemplate(7301, {{nullptr, 0, MF_POPUP, {{L"WP insert", 32814}, {L"Delete WP", 32802}}}});
+  HMENU bar = LoadMenu(nullptr, MAKEINTRESOURCE(7301));
+  HeadlessHost host;
+  // The menu is not the foreground window, yet it is what lies in front.
+  ASSERT_TRUE(host.Script("waitwindow 20000 Delete WP\nkey 40\nkey 13\n"));
+  EXPECT_EQ(TrackPopupMenu(GetSubMenu(bar, 0), TPM_RETURNCMD, 20, 20, 0, window_, nullptr), 32814);
+  EXPECT_FALSE(host.ScriptFailed());
+  DestroyMenu(bar);
+}
+
+TEST_F(ScriptWait, ADroppedListIsTheWindowInFront) {
+  HWND list = CreateWindowEx(0, WC_COMBOBOX, L"", CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, 10, 40, 120, 100, window_,
+                             nullptr, nullptr, nullptr);
+  for (LPCTSTR s : {L"one", L"two"}) SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SendMessage(list, CB_SETCURSEL, 1, 0);
+  SetFocus(list);
+  SendMessage(list, CB_SHOWDROPDOWN, TRUE, 0);
+  HeadlessHost host;
+  ASSERT_TRUE(host.Script("waitwindow 20000 > two\nkey 27\n"));
+  RunUntilTheScriptEnds();
+  EXPECT_FALSE(host.ScriptFailed());
+  EXPECT_FALSE(SendMessage(list, CB_GETDROPPEDSTATE, 0, 0));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The built-in controls, driven through their messages and the stylus.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/headless.h"
 #include "recording_window.h"
 #include "ui/controls.h"
@@ -189,6 +191,35 @@ TEST_F(Controls, DropDownListComboSortsFindsAndSelectsWithKeys) {
   host.RunPending();
   EXPECT_EQ(Notifications(101), (std::vector<WORD>{BN_CLICKED}));
   (void)push;
+}
+
+TEST_F(Controls, TheArrowKeysMoveTheChoiceOfTheDroppedListIntoViewAndMarkIt) {
+  HWND c = Make(WC_COMBOBOX, CBS_DROPDOWNLIST, 100, L"", 10, 10, 120, 100);
+  for (int port = 0; port < 10; ++port)
+    SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(port).c_str()));
+  SendMessage(c, CB_SETCURSEL, 1, 0);
+  host.Tap(20, 15);
+  host.RunPending();
+  HWND drop = FindWindow(L"ComboDropList", nullptr);
+  ASSERT_NE(drop, nullptr);
+  // The list shows eight rows; its text is what it shows, the choice marked.
+  EXPECT_EQ(Text(drop), L"0\n> 1\n2\n3\n4\n5\n6\n7");
+  for (int step = 0; step < 8; ++step) host.Key(VK_DOWN);
+  host.RunPending();
+  EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 9);
+  EXPECT_EQ(Text(drop), L"2\n3\n4\n5\n6\n7\n8\n> 9");
+  for (int step = 0; step < 5; ++step) host.Key(VK_UP);
+  host.RunPending();
+  EXPECT_EQ(Text(drop), L"2\n3\n> 4\n5\n6\n7\n8\n9");  // in view: the list stays
+  host.Key(VK_UP);
+  host.Key(VK_UP);
+  host.Key(VK_UP);
+  host.RunPending();
+  EXPECT_EQ(Text(drop), L"> 1\n2\n3\n4\n5\n6\n7\n8");
+  host.Key(VK_RETURN);
+  host.RunPending();
+  EXPECT_FALSE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  EXPECT_EQ(Text(c), L"1");
 }
 
 TEST_F(Controls, ButtonsCheckCycleAndGroupAsTheirKindSays) {

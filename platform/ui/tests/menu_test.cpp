@@ -6,6 +6,7 @@
 #include "ui/command_bar.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
+#include "ui/message_loop.h"
 #include "recording_window.h"
 
 #include <unistd.h>
@@ -76,6 +77,33 @@ TEST(MenuTest, TrackPopupMenuChoosesByKeysSkipsGreyAndNests) {
     host.Script(c.script);
     EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, 20, 20, 0, nullptr, nullptr)), c.chosen)
         << c.script;
+    host.RunPending();
+    host.ResetQuit();
+  }
+  DestroyMenu(bar);
+}
+
+TEST(MenuTest, TheLiftOfTheTouchThatOpenedTheMenuChoosesNothing) {
+  RegisterTaskMenu();
+  HeadlessHost host;
+  RecordingWindows windows;
+  HWND below = windows.Top(0, 0, 240, 320);
+  HMENU bar = LoadMenu(nullptr, MAKEINTRESOURCE(139));
+  HMENU popup = GetSubMenu(bar, 0);
+  // The menu opens at (20, 20) while the stylus is still down there (a tap-and-hold); the
+  // stylus comes up over "WP insert".
+  struct Case {
+    const char* after;
+    UINT chosen;
+  } cases[] = {
+      {"key 27\n", 0},         // the menu waited for a choice
+      {"tap 30 25\n", 32814},  // the next touch chooses
+  };
+  for (const auto& c : cases) {
+    platform::ui::StylusDown(22, 22);
+    host.Script(std::string("up 30 25\n") + c.after);
+    EXPECT_EQ(static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD, 20, 20, 0, below, nullptr)), c.chosen)
+        << c.after;
     host.RunPending();
     host.ResetQuit();
   }

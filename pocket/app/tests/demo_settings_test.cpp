@@ -1,9 +1,11 @@
 // The settings a newcomer's demo starts with (samples/pSorvane.ini.txt, which the run
 // command copies): the program's own defaults, with the map-friendly info boxes and the
 // demo task. Started with them, the program offers the main menu on the top-right corner,
-// QUIT and "Menus and keys" on the menu pages, and waypoint names and symbols on the map.
+// the menu pages of a fresh start (QUIT and "Menus and keys" among them), and waypoint
+// names and symbols on the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app_fixture.h"
@@ -34,6 +36,15 @@ TEST_F(DemoSettings, TheSampleOpensTheMenuAndShowsWaypointsOnTheMap) {
       EXPECT_GT(GetZoomLabelSize(screen, level), 0) << screen << " " << level;
       EXPECT_GT(GetZoomRowInt(screen, level, kZoomSymbolSizeOffset), 0) << screen << " " << level;
     }
+  // Its menu pages are those of a fresh start, every button where the defaults put it.
+  ActionSlot sample[kActionRows][kActionColumns];
+  std::copy(&gActionSlots[0][0], &gActionSlots[0][0] + kActionRows * kActionColumns, &sample[0][0]);
+  SetDefaultAssignments(TRUE, FALSE, FALSE, FALSE, FALSE);
+  for (int page = 0; page < 4; ++page)
+    for (int button = 0; button < kActionColumns; ++button)
+      EXPECT_EQ(sample[MenuPageRow(page)][button].action, gActionSlots[MenuPageRow(page)][button].action)
+          << "page #" << page + 1 << ", button " << button;
+  std::copy(&sample[0][0], &sample[0][0] + kActionRows * kActionColumns, &gActionSlots[0][0]);
   EXPECT_EQ(igActiveTask, 1);
   // Map screen 0: boxes at the top, two at the bottom, the middle column empty.
   int top = 0, bottom = 0, middle = 0;

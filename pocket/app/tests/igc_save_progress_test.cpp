@@ -1,5 +1,6 @@
 // Storing the flight at QUIT with the program's own recorder links: the progress window
-// says "Writing IGC file..." while its bar steps from 0 to 90, and is gone afterwards.
+// says "Writing IGC file..." on the dialog colour while its bar steps from 0 to 90, and is
+// gone afterwards.
 #include "view_fixture.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "gdi/surface.h"
+#include "pocket/core/global_tools.h"
 #include "pocket/dialogs/dialog_ids.h"
 #include "pocket/position/fixes.h"
 #include "pocket/position/flight_date.h"
@@ -76,6 +78,18 @@ TEST_F(IgcSaveProgressTest, TheBarStepsToNinetyUnderItsTextAndTheWindowGoesAfter
         EXPECT_EQ(ScreenPixel(r.left + width / 4, mid), GetSysColor(COLOR_HIGHLIGHT));
         EXPECT_NE(ScreenPixel(r.left + width * 3 / 4, mid), GetSysColor(COLOR_HIGHLIGHT));
         EXPECT_TRUE(host_->Screenshot(shot));
+        // The window and its text line stand on the dialog colour, as the other dialogs.
+        GetWindowRect(window, &r);
+        EXPECT_EQ(ScreenPixel(r.left + 2, r.top + 2), crDialogBackground);
+        GetWindowRect(GetDlgItem(window, IDC_PROGRESS_TEXT), &r);
+        int white = 0, ground = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x) {
+            white += ScreenPixel(x, y) == RGB(255, 255, 255);
+            ground += ScreenPixel(x, y) == crDialogBackground;
+          }
+        EXPECT_EQ(white, 0);
+        EXPECT_GT(ground, (r.right - r.left) * (r.bottom - r.top) / 2);
       }
     }
     seen.push_back(step);

@@ -49,13 +49,14 @@ TEST(FaiArea, EscKeepsTheStoredChoiceOkWritesIt) {
 
 TEST(FaiArea, DiagramFitsOneScaleCentredAndSurvivesCoincidentPoints) {
   const RECT box{100, 50, 160, 110};  // 60 x 60
-  // A wide leg: width decides; centred vertically; y turned upwards.
+  // A wide leg: width decides; centred vertically; north up (map y grows to the north), so
+  // the second point, south of the first, lies lower.
   std::vector<POINT> p = FitFaiDiagram({{0, 0}, {120, -30}}, box);
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[0].x, 100);
   EXPECT_EQ(p[1].x, 160);
-  EXPECT_EQ(p[0].y, 88);  // 15 px high, centred on 80
-  EXPECT_EQ(p[1].y, 73);
+  EXPECT_EQ(p[0].y, 73);  // 15 px high, centred on 80
+  EXPECT_EQ(p[1].y, 88);
   // Coincident points: no division by zero, both in the box's centre.
   p = FitFaiDiagram({{5, 5}, {5, 5}, {5, 5}}, box);
   for (const POINT& q : p) {

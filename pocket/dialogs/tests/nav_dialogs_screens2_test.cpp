@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/headless.h"
 #include "mfc/framework.h"
@@ -297,6 +298,10 @@ TEST_F(NavFixture, GoToClearOpensTheGoalMemoryAndEmptiesTheWorkingTask) {
 struct TaskListFixture2 : NavFixture {
   void SetUp() override {
     NavFixture::SetUp();
+    FillTaskList();
+  }
+  // Task_01 .. Task_04, copies of the working task; the last one without points.
+  void FillTaskList() {
     for (int t = 1; t <= 4; ++t) {
       tasks->tasks[t] = tasks->tasks[0];
       tasks->tasks[t].name.Format(L"Task_%02d", t);
@@ -352,6 +357,61 @@ TEST_F(TaskListFixture2, RowTapsUnfoldAndFoldAndNewDeleteRenumber) {
   host.Script(ShotIntoScreens("tasks"));
   host.RunPending();
   dialog.DestroyWindow();
+}
+
+// The delete question of the task list runs a message loop; meanwhile another delete may
+// change the list beneath it. Answered Yes, the question deletes the task it asked about,
+// found again wherever the other delete moved it, and nothing when that task is gone.
+struct DeleteMeanwhile {
+  CDlgTasks* dialog = nullptr;
+  int task = 0;  // the task the other delete takes, while the first question is open
+  int questions = 0;
+};
+DeleteMeanwhile gDeleteMeanwhile;
+
+void SelectTaskRow(CDlgTasks& dialog, int task) {
+  for (int row = 0; row < int(dialog.Rows().size()); ++row)
+    if (dialog.Rows()[row] == TaskRowValue(task, 0)) dialog.SelectRow(row);
+}
+
+int DeleteAnotherTaskFirst(const CString&, UINT) {
+  if (++gDeleteMeanwhile.questions == 1) {
+    SelectTaskRow(*gDeleteMeanwhile.dialog, gDeleteMeanwhile.task);
+    gDeleteMeanwhile.dialog->DeleteTask();
+  }
+  return kIdYes;
+}
+
+TEST_F(TaskListFixture2, ADeleteAnsweredAfterTheListChangedDeletesTheTaskItAskedAbout) {
+  struct Case {
+    int asked, deletedMeanwhile;
+    std::vector<CString> left;
+  };
+  const Case cases[] = {
+      {2, 2, {L"Task_01", L"Task_03", L"Task_04"}},  // gone: nothing more is deleted
+      {3, 1, {L"Task_02", L"Task_04"}},              // moved down by one: still found
+      {2, 3, {L"Task_01", L"Task_04"}},              // above it: its place is unchanged
+      {4, 4, {L"Task_01", L"Task_02", L"Task_03"}},  // the last row, gone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "asked " << c.asked << ", deleted meanwhile " << c.deletedMeanwhile);
+    FillTaskList();
+    HeadlessHost host;
+    CDlgTasks dialog(*tasks);
+    ASSERT_TRUE(dialog.CreateIndirect(dialog.m_lpDialogTemplate));
+    gDeleteMeanwhile = DeleteMeanwhile{&dialog, c.deletedMeanwhile, 0};
+    SetCoreMessageHandler(&DeleteAnotherTaskFirst);
+    SelectTaskRow(dialog, c.asked);
+    dialog.DeleteTask();
+    EXPECT_EQ(gDeleteMeanwhile.questions, 2);
+    std::vector<CString> left;
+    for (int t = 1; t < tasks->iNextFree; ++t) left.push_back(tasks->tasks[t].name);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(dialog.Rows().size(), c.left.size());
+    for (uint32_t r : dialog.Rows()) EXPECT_LT(TaskOfRow(r), tasks->iNextFree);
+    dialog.DestroyWindow();
+    SetCoreMessageHandler(nullptr);
+  }
 }
 
 TEST_F(TaskListFixture2, LoadingATaskWithoutPointsSaysSoLoadingAnotherAssignsIt) {

@@ -1,7 +1,8 @@
 // The demo navigation data must load through the glide computer's own readers: the
-// airfields and turnpoints with their names and kinds, the route as the task the demo
-// flight flies, and every airspace with its class; and the flight must really fly that
-// task and pass close beside the restricted area without entering it.
+// airfields and turnpoints with their names and kinds, the route and its zones as the task
+// the demo flight flies, and every airspace with its class; and the flight must really fly
+// that task (leave the start zone, then enter each zone in turn) and pass close beside the
+// restricted area without entering it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,6 +125,12 @@ TEST_F(DemoNavDataTest, WaypointsAndTheRouteLoadAtStartUp) {
     EXPECT_NEAR(task.points[i].waypoint.longitude * kDegPerRad, route[i].lon, 1e-4) << i;
   }
   EXPECT_EQ(task.closed, 1);
+  // Its zones: the cylinders the demo flight passes.
+  const std::vector<double> radii = demo::DemoTaskZoneRadii();
+  for (size_t i = 0; i < route.size(); ++i) {
+    EXPECT_EQ(task.points[i].zoneKind, kZoneCylinder) << i;
+    EXPECT_FLOAT_EQ(task.points[i].outerRadius, float(radii[i])) << i;
+  }
   // The total in the route line is the one the task store computes from the points.
   const std::string file = coretest::ReadBytes(root_ / "qv_Data" / "turnpoint.txt");
   const size_t at = file.find("2;00001;Demo Quad;");
@@ -134,16 +141,24 @@ TEST_F(DemoNavDataTest, WaypointsAndTheRouteLoadAtStartUp) {
   EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(DemoNavDataTest, TheDemoFlightFliesTheTask) {
+TEST_F(DemoNavDataTest, TheDemoFlightFliesTheTaskThroughItsZones) {
   const std::vector<Position> track = FlightTrack();
   ASSERT_FALSE(track.empty());
-  // The turnpoints in the order of the task: each is rounded within 500 m, in turn.
-  size_t from = 0;
-  for (const demo::DemoPoint& p : demo::DemoTaskPoints()) {
-    size_t i = from;
-    while (i < track.size() && DistanceKm(track[i].lat, track[i].lon, p.lat, p.lon) > 0.5) ++i;
-    ASSERT_LT(i, track.size()) << p.name << " is not reached after fix " << from;
-    from = i;
+  const std::vector<demo::DemoPoint> task = demo::DemoTaskPoints();
+  const std::vector<double> radii = demo::DemoTaskZoneRadii();
+  ASSERT_EQ(radii.size(), task.size());
+  const auto inside = [&](size_t fix, size_t point) {
+    return DistanceKm(track[fix].lat, track[fix].lon, task[point].lat, task[point].lon) < radii[point];
+  };
+  // The start: the flight begins inside the start zone and leaves it.
+  ASSERT_TRUE(inside(0, 0));
+  size_t i = 0;
+  while (i < track.size() && inside(i, 0)) ++i;
+  ASSERT_LT(i, track.size()) << "the flight never leaves the start zone";
+  // Then every later zone is entered in the order of the task, the finish last.
+  for (size_t point = 1; point < task.size(); ++point) {
+    while (i < track.size() && !inside(i, point)) ++i;
+    ASSERT_LT(i, track.size()) << task[point].name << " is not reached";
   }
 }
 

@@ -141,15 +141,19 @@ void CDeclarationSheet::RunRecorder(UINT textId, bool reading) {
     progress.Show();
     StoreFields();
     CFDRDatabase& database = m_document->GetDatabase();
-    const SerErrorCode answer =
-        reading ? fdr.DownloadDeclaration(database, &progress) : fdr.UploadDeclaration(database, &progress);
+    // A route the recorder cannot hold whole is not sent (the pilot is told why): the
+    // recorder keeps its declaration.
+    const bool refused = !reading && RefuseRoute(fdr);
+    SerErrorCode answer = SER_ERR_Ok;
+    if (reading) answer = fdr.DownloadDeclaration(database, &progress);
+    else if (!refused) answer = fdr.UploadDeclaration(database, &progress);
     if (reading) {
       FillFields();
       UpdateRouteDisplay();
     }
     if (answer != SER_ERR_Ok) {
       ::MessageBox(m_hWnd, GetSerErrorText(answer), LoadText(IDS_APP_TITLE), MB_OK | MB_ICONSTOP);
-    } else {
+    } else if (!refused) {
       if (reading) {
         // A second read answered from the recorder interface's cache hands back the route
         // the database already holds: it is not listed twice.
@@ -166,6 +170,18 @@ void CDeclarationSheet::RunRecorder(UINT textId, bool reading) {
       sheet->SetActiveWindow();
     }
   }
+}
+
+bool CDeclarationSheet::RefuseRoute(CFDRInterface& fdr) {
+  const RoutePtr route = m_document->GetDeclaration().GetRoute();
+  const int points = route ? route->GetPointCount() : 0;
+  const CDeclarationRange range = fdr.DeclarationRange();
+  if (range.Holds(points)) return false;
+  CString text;
+  text.Format(LoadText(IDS_DECL_POINTS), range.fewest, range.most, points);
+  QV_LOG_ERROR(L"declaration refused: %s", text.GetString());
+  ::MessageBox(m_hWnd, text, LoadText(IDS_APP_TITLE), MB_OK | MB_ICONSTOP);
+  return true;
 }
 
 void CDeclarationSheet::Send() { RunRecorder(IDS_DECL_WRITING, false); }
@@ -214,6 +230,10 @@ LRESULT CDeclarationSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     const bool connected = m_document->GetInterface().IsConnected();
     if (CWnd* w = GetDlgItem(IDC_DECL_SEND)) w->EnableWindow(connected);
     if (CWnd* w = GetDlgItem(IDC_DECL_READ)) w->EnableWindow(connected);
+    if (m_recorderButtons != static_cast<int>(connected)) {
+      m_recorderButtons = connected;
+      QV_LOG_INFO(L"declaration Transfer and Read %s", connected ? L"enabled" : L"disabled");
+    }
     return 0;
   }
   return CFDRPropertyPage::WindowProc(message, wParam, lParam);

@@ -24,7 +24,10 @@ enum : UINT {
   IDS_DECL_TO_LOGGER = 32816,
   IDS_DECL_READING = 32817,
   IDS_DECL_WRITING = 32818,
+  IDS_DECL_POINTS = 65075,  // a declared route the recorder cannot hold whole
 };
+
+class CFDRInterface;
 
 class CDeclarationSheet : public CFDRPropertyPage {
  public:
@@ -52,10 +55,13 @@ class CDeclarationSheet : public CFDRPropertyPage {
 
  private:
   void RunRecorder(UINT textId, bool reading);
+  // Tells the pilot when the recorder cannot hold the declared route whole; true then.
+  bool RefuseRoute(CFDRInterface& fdr);
 
   CTextLabel m_routeLabel;
   CTextLabel m_lengthLabel;
   CString m_shownRoute;  // what the labels show, logged when it changes
+  int m_recorderButtons = -1;  // whether Transfer and Read are enabled, logged when it changes
 };
 
 void RegisterDeclarationResources();

@@ -286,10 +286,14 @@ SerErrorCode CFDRInterface::DownloadFlight(const CFlightDirEntry& entry, const C
   }
   if (progress) progress->Show();
   const CString target = flightFolder + entry.GetFileName();
-  if (FileExists(target)) {
-    QV_LOG_ERROR(L"download flight, IGC filename already at system: %s", target.GetString());
+  // The pilot's file may not be the one read (a raw flight is converted into a file beside
+  // it): the question names the pilot's file when it is there, else the one read.
+  const CString pilots = driver->FlightFileFor(target);
+  const CString existing = FileExists(pilots) ? pilots : FileExists(target) ? target : CString();
+  if (!existing.IsEmpty()) {
+    QV_LOG_ERROR(L"download flight, IGC filename already at system: %s", existing.GetString());
     CString question;
-    question.Format(LoadText(IDS_FILE_EXISTS_OVERWRITE), target.GetString());
+    question.Format(LoadText(IDS_FILE_EXISTS_OVERWRITE), existing.GetString());
     if (::MessageBox(m_window, question, LoadText(32781), MB_YESNO | MB_ICONQUESTION) != IDYES)
       return SER_ERR_Cancelled;
   }
@@ -297,6 +301,12 @@ SerErrorCode CFDRInterface::DownloadFlight(const CFlightDirEntry& entry, const C
   const SerErrorCode code = driver->DownloadFlight(entry.GetIndex(), target, 0, progress);
   path = driver->FlightFileFor(target);
   return code;
+}
+
+CDeclarationRange CFDRInterface::DeclarationRange() {
+  CSingleLock guard(&m_lock, TRUE);
+  CFDRDriver* driver = GetCurrentDriver();
+  return driver ? driver->DeclarationRange() : CDeclarationRange{};
 }
 
 SerErrorCode CFDRInterface::UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress) {

@@ -89,9 +89,12 @@ class CFDRInterface {
   SerErrorCode GetDeviceInfo(CDeviceInfo& info);
   SerErrorCode DownloadFlightList(CFlightDirList& list, IDriverProgress* progress);
   // The target is the flight folder followed by the entry's file name, which must be one
-  // plain name (answer 7 otherwise); an existing file is overwritten only after a Yes.
+  // plain name (answer 7 otherwise); an existing file is overwritten only after a Yes, be it
+  // the file read or the file the driver makes of it for the pilot.
   SerErrorCode DownloadFlight(const CFlightDirEntry& entry, const CString& flightFolder, CString& path,
                               IDriverProgress* progress);
+  // How many route points the current driver's recorder declares whole.
+  CDeclarationRange DeclarationRange();
   SerErrorCode UploadDeclaration(CFDRDatabase& database, IDriverProgress* progress);
   // The reads change the database only when they succeed: the turnpoint and airport reads
   // then replace its turnpoints and routes (and empty the declared route), the declaration

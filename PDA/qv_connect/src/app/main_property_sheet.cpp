@@ -103,7 +103,12 @@ void CMainPropertySheet::RebuildPages() {
 LRESULT CMainPropertySheet::OnCheckFDR(WPARAM wParam, LPARAM) {
   QV_LOG_INFO(L"CMainPropertySheet::OnCheckFDR");
   SetTitle(LoadText(IDS_APP_TITLE));
-  if (auto* page = dynamic_cast<CFDRPropertyPage*>(GetActivePage())) page->OnCheckFDR(wParam == 1);
+  auto* active = dynamic_cast<CFDRPropertyPage*>(GetActivePage());
+  // A lost connection takes the recorder's flight list with it whichever page is in front:
+  // the recorder forgets its directory, and the flights page reads it again on its next visit.
+  CFDRPropertyPage* flights = m_pages[SIO_DEVICE_FlightDownload].get();
+  if (wParam != 1 && flights != active) flights->OnCheckFDR(false);
+  if (active) active->OnCheckFDR(wParam == 1);
   return 0;
 }
 

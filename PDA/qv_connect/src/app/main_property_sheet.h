@@ -4,7 +4,8 @@
 //   0x0004 Flights, 0x0010 Declaratiion, 0x0002 TP, 0x2000 Airspace, 0x4000 Airports,
 //   0x8000 Firmware.
 // It is the window the monitor thread notifies (WM_CHECK_FDR) and passes that notice on to
-// the page in front. Once up, it tells the pilot of a missing flight folder and of a turnpoint
+// the page in front; a lost connection also empties the flights page's list when another
+// page is in front. Once up, it tells the pilot of a missing flight folder and of a turnpoint
 // file that did not load whole at start.
 #pragma once
 

@@ -143,5 +143,7 @@ void RegisterLanguageStrings() {
       {65062, L"Cet appareil n'accepte que %d routes, votre fichier en contient %d. Les routes en trop sont ignor\u00e9es."},
       {65063, L"Copie de %s"},
       {65064, L"Copie de %s vers le PDA..."},
+      {65075, L"Cet enregistreur accepte une route d\u00e9clar\u00e9e de %d \u00e0 %d points, mais la route en a %d. "
+              L"La d\u00e9claration n'a pas \u00e9t\u00e9 envoy\u00e9e."},
   });
 }

@@ -104,6 +104,8 @@ void RegisterQvResources() {
       {IDS_DECL_TO_LOGGER, L"The declaration was transferred successful to the Logger."},
       {IDS_DECL_READING, L"Reading declaration..."},
       {IDS_DECL_WRITING, L"Writing declaration ..."},
+      {IDS_DECL_POINTS,
+       L"This logger takes a declared route of %d to %d points, but the route has %d. The declaration was not sent."},
       {IDS_TOO_MANY_ROUTES,
        L"This device supports only %d routes, but your file contains %d. The additional routes are ignored."},
   });

@@ -58,6 +58,14 @@ class CDeviceInfo {
   void Assign(const CDeviceInfo& other) { *this = other; }
 };
 
+// How many route points a declaration holds on the recorder, both bounds included. A route
+// outside the range cannot be declared whole: it is refused before anything is sent.
+struct CDeclarationRange {
+  int fewest = 0;
+  int most = 1 << 30;
+  bool Holds(int points) const { return points >= fewest && points <= most; }
+};
+
 struct CConnectParams {
   int port = 1;
   int baud = kBaudAuto;
@@ -83,6 +91,7 @@ class CFDRDriver : public CObject {
   // The file the pilot gets from a DownloadFlight to `path`: that path itself, unless the
   // driver converts what it read into a file of its own name.
   virtual CString FlightFileFor(const CString& path) { return path; }
+  virtual CDeclarationRange DeclarationRange() const { return {}; }
   virtual SerErrorCode UploadDeclaration(CDeclaration& declaration, IDriverProgress* progress);
   virtual SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress* progress);
   virtual SerErrorCode UploadData(CFDRDatabase& database, IDriverProgress* progress);

@@ -82,7 +82,7 @@ bool BuildLXDeclaration(const CDeclaration& declaration, const std::tm& today, B
                         BYTE classBlock[kLXClassSize]) {
   const RoutePtr route = declaration.GetRoute();
   const int points = route ? route->GetPointCount() : 0;
-  if (points > kLXDeclarationPoints) return false;
+  if (points < kLXDeclarationFewestPoints || points > kLXDeclarationPoints) return false;
   std::memset(block, 0, kLXDeclarationSize);
   std::memset(classBlock, 0, kLXClassSize);
   PutLXText(block + LXD_PILOT, 18, declaration.GetPilot());
@@ -94,7 +94,7 @@ bool BuildLXDeclaration(const CDeclaration& declaration, const std::tm& today, B
   block[LXD_DAY] = static_cast<BYTE>(today.tm_mday);
   block[LXD_MONTH] = static_cast<BYTE>(today.tm_mon + 1);
   block[LXD_YEAR] = static_cast<BYTE>(today.tm_year + 1900 - 2000);
-  block[LXD_COUNT] = static_cast<BYTE>(std::max(0, points - 4));
+  block[LXD_COUNT] = static_cast<BYTE>(points - kLXDeclarationFewestPoints);
   for (int i = 0; i < points; ++i) {
     const TurnpointPtr& tp = route->GetPoint(i);
     block[LXD_TYPES + i] = i == 0 ? LX_POINT_TAKEOFF : i == points - 1 ? LX_POINT_LANDING : LX_POINT_TURN;
@@ -138,7 +138,9 @@ SerErrorCode CLXInterface::UploadDeclaration(CDeclaration& declaration, IDriverP
   std::tm today{};
   localtime_r(&now, &today);
   if (!BuildLXDeclaration(declaration, today, block, classBlock)) {
-    QV_LOG_ERROR(L"declaration refused: more points than the recorder's block holds");
+    const RoutePtr route = declaration.GetRoute();
+    QV_LOG_ERROR(L"declaration refused: %d route points, the recorder's block holds %d to %d",
+                 route ? route->GetPointCount() : 0, kLXDeclarationFewestPoints, kLXDeclarationPoints);
     return SER_ERR_Parameter;
   }
   return m_raw.writeDeclaration(progress, block, classBlock);

@@ -22,6 +22,7 @@ class CLXInterface : public CFDRDriver {
   SerErrorCode DownloadFlightList(CFlightDirList& list, IDriverProgress* progress) override;
   // `path` is the target file, or a folder ending with a separator (the flight names it).
   SerErrorCode DownloadFlight(int index, const CString& path, int option, IDriverProgress* progress) override;
+  CDeclarationRange DeclarationRange() const override { return {kLXDeclarationFewestPoints, kLXDeclarationPoints}; }
   SerErrorCode UploadDeclaration(CDeclaration& declaration, IDriverProgress* progress) override;
   SerErrorCode DownloadDeclaration(CFDRDatabase& database, IDriverProgress* progress) override;
 
@@ -36,7 +37,8 @@ class CLXInterface : public CFDRDriver {
 };
 
 // The declaration block and class block for a declaration dated `today` (local); false when
-// its route has more points than the block holds.
+// the block cannot hold its route whole: fewer than four points would reach the recorder
+// padded with nameless points at 0 N 0 E, more than twelve do not fit.
 bool BuildLXDeclaration(const CDeclaration& declaration, const std::tm& today, BYTE block[kLXDeclarationSize],
                         BYTE classBlock[kLXClassSize]);
 // Fills the declaration from the two blocks; false (declaration untouched) when the count

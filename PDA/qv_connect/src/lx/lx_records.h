@@ -37,6 +37,8 @@ inline constexpr int kLXPageSize = 32768;
 inline constexpr int kLXDeclarationSize = 348;
 inline constexpr int kLXClassSize = 9;
 inline constexpr int kLXDeclarationPoints = 12;
+// The count byte counts the points beyond the first four: a declaration holds 4 to 12 points.
+inline constexpr int kLXDeclarationFewestPoints = 4;
 inline constexpr int kLXDirRecordSize = 95;
 inline constexpr int kLXIdentitySize = 301;
 inline constexpr int kLXIdentityMinimum = 26;

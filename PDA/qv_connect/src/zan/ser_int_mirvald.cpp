@@ -157,7 +157,7 @@ bool CSerIntMirvald::readPilotInfo(MirvaldPilotInfo& info, IDriverProgress* prog
   QV_LOG_INFO(L"write cmd (17)");
   uint8_t answer[kPilotInfoSize];
   DWORD received = 0;
-  if (!Request(kCmdPilotDownload) || !ReadAnswer(answer, kPilotInfoSize, 1000, progress, &received)) {
+  if (!Request(kCmdPilotDownload) || !ReadAnswer(answer, kPilotInfoSize, m_answerLimitMs, progress, &received)) {
     QV_LOG_ERROR(L"requesting pilot info answer=%d", static_cast<int>(received));
     return false;
   }
@@ -207,7 +207,7 @@ bool CSerIntMirvald::readDeclaration(uint8_t* declaration, IDriverProgress* prog
   }
   QV_LOG_INFO(L"request declaration (19)");
   DWORD received = 0;
-  if (!Request(kCmdDeclDownload) || !ReadAnswer(declaration, kDeclarationSize, 1000, progress, &received)) {
+  if (!Request(kCmdDeclDownload) || !ReadAnswer(declaration, kDeclarationSize, m_answerLimitMs, progress, &received)) {
     QV_LOG_ERROR(L"requesting declaration info answer=%d", static_cast<int>(received));
     return false;
   }
@@ -272,7 +272,7 @@ bool CSerIntMirvald::readFlightBook(bool keepAll, IDriverProgress* progress) {
   }
   std::vector<uint8_t> book(kSize);
   DWORD received = 0;
-  if (!ReadAnswer(book.data(), kSize, 1000, progress, &received)) {
+  if (!ReadAnswer(book.data(), kSize, m_answerLimitMs, progress, &received)) {
     QV_LOG_ERROR(L"requesting flight book - reading answer len=%d", static_cast<int>(received));
     return false;
   }
@@ -382,7 +382,7 @@ bool CSerIntMirvald::downloadFlight(int index, const CString& path, IDriverProgr
     const size_t before = flight.size();
     flight.resize(before + length);
     DWORD received = 0;
-    const bool complete = ReadAnswer(flight.data() + before, length, 1000, progress, &received);
+    const bool complete = ReadAnswer(flight.data() + before, length, m_answerLimitMs, progress, &received);
     flight.resize(before + received);
     if (!complete) {
       QV_LOG_ERROR(L"read flight block - finished");

@@ -103,6 +103,10 @@ class CSerIntMirvald {
   uint32_t RingEnd() const { return m_identity[11] == '0' ? 0x80000 : 0x100000; }
 
   double LiBatVoltage() const { return m_liBat; }
+  // How long a data answer (pilot record, declaration, flight book, flight block) may stay
+  // silent, 1000 ms; tests shorten it so that a cut answer is given up quickly.
+  void SetAnswerLimit(DWORD ms) { m_answerLimitMs = ms; }
+  CSerFileNT& Port() { return m_port; }
 
  private:
   bool Request(uint8_t command);
@@ -118,4 +122,5 @@ class CSerIntMirvald {
   double m_liBat = 0;
   double m_block9V = 0;  // the protocol has no request for it
   std::vector<MirvaldFlightBookEntry> m_flightBook;
+  DWORD m_answerLimitMs = 1000;
 };

@@ -131,8 +131,16 @@ SerErrorCode CZANInterface::DownloadFlight(int index, const CString& path, int, 
   return SER_ERR_Ok;
 }
 
-SerErrorCode CZANInterface::UploadDeclaration(CDeclaration& declaration, IDriverProgress*) {
+SerErrorCode CZANInterface::UploadDeclaration(CDeclaration& declaration, IDriverProgress* progress) {
   QV_LOG_INFO(L"upload declaration \n");
+  const RoutePtr route = declaration.GetRoute();
+  const int count = route ? route->GetPointCount() : 0;
+  const CDeclarationRange range = DeclarationRange();
+  if (!range.Holds(count)) {
+    QV_LOG_ERROR(L"declaration refused: %d route points, the recorder takes %d to %d", count, range.fewest,
+                 range.most);
+    return SER_ERR_Parameter;
+  }
   MirvaldPilotInfo pilot;
   pilot.pilot = Padded(declaration.GetPilot(), 40);
   pilot.gliderType = Padded(declaration.GetGliderType(), 40);
@@ -153,8 +161,6 @@ SerErrorCode CZANInterface::UploadDeclaration(CDeclaration& declaration, IDriver
                           static_cast<uint8_t>(now.tm_min),
                           static_cast<uint8_t>(now.tm_sec)};
   std::memcpy(record, head, sizeof head);
-  const RoutePtr route = declaration.GetRoute();
-  const int count = route ? std::min(route->GetPointCount(), CSerIntMirvald::kMaxDeclPoints) : 0;
   for (int i = 0; i < count; ++i) {
     uint8_t* p = record + CSerIntMirvald::kDeclPointSize * (i + 1);
     const TurnpointPtr tp = route->GetPoint(i);
@@ -170,7 +176,37 @@ SerErrorCode CZANInterface::UploadDeclaration(CDeclaration& declaration, IDriver
     QV_LOG_ERROR(L"upload declaration, sending route\n");
     return SER_ERR_Write;
   }
+  if (const SerErrorCode code = ConfirmDeclaration(pilot, record, count, progress); code != SER_ERR_Ok) {
+    QV_LOG_ERROR(L"upload declaration, not confirmed by the recorder (%d)\n", code);
+    return code;
+  }
   QV_LOG_INFO(L"upload declaration, finish \n");
+  return SER_ERR_Ok;
+}
+
+SerErrorCode CZANInterface::ConfirmDeclaration(const MirvaldPilotInfo& pilot, const uint8_t* record, int count,
+                                               IDriverProgress* progress) {
+  const auto unanswered = [progress] {
+    return progress && progress->IsCancelled() ? SER_ERR_Cancelled : SER_ERR_Timeout;
+  };
+  uint8_t back[CSerIntMirvald::kDeclarationSize];
+  if (!m_protocol->readDeclaration(back, progress)) return unanswered();
+  // The head is the recorder's own; every point's count, name and position must be as sent.
+  for (int i = 1; i <= count; ++i) {
+    const uint8_t* sent = record + CSerIntMirvald::kDeclPointSize * i;
+    const uint8_t* held = back + CSerIntMirvald::kDeclPointSize * i;
+    if (sent[0] != held[0] || std::memcmp(sent + 4, held + 4, CSerIntMirvald::kDeclPointSize - 4) != 0) {
+      QV_LOG_ERROR(L"the recorder holds another declared point %d than was sent", i);
+      return SER_ERR_Write;
+    }
+  }
+  MirvaldPilotInfo stored;
+  if (!m_protocol->readPilotInfo(stored, progress)) return unanswered();
+  if (stored.pilot != pilot.pilot || stored.gliderType != pilot.gliderType || stored.compClass != pilot.compClass ||
+      stored.gliderId != pilot.gliderId || stored.compId != pilot.compId) {
+    QV_LOG_ERROR(L"the recorder holds another pilot record than was sent");
+    return SER_ERR_Write;
+  }
   return SER_ERR_Ok;
 }
 

@@ -74,6 +74,8 @@ class FakeDriver : public CFDRDriver {
     writtenPath = path.Str();
     return operationAnswer;
   }
+  CDeclarationRange declarationRange;
+  CDeclarationRange DeclarationRange() const override { return declarationRange; }
   SerErrorCode UploadDeclaration(CDeclaration&, IDriverProgress*) override {
     ++calls["updecl"];
     return operationAnswer;

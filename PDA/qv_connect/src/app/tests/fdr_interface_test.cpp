@@ -240,6 +240,55 @@ TEST_F(DownloadFlightTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
   EXPECT_EQ(driver_->Calls("flight"), 1);
 }
 
+// A recorder whose flights are read raw and converted into an IGC file beside the raw file.
+class ConvertingDriver : public FakeDriver {
+ public:
+  CString FlightFileFor(const CString& path) override { return path.Left(path.ReverseFind(L'.')) + L".igc"; }
+};
+
+// The pilot's file is the IGC file: the question names it whenever it is there, the raw file
+// when only that is; No keeps both and reads nothing.
+TEST_F(InterfaceTest, TheQuestionNamesTheFileThePilotGets) {
+  CFDRInterface fdr(false);
+  auto* driver = new ConvertingDriver;
+  fdr.RegisterDriver(driver);
+  fdr.SelectDriver(0);
+  ASSERT_TRUE(fdr.StartFDRMonitor(window_));
+  fdr.MonitorStep();
+  const fs::path raw = root_ / "qv_Data" / "6CHZX7Q1.ZAN", igc = root_ / "qv_Data" / "6CHZX7Q1.igc";
+  struct Case {
+    bool raw, igc;
+    const wchar_t* named;
+  };
+  for (const Case& c : {Case{false, true, L"6CHZX7Q1.igc"}, Case{true, false, L"6CHZX7Q1.ZAN"},
+                        Case{true, true, L"6CHZX7Q1.igc"}}) {
+    SCOPED_TRACE(std::to_string(c.raw) + std::to_string(c.igc));
+    fs::remove(raw);
+    fs::remove(igc);
+    if (c.raw) qvtest::WriteBytes(raw, "raw");
+    if (c.igc) qvtest::WriteBytes(igc, "pilot's");
+    platform::ui::ClearShownMessageBoxes();
+    platform::ui::PushMessageBoxAnswer(IDNO);
+    CString path;
+    EXPECT_EQ(fdr.DownloadFlight(CFlightDirEntry(0, {}, {}, {}, L"", L"", L"6CHZX7Q1.ZAN"), L"\\qv_Data\\", path,
+                                 nullptr),
+              SER_ERR_Cancelled);
+    const auto shown = platform::ui::ShownMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, L"The file \\qv_Data\\" + std::wstring(c.named) + L" does exist. Overwrite?");
+    EXPECT_EQ(driver->Calls("flight"), 0);
+    EXPECT_EQ(qvtest::ReadBytes(igc), c.igc ? "pilot's" : "");
+    EXPECT_EQ(qvtest::ReadBytes(raw), c.raw ? "raw" : "");
+  }
+  platform::ui::PushMessageBoxAnswer(IDYES);
+  CString path;
+  EXPECT_EQ(fdr.DownloadFlight(CFlightDirEntry(0, {}, {}, {}, L"", L"", L"6CHZX7Q1.ZAN"), L"\\qv_Data\\", path,
+                               nullptr),
+            SER_ERR_Ok);
+  EXPECT_EQ(path, CString(L"\\qv_Data\\6CHZX7Q1.igc"));
+  EXPECT_EQ(driver->Calls("flight"), 1);
+}
+
 TEST_F(DownloadFlightTest, ANameFromTheRecorderMayNotLeaveTheFlightFolder) {
   for (const wchar_t* name : {L"", L"..\\qv_Prog\\qv_conn.exe", L"sub\\x.igc", L"C:x.igc", L"..", L"a?.igc"}) {
     CString path;

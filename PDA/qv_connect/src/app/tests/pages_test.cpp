@@ -178,6 +178,14 @@ class PagesTest : public qvtest::DeviceFolderTest {
     return texts;
   }
   bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+  // Connects, brings the flights page to the front and has it read the flight list.
+  CFlightSheet* FlightsRead(ScriptedSheet& sheet) {
+    Connect();
+    sheet.RebuildPages();
+    CFlightSheet* page = sheet.Show<CFlightSheet>();
+    if (page != nullptr) page->OnCheckFDR(true);
+    return page;
+  }
 
   platform::host::HeadlessHost host_;
   std::unique_ptr<CFDRDocument> document_;
@@ -211,11 +219,8 @@ TEST_F(PagesTest, DevicePageShowsTheRecorderOnceItAnswers) {
 TEST_F(PagesTest, FlightPageListsTheFlightsAndDownloadsTheSelectedIntoTheFlightFolder) {
   document_->SetNotifyLongOperations(true);
   Run([&](ScriptedSheet& sheet) {
-    Connect();
-    sheet.RebuildPages();
-    CFlightSheet* page = sheet.Show<CFlightSheet>();
+    CFlightSheet* page = FlightsRead(sheet);
     ASSERT_NE(page, nullptr);
-    page->OnCheckFDR(true);
     CFDRListCtrl& list = page->List();
     ASSERT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(list.GetItemText(0, 0).Str(), L"07/10/2026");  // the handheld's short date
@@ -276,6 +281,31 @@ TEST_F(PagesTest, FlightPageWithoutNotificationAndAfterTheConnectionGoes) {
   });
   EXPECT_TRUE(fs::exists(root_ / "qv_Data" / "flight0.igc"));
   EXPECT_TRUE(Messages().empty());
+}
+
+// The cable comes out while another page is in front: the flight list goes with the
+// connection, and the flights page reads the directory again on its next visit.
+TEST_F(PagesTest, ALostConnectionEmptiesTheFlightListWhileAnotherPageIsInFront) {
+  Run([&](ScriptedSheet& sheet) {
+    CFlightSheet* page = FlightsRead(sheet);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->List().GetItemCount(), 3);
+    ASSERT_NE(sheet.Show<CDeclarationSheet>(), nullptr);
+    CFDRInterface& fdr = document_->GetInterface();
+    driver_->present = false;
+    fdr.MonitorStep();  // the keep-alive goes unanswered
+    ASSERT_FALSE(fdr.IsConnected());
+    sheet.OnCheckFDR(0, 0);
+    EXPECT_EQ(document_->GetFlightList().GetCount(), 0);
+    EXPECT_EQ(page->List().GetItemCount(), 0);
+    driver_->present = true;
+    fdr.MonitorStep();
+    sheet.OnCheckFDR(1, 0);
+    sheet.Show<CFlightSheet>();
+    page->SendMessage(WM_CHECK_FDR, 0, 0);  // what the page posts itself when it comes to the front
+    EXPECT_EQ(page->List().GetItemCount(), 3);
+  });
+  EXPECT_EQ(driver_->Calls("flightlist"), 2);
 }
 
 TEST_F(PagesTest, TurnpointPageButtonsFollowTheRecorderAndTheFile) {
@@ -440,6 +470,30 @@ TEST_F(DeclarationTest, NewThenInsertStartsARouteWithFourPointsAndUploadsIt) {
   EXPECT_EQ(driver_->Calls("updecl"), 1);
   EXPECT_EQ(document_->GetDeclaration().GetPilot(), CString(L"Mia Muster"));  // typed texts go first
   EXPECT_EQ(Messages(), (std::vector<std::wstring>{L"The declaration was transferred successful to the Logger."}));
+}
+
+// A route the recorder cannot hold whole is refused on the page, with the recorder's bounds,
+// and never reaches the driver.
+TEST_F(DeclarationTest, ARouteTheRecorderCannotHoldWholeIsNotSent) {
+  document_->SetNotifyLongOperations(true);
+  driver_->declarationRange = {4, 12};
+  Run([&](ScriptedSheet& sheet) {
+    Connect();
+    sheet.RebuildPages();
+    CDeclarationSheet* page = sheet.Show<CDeclarationSheet>();
+    ASSERT_NE(page, nullptr);
+    page->Send();  // no route yet
+    RoutePtr route(new CRoute);
+    route->AddPoint(document_->GetDatabase().FindTurnpointByName(L"Bravo"));
+    document_->GetDeclaration().SetRoute(route);
+    page->Send();
+  });
+  EXPECT_EQ(driver_->Calls("updecl"), 0);
+  EXPECT_EQ(Messages(), (std::vector<std::wstring>{
+                            L"This logger takes a declared route of 4 to 12 points, but the route has 0. The "
+                            L"declaration was not sent.",
+                            L"This logger takes a declared route of 4 to 12 points, but the route has 1. The "
+                            L"declaration was not sent."}));
 }
 
 // Legs of more than a thousand kilometres: the roles, lengths and courses are read whole,

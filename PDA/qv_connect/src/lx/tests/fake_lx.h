@@ -4,6 +4,7 @@
 // their CRC is right. Its flight memory is a ring of 32768-byte pages.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ class FakeLX {
   std::vector<Bytes> directory;  // 95-byte records
   Bytes ring = Bytes(kRingSize, '\0');
   Bytes closing = Bytes(256, '\0');
-  bool silent = false;  // answers no SYN
+  std::atomic<bool> silent{false};  // answers no SYN (the cable is out); may change while it runs
 
   // What the program wrote.
   std::vector<Bytes> writtenDeclarations;

@@ -193,7 +193,7 @@ TEST_F(LXDriverTest, DeclarationUploadSendsBothBlocksAndEachIsAcknowledged) {
   d.SetPilot(L"Pilot C");
   d.SetCompClass(L"Club");
   RoutePtr route(new CRoute);
-  for (int i = 0; i < 3; ++i) route->AddPoint(TurnpointPtr(new CTurnpoint));
+  for (int i = 0; i < 4; ++i) route->AddPoint(TurnpointPtr(new CTurnpoint));
   d.SetRoute(route);
   CLXInterface driver(2);
   ASSERT_EQ(Connect(driver), SER_ERR_Ok);
@@ -207,12 +207,18 @@ TEST_F(LXDriverTest, DeclarationUploadSendsBothBlocksAndEachIsAcknowledged) {
   ASSERT_EQ(logger_.writtenClasses.size(), 1u);
   EXPECT_EQ(logger_.writtenClasses[0], std::string("Club    ") + '\0');
 
-  for (int i = 0; i < 10; ++i) route->AddPoint(TurnpointPtr(new CTurnpoint));
-  EXPECT_EQ(driver.UploadDeclaration(d, nullptr), SER_ERR_Parameter);  // thirteen points
+  // Routes the block cannot hold whole reach the recorder not at all.
+  for (int points : {0, 1, 3, 13}) {
+    RoutePtr other(new CRoute);
+    for (int i = 0; i < points; ++i) other->AddPoint(TurnpointPtr(new CTurnpoint));
+    CDeclaration refused = d;
+    refused.SetRoute(other);
+    EXPECT_EQ(driver.UploadDeclaration(refused, nullptr), SER_ERR_Parameter) << points;
+  }
   EXPECT_EQ(logger_.writtenDeclarations.size(), 1u);
+  EXPECT_EQ(logger_.requests[LX_CMD_WRITE_DECLARATION], 1);
 
   // A declaration block the device does not acknowledge.
-  route->RemovePoint(0);
   FaultPlan drop;
   drop.kind = FaultKind::Cut;
   drop.target = [](const Bytes& frame) { return frame.size() > 2 && static_cast<BYTE>(frame[1]) == LX_CMD_WRITE_CLASS; };

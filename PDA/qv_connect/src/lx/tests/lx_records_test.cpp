@@ -141,15 +141,17 @@ TEST(LXDeclarationTest, BlockLayoutOfASixPointRoute) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(cls), 9), std::string("Standard") + '\0');
 }
 
-TEST(LXDeclarationTest, CountByteAndTheTwelvePointBound) {
+// The block holds four to twelve points: fewer would reach the recorder padded with nameless
+// points at 0 N 0 E, more do not fit.
+TEST(LXDeclarationTest, CountByteAndTheFourToTwelvePointBounds) {
   BYTE block[kLXDeclarationSize];
   BYTE cls[kLXClassSize];
   const std::tm today{};
-  for (const auto& [points, count] : std::vector<std::pair<int, int>>{{0, 0}, {3, 0}, {4, 0}, {12, 8}}) {
+  for (const auto& [points, count] : std::vector<std::pair<int, int>>{{4, 0}, {5, 1}, {12, 8}}) {
     ASSERT_TRUE(BuildLXDeclaration(DeclarationOf(points), today, block, cls)) << points;
     EXPECT_EQ(block[LXD_COUNT], count) << points;
   }
-  EXPECT_FALSE(BuildLXDeclaration(DeclarationOf(13), today, block, cls));
+  for (int points : {0, 1, 3, 13}) EXPECT_FALSE(BuildLXDeclaration(DeclarationOf(points), today, block, cls)) << points;
 }
 
 TEST(LXDeclarationTest, ReadingTakesCountPlusFourPointsAndRefusesMoreThanTwelve) {

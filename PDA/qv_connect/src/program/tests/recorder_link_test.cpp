@@ -1,8 +1,10 @@
 // qv_conn run as a program, scripted, against fake recorders on pseudo-terminal pairs: what a
 // pilot does with a recorder, and what the program has kept when it is started again.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 #include "lx_declared.h"
 #include "PDA/qv_connect/src/zan/tests/fake_gp941.h"
@@ -27,6 +29,17 @@ constexpr const char* kReadDeclaration = "tap 60 228\nwaitlog 60000 DownloadDecl
 constexpr const char* kExit = "tap 14 307\nwait 300\ntap 30 286\n";
 // The monitor looks for the recorder every other second and logs when it answered.
 std::string WaitForRecorder(const std::string& driver) { return "waitlog 60000 connected to " + driver + "\n"; }
+// The declaration page's timer enables Transfer once it sees the recorder: the tap waits for that.
+constexpr const char* kTransferDeclaration = "waitlog 60000 declaration Transfer and Read enabled\n";
+constexpr const char* kTapTransfer = "tap 175 228\n";
+constexpr const char* kFlightsTab = "tap 50 283\n";
+constexpr const char* kInfoTab = "tap 14 283\n";
+// Transfer on the declaration page once the recorder is there, up to the refusal of the route
+// the page shows; `picture` keeps the message, which is closed then.
+std::string TransferRefused(const std::string& driver, const std::string& picture) {
+  return WaitForRecorder(driver) + kDeclarationTab + kTransferDeclaration + kTapTransfer +
+         "waitwindow 60000 takes a declared route\nscreenshot " + picture + "\nkey 13\n";
+}
 
 class RecorderLinkTest : public ProgramTest {
  protected:
@@ -48,7 +61,8 @@ class RecorderLinkTest : public ProgramTest {
   }
   std::wstring Log() { return ReadUtf16(root_ / "qv_Prog" / "qv_conn.log"); }
   std::string Keep(const std::string& picture) {
-    if (const char* keep = std::getenv("QV_CONN_KEEP_PICTURES"))
+    // A run that stopped early took no picture: its own failure says why.
+    if (const char* keep = std::getenv("QV_CONN_KEEP_PICTURES"); keep && fs::exists(root_ / picture))
       fs::copy_file(root_ / picture, fs::path(keep) / picture, fs::copy_options::overwrite_existing);
     return picture;
   }
@@ -103,6 +117,74 @@ TEST_F(LXLinkTest, ADeclarationReadTwiceListsItsRouteOnceAndExitWithYesKeepsTheT
   ASSERT_EQ(second.exitCode, 0) << second.err;
   // The database's own lines reach the program's log.
   EXPECT_NE(Log().find(L"numTp=5 numRte=1"), std::wstring::npos) << "the turnpoints are not there again";
+}
+
+// A declaration without a route would reach the recorder as four nameless points at 0 N 0 E:
+// it is refused with a message and the recorder is sent nothing.
+TEST_F(LXLinkTest, AnEmptyRouteIsRefusedAndTheRecorderIsSentNothing) {
+  const Outcome run = RunScript(TransferRefused("LX20", "lx_empty_route.png") + kExit);
+  Keep("lx_empty_route.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"declaration refused"), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_EQ(logger_.requests[LX_CMD_WRITE_DECLARATION], 0);
+  EXPECT_EQ(logger_.requests[LX_CMD_WRITE_CLASS], 0);
+  EXPECT_TRUE(logger_.writtenDeclarations.empty());
+}
+
+// The cable comes out while another page is in front and goes back in: the flight list read
+// before is gone with the connection, the next visit reads the directory again, and the
+// flight downloads.
+class LXReconnectTest : public LXLinkTest {
+ protected:
+  void SetUp() override {
+    LXLinkTest::SetUp();
+    logger_.directory.push_back(
+        FakeLX::Record(3 * 32768 + 20000, 1 * 32768 + 5000, "05.03.07", "10:00:00", "12:30:00", 1234, 1, "Pilot A"));
+  }
+  // Waits until the program's log holds `text` after `from`; npos once `done` is set first.
+  size_t WaitInLog(const std::wstring& text, size_t from, const std::atomic<bool>& done) {
+    for (;;) {
+      const size_t at = Log().find(text, from);
+      if (at != std::wstring::npos || done) return at;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+};
+
+TEST_F(LXReconnectTest, ALostConnectionEmptiesTheFlightListWhicheverPageIsInFront) {
+  std::string script = WaitForRecorder("LX20");
+  script += kFlightsTab;
+  script += "waitlog 60000 flight 1 at\nscreenshot flights_before.png\n";
+  script += kInfoTab;
+  script += "waitlog 60000 numPages\n";
+  // The cable is pulled now and put back once the program has noticed (the thread below).
+  script += "waitlog 60000 disconnected from LX20\nwaitlog 60000 connected to LX20\n";
+  script += kFlightsTab;
+  script += "waitlog 60000 reading flightdirectory...\nwaitlog 60000 flight 1 at\n";
+  script += "tap 40 33\ntap 170 207\nwaitwindow 60000 was saved in\nscreenshot flights_after.png\nkey 13\n";
+  script += kExit;
+  std::atomic<bool> done{false};
+  std::thread cable([&] {
+    size_t at = WaitInLog(L"flight 1 at", 0, done);
+    if (at != std::wstring::npos) at = WaitInLog(L"numPages", at, done);
+    if (at == std::wstring::npos) return;
+    logger_.silent = true;
+    WaitInLog(L"disconnected from LX20", at, done);
+    logger_.silent = false;
+  });
+  const Outcome run = RunScript(script);
+  done = true;
+  cable.join();
+  Keep("flights_before.png");
+  Keep("flights_after.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::wstring log = Log();
+  EXPECT_EQ(log.find(L"An unknown error occured"), std::wstring::npos);
+  size_t flights = 0;
+  for (const auto& entry : fs::directory_iterator(root_ / "qv_Data"))
+    if (entry.path().extension() == ".fil") ++flights;
+  EXPECT_EQ(flights, 1u) << std::string(log.begin(), log.end());
 }
 
 // The options as a pilot uses them, with no recorder attached.
@@ -212,6 +294,77 @@ TEST_F(Gp941LinkTest, TheDownloadMessageNamesTheIgcFile) {
   const std::wstring log = Log();
   EXPECT_NE(log.find(named), std::wstring::npos) << std::string(log.begin(), log.end());
   EXPECT_EQ(log.find(L".ZAN was saved"), std::wstring::npos);
+}
+
+// A declaration without points would leave the recorder waiting for its point count: it is
+// refused with a message, nothing is sent, and the recorder still answers the next request.
+TEST_F(Gp941LinkTest, AnEmptyRouteIsRefusedAndTheRecorderStillAnswers) {
+  const qvtest::Bytes before = device_.declaration;
+  std::string script = TransferRefused("GP940/941", "gp941_empty_route.png");
+  script += kFlightsTab;
+  script += "waitlog 60000 read flight book - finished\n";
+  script += kExit;
+  const Outcome run = RunScript(script);
+  Keep("gp941_empty_route.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const auto& e : recorder_.Exchanges()) {
+    EXPECT_NE(static_cast<uint8_t>(e.frame[0]), 16) << "the pilot record was sent";
+    EXPECT_NE(static_cast<uint8_t>(e.frame[0]), 18) << "the declaration was sent";
+  }
+  EXPECT_EQ(device_.declaration, before);
+}
+
+// The recorder goes quiet as the declaration is sent. Nothing it answers confirms the
+// declaration, so the transfer fails with a message instead of reporting success.
+TEST_F(Gp941LinkTest, ADeclarationToARecorderThatWentQuietIsNotReportedSent) {
+  for (int i = 0; i < 2; ++i) {  // a declared route of two points, read first
+    qvtest::Bytes p(24, '\0');
+    p[0] = 2;
+    p.replace(4, 12, i == 0 ? "HOME        " : "LAKE        ");
+    p.replace(16, 8, std::string("\x2F\x1E\x00\x00\x08\x0F\x00\x00", 8));
+    device_.declaration.replace(24 + 24 * static_cast<size_t>(i), 24, p);
+  }
+  device_.quietFrom = 16;
+  std::string script = WaitForRecorder("GP940/941");
+  script += kDeclarationTab;
+  script += kTransferDeclaration;
+  script += kReadDeclaration;
+  script += "waitwindow 60000 successful to the PDA\nkey 13\n";
+  script += kTapTransfer;
+  script += "waitwindow 60000 no device was found\nscreenshot gp941_quiet.png\nkey 13\n";
+  // The declared route read is new to the database: Yes to saving it at exit.
+  script += std::string(kExit) + "waitwindow 60000 Save changes?\nkey 13\n";
+  const Outcome run = RunScript(script);
+  Keep("gp941_quiet.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"upload declaration, not confirmed"), std::wstring::npos) << std::string(log.begin(), log.end());
+  EXPECT_EQ(log.find(L"upload declaration, finish"), std::wstring::npos);
+}
+
+// The pilot's IGC file of a flight is already in the flight folder: the download asks before
+// writing over it, and No keeps it and stores nothing.
+TEST_F(Gp941LinkTest, AnExistingIgcFileIsKeptWhenThePilotSaysNo) {
+  const fs::path pilots = root_ / "qv_Data" / "6CHZX7Q1.igc";
+  std::ofstream(pilots) << "the pilot's own file\n";
+  std::string script = WaitForRecorder("GP940/941");
+  script += kFlightsTab;
+  script += "waitlog 60000 read flight book - finished\n";
+  script += "tap 40 33\ntap 170 207\nwaitwindow 60000 does exist. Overwrite?\nscreenshot overwrite.png\n";
+  script += "tap 160 185\nwaitwindow 60000 cancelled by the user\nscreenshot overwrite_no.png\nkey 13\n";
+  script += kExit;
+  const Outcome run = RunScript(script);
+  Keep("overwrite.png");
+  Keep("overwrite_no.png");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(pilots), "the pilot's own file\n");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(root_ / "qv_Data")) files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"6CHZX7Q1.igc"});
+  const std::wstring log = Log();
+  EXPECT_NE(log.find(L"already at system: \\qv_data\\6CHZX7Q1.igc"), std::wstring::npos)
+      << std::string(log.begin(), log.end());
+  EXPECT_EQ(log.find(L"was saved in"), std::wstring::npos);
 }
 
 // A ZS1 whose airspace sectors already hold an airspace set; the airspace page sends the

@@ -2,6 +2,7 @@
 // a memory image with the flight book and the flight ring, served through the fake recorder.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -30,6 +31,9 @@ class FakeGp941 {
   Bytes declaration = Bytes(504, '\0');
   std::vector<uint8_t> memory = std::vector<uint8_t>(0x100000, 0xFF);
   int pilotReads = 0, batteryReads = 0, bookReads = 0;
+  // From the first request with this command byte on the recorder takes nothing and answers
+  // nothing: it was switched off, or its cable pulled, as the request came.
+  std::atomic<int> quietFrom{-1};
 
   FakeGp941() { ClearBook(); }
 
@@ -76,6 +80,8 @@ class FakeGp941 {
 
   Bytes Answer(const Bytes& f) {
     std::lock_guard<std::mutex> guard(lock_);
+    if (static_cast<uint8_t>(f[0]) == quietFrom) quiet_ = true;
+    if (quiet_) return {};
     switch (static_cast<uint8_t>(f[0])) {
       case 15: return identity;
       case 17: ++pilotReads; return pilot;
@@ -101,6 +107,7 @@ class FakeGp941 {
 
  private:
   std::mutex lock_;
+  bool quiet_ = false;
 };
 
 }  // namespace zantest

@@ -71,11 +71,6 @@ class ZanDriverTest : public qvtest::DeviceFolderTest {
     device_.AddEntry(9, {5, 16, 12, 26, 12, 0, 0, 5, 50, starts[2], ends[2]});
     device_.AddEntry(5, {3, 14, 12, 26, 12, 0, 0, 30, 30, 0x70000, 0x70100});  // no time in the air
   }
-  // Uploads get no answer: wait until the fake has taken `count` more bytes.
-  void WaitForBytes(size_t before, size_t count) {
-    for (int i = 0; i < 200 && recorder_.Received().size() < before + count; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
   fs::path Host(const std::string& name) { return root_ / "qv_Data" / name; }
   CString Program(const std::string& name) { return CString((L"\\qv_Data\\" + std::wstring(name.begin(), name.end())).c_str()); }
 
@@ -226,48 +221,154 @@ TEST_F(ZanDriverTest, BlockEndingExactlyAtTheRingEndContinuesAtTheRingStart) {
   EXPECT_TRUE(askedRingStart);
 }
 
-TEST_F(ZanDriverTest, DeclarationUpload) {
-  Start();
-  ASSERT_EQ(Connect(), SER_ERR_Ok);
+// A declaration of `points` route points, the first two named "Start" and "Turnpoint
+// fourteen", the others "TP".
+CDeclaration DeclarationOf(int points) {
   CDeclaration decl;
   decl.SetPilot(L"Anna Tester");
   decl.SetGliderId(L"D-1234");
   RoutePtr route(new CRoute);
-  const char* names[] = {"Start", "Turnpoint fourteen"};
-  for (int i = 0; i < 25; ++i) {
+  const wchar_t* names[] = {L"Start", L"Turnpoint fourteen"};
+  for (int i = 0; i < points; ++i) {
     TurnpointPtr tp(new CTurnpoint);
-    tp->m_name = i < 2 ? CString(std::wstring(names[i], names[i] + std::strlen(names[i])).c_str()) : CString(L"TP");
+    tp->m_name = i < 2 ? CString(names[i]) : CString(L"TP");
     tp->m_latitude = -12.5;
-    tp->m_longitude = 8.25;
+    tp->m_longitude = 8.25 + i / 60.0;
     route->AddPoint(tp);
   }
   decl.SetRoute(route);
-  const size_t before = recorder_.Received().size();
+  return decl;
+}
+
+TEST_F(ZanDriverTest, DeclarationUploadIsConfirmedByReadingItBack) {
+  Start();
+  ASSERT_EQ(Connect(), SER_ERR_Ok);
+  CDeclaration decl = DeclarationOf(20);
+  const size_t before = recorder_.Exchanges().size();
   ASSERT_EQ(driver_.UploadDeclaration(decl, nullptr), SER_ERR_Ok);
-  WaitForBytes(before, 141 + 1 + 20 * 24);
   recorder_.Stop();
+  std::string commands;
+  const auto exchanges = recorder_.Exchanges();
+  for (size_t i = before; i < exchanges.size(); ++i) commands += std::to_string(uint8_t(exchanges[i].frame[0])) + " ";
+  EXPECT_EQ(commands, "16 18 19 17 ");  // sent, then read back
   EXPECT_EQ(device_.pilot.substr(0, 40), "Anna Tester" + std::string(29, ' '));
   EXPECT_EQ(device_.pilot.substr(120, 10), "D-1234    ");
   const Bytes& d = device_.declaration;
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(uint8_t(d[24 + 24 * i]), 20);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(uint8_t(d[24 + 24 * size_t(i)]), 20);
   EXPECT_EQ(d.substr(24 + 4, 12), "START       ");
   EXPECT_EQ(d.substr(48 + 4, 12), "TURNPOINT FO");
   EXPECT_EQ(d.substr(24 + 16, 8), std::string("\x0C\x1E\x00\x01\x08\x0F\x00\x00", 8));
 }
 
-TEST_F(ZanDriverTest, DeclarationWithoutRouteSendsTheCommandAlone) {
+// A route the recorder cannot hold whole: without points it would wait for their count and
+// take the next request for it; past twenty it would lose the last points. Nothing is sent.
+TEST_F(ZanDriverTest, ARouteTheRecorderCannotHoldWholeIsRefusedBeforeAnythingIsSent) {
   Start();
   ASSERT_EQ(Connect(), SER_ERR_Ok);
-  const size_t before = recorder_.Received().size();
-  CDeclaration decl;
-  decl.SetRoute(RoutePtr(new CRoute));
-  ASSERT_EQ(driver_.UploadDeclaration(decl, nullptr), SER_ERR_Ok);
-  WaitForBytes(before, 142);
-  EXPECT_EQ(recorder_.Received().substr(before + 141), "\x12");
+  const Bytes pilot = device_.pilot;
+  for (int points : {0, 21, 25}) {
+    const size_t before = recorder_.Received().size();
+    CDeclaration decl = DeclarationOf(points);
+    EXPECT_EQ(driver_.UploadDeclaration(decl, nullptr), SER_ERR_Parameter) << points;
+    EXPECT_EQ(recorder_.Received().size(), before) << points;
+  }
+  CDeclaration none;  // no route at all
+  EXPECT_EQ(driver_.UploadDeclaration(none, nullptr), SER_ERR_Parameter);
+  // The recorder still answers, with what it held.
+  CFDRDatabase db;
+  ASSERT_EQ(driver_.DownloadDeclaration(db, nullptr), SER_ERR_Ok);
+  EXPECT_EQ(db.GetDeclaration().GetRoute()->GetPointCount(), 0);
+  recorder_.Stop();
+  EXPECT_EQ(device_.pilot, pilot);
+}
+
+// The recorder goes quiet at one request of the upload: whatever it took, no read-back
+// confirms the declaration, so the upload fails.
+TEST_F(ZanDriverTest, ARecorderThatGoesQuietDuringTheUploadFailsIt) {
+  for (int command : {16, 18, 19, 17}) {
+    SCOPED_TRACE(command);
+    FakeGp941 device;
+    device.quietFrom = command;
+    recorder_.Stop();
+    recorder_.Start(FakeGp941::Framer, [&device](const Bytes& f) { return device.Answer(f); });
+    CZANInterface driver;
+    CConnectParams params;
+    params.port = 1;
+    if (driver.ConnectDevice(params, nullptr) == SER_ERR_Ok) {
+      // A silent recorder is given up sooner.
+      driver.Protocol().SetAnswerLimit(200);
+      driver.Protocol().Port().SetReadComTimeouts(10, 0, 10);
+      CDeclaration decl = DeclarationOf(5);
+      EXPECT_EQ(driver.UploadDeclaration(decl, nullptr), SER_ERR_Timeout);
+    } else {
+      ADD_FAILURE() << "no connection";
+    }
+    recorder_.Stop();  // before the recorder it answers for goes
+  }
+}
+
+// The read-back of a twenty-point declaration with a fault at every byte of the recorder's
+// answer, one test per kind of fault.
+class DeclarationReadBackSweep : public ZanDriverTest {
+ protected:
+  void SetUp() override {
+    ZanDriverTest::SetUp();
+    Start();
+    ASSERT_EQ(Connect(), SER_ERR_Ok);
+  }
+  std::vector<qvtest::SweepResult> Sweep(FaultKind kind) {
+    FaultPlan base;
+    base.target = [](const Bytes& f) { return uint8_t(f[0]) == 19; };
+    base.delayMs = 20;
+    return qvtest::SweepFaults(kind, CSerIntMirvald::kDeclarationSize, base,
+                               [&](const FaultPlan& plan, qvtest::SweepResult& r) {
+                                 recorder_.SetFault(plan);
+                                 CDeclaration decl = DeclarationOf(20);
+                                 r.code = driver_.UploadDeclaration(decl, nullptr);
+                                 // A driver that gave up may not have let the recorder answer
+                                 // yet: the next run starts once it has.
+                                 for (int i = 0; i < 3000 && !recorder_.FaultStruck(); ++i)
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                 r.struck = recorder_.FaultStruck();
+                               });
+  }
+};
+
+// A cut answer fails the upload, every time.
+TEST_F(DeclarationReadBackSweep, ACutAnswerFailsTheUpload) {
+  // Every run ends in the time limit: a short one, and reads that give up as soon.
+  driver_.Protocol().SetAnswerLimit(50);
+  ASSERT_TRUE(driver_.Protocol().Port().SetReadComTimeouts(10, 0, 10));
+  const auto cuts = Sweep(FaultKind::Cut);
+  for (const auto& r : cuts) {
+    EXPECT_TRUE(r.struck) << qvtest::Describe(cuts);
+    EXPECT_EQ(r.code, SER_ERR_Timeout) << qvtest::Describe(cuts);
+  }
+}
+
+// A changed byte fails the upload where it is the count, a name or a position of a point, and
+// not in the head or a point's date, which are the recorder's own.
+TEST_F(DeclarationReadBackSweep, AChangedPointFailsTheUpload) {
+  const auto flips = Sweep(FaultKind::Flip);
+  for (const auto& r : flips) {
+    const size_t inPoint = r.offset % CSerIntMirvald::kDeclPointSize;
+    const bool recordersOwn = r.offset < size_t(CSerIntMirvald::kDeclPointSize) || (inPoint >= 1 && inPoint <= 3);
+    EXPECT_TRUE(r.struck) << qvtest::Describe(flips);
+    EXPECT_EQ(r.code, recordersOwn ? SER_ERR_Ok : SER_ERR_Write) << qvtest::Describe(flips);
+  }
+}
+
+// A pause shorter than the time limit changes nothing.
+TEST_F(DeclarationReadBackSweep, APauseChangesNothing) {
+  const auto delays = Sweep(FaultKind::Delay);
+  for (const auto& r : delays) {
+    EXPECT_TRUE(r.struck) << qvtest::Describe(delays);
+    EXPECT_EQ(r.code, SER_ERR_Ok) << qvtest::Describe(delays);
+  }
 }
 
 TEST_F(ZanDriverTest, DeclarationFailsWithoutAConnection) {
-  CDeclaration decl;
+  CDeclaration decl = DeclarationOf(1);
   EXPECT_EQ(driver_.UploadDeclaration(decl, nullptr), SER_ERR_Write);
   CFDRDatabase db;
   EXPECT_EQ(driver_.DownloadDeclaration(db, nullptr), SER_ERR_Read);

@@ -55,12 +55,9 @@ RECT DeviceContext::DeviceClip() const {
 
 bool DeviceContext::Drawable(int x, int y) const {
   const RECT c = DeviceClip();
-  if (x < c.left || x >= c.right || y < c.top || y >= c.bottom) return false;
-  if (!cut) return true;
-  return std::any_of(visible.begin(), visible.end(), [&](const RECT& part) {
-    return x >= part.left && x < part.right && y >= part.top && y < part.bottom;
-  });
+  return x >= c.left && x < c.right && y >= c.top && y < c.bottom && Seen(x, y);
 }
+
 
 void DeviceContext::Touch(const RECT& r) {
   if (calls > 0) touched = UnionRects(touched, r);

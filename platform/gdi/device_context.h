@@ -54,6 +54,13 @@ struct DeviceContext {
   RECT AreaClip() const;
   // Whether drawing may touch the device pixel (x, y).
   bool Drawable(int x, int y) const;
+  // Whether (x, y), known to lie inside the device clip, lies in a part that is seen.
+  bool Seen(int x, int y) const {
+    if (!cut) return true;
+    for (const RECT& part : visible)
+      if (x >= part.left && x < part.right && y >= part.top && y < part.bottom) return true;
+    return false;
+  }
   // Notes a device rectangle as drawn by the running call.
   void Touch(const RECT& r);
   // Calls draw(part) for each part of device rectangle `r` that drawing may touch, and

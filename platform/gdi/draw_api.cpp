@@ -123,9 +123,9 @@ bool BrushColour(HBRUSH brush, COLORREF& colour) {
 
 void MixDeviceRect(DeviceContext* dc, const RECT& r, COLORREF colour, int rop2) {
   const DibPixels px = dc->Pixels();
-  const Bgr c = ToBgr(colour, dc->Mono());
+  const Mixer mixer(ToBgr(colour, dc->Mono()), rop2);
   dc->ForEachDrawable(r, [&](const RECT& part) {
-    for (LONG y = part.top; y < part.bottom; ++y) MixRun(px.Pixel(part.left, y), part.right - part.left, c, rop2);
+    for (LONG y = part.top; y < part.bottom; ++y) mixer.Run(px.Pixel(part.left, y), part.right - part.left);
   });
 }
 

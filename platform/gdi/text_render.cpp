@@ -23,9 +23,19 @@ namespace {
 // Fills the parts of device rectangle `r` inside `clip` that drawing may touch.
 void FillDeviceRect(DeviceContext* dc, const RECT& r, const RECT& clip, Bgr c) {
   const DibPixels px = dc->Pixels();
+  const Mixer mixer(c, R2_COPYPEN);
   dc->ForEachDrawable(IntersectRects(r, clip), [&](const RECT& part) {
-    for (LONG y = part.top; y < part.bottom; ++y) MixRun(px.Pixel(part.left, y), part.right - part.left, c, R2_COPYPEN);
+    for (LONG y = part.top; y < part.bottom; ++y) mixer.Run(px.Pixel(part.left, y), part.right - part.left);
   });
+}
+
+// Whether drawing may touch every pixel of device rectangle `r` (inside the clip): it lies
+// whole in a part of the window that is seen.
+bool WhollySeen(const DeviceContext* dc, const RECT& r) {
+  if (!dc->cut) return true;
+  for (const RECT& part : dc->visible)
+    if (r.left >= part.left && r.right <= part.right && r.top >= part.top && r.bottom <= part.bottom) return true;
+  return false;
 }
 
 }  // namespace
@@ -117,7 +127,10 @@ BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
     const Glyph& g = *glyphs[static_cast<size_t>(i)];
     const int gu = pen + g.left, gv = v0 + tm.tmAscent - g.top;
     pen += dx ? dx[i] : g.advance;
-    if (g.width > 0 && g.height > 0) dc->Touch(IntersectRects(frame.MapRect(gu, gv, gu + g.width, gv + g.height), clip));
+    if (g.width <= 0 || g.height <= 0) continue;
+    const RECT cell = frame.MapRect(gu, gv, gu + g.width, gv + g.height);
+    dc->Touch(IntersectRects(cell, clip));
+    const bool whole = WhollySeen(dc, cell);
     for (int gy = 0; gy < g.height; ++gy) {
       // A glyph reaching past its cell (a rounded descender) is cut at the cell, so text
       // never draws outside the extent that GetTextExtentPoint reports in height.
@@ -128,7 +141,7 @@ BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
         int X, Y;
         frame.Map(gu + gx, gv + gy, X, Y);
         if (X < clip.left || X >= clip.right || Y < clip.top || Y >= clip.bottom) continue;
-        if (dc->cut && !dc->Drawable(X, Y)) continue;
+        if (!whole && !dc->Seen(X, Y)) continue;
         std::copy(inkBytes, inkBytes + 3, px.Pixel(X, Y));
       }
     }

@@ -169,6 +169,28 @@ TEST_F(Sight, AWindowShowingOnlyItsGroundIsBlankAndOneHiddenOrPaintedOverIsCover
   ReleaseDC(view, kept);
 }
 
+TEST_F(Sight, DisablingATopLevelWindowLeavesWhatItShowsWhileAControlRepaintsGreyed) {
+  windows_.paintColour = nullptr;  // erased white, as a view whose thread draws the content
+  const HWND view = WholeScreen();
+  const HWND control = windows_.Child(view, 1, 10, 10, 50, 20);
+  host_.RunPending();
+  HDC kept = GetDC(view);
+  RECT map{0, 40, 240, 320};
+  FillRect(kept, &map, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  // A box disables its owner: the map stays as drawn, nothing erases it.
+  EnableWindow(view, FALSE);
+  host_.RunPending();
+  EXPECT_EQ(ScreenAt(120, 200), RGB(128, 128, 128));
+  EXPECT_EQ(SightOf(view).Sight(), Look::Seen);
+  // A disabled control is asked to paint itself again.
+  windows_.Clear();
+  EnableWindow(control, FALSE);
+  host_.RunPending();
+  EXPECT_EQ(windows_.Of(WM_PAINT).size(), 1u);
+  EnableWindow(view, TRUE);
+  ReleaseDC(view, kept);
+}
+
 TEST(WindowSight, NothingIsSeenWithoutAHostKeepingWhatWindowsDraw) {
   RecordingWindows windows;
   windows.paintColour = [](HWND) { return RGB(0, 0, 255); };

@@ -13,3 +13,9 @@ inline constexpr int kIdNo = 7;
 using CoreMessageHandler = int (*)(const CString& text, UINT type);
 void SetCoreMessageHandler(CoreMessageHandler handler);
 int CoreMessageBox(const CString& text, UINT type);
+
+// What a reader could not take from a file the program writes back, told to the pilot:
+// "pocket*Sorvane could not read N line(s) of the <what>\r\n\r\n'<path>'", the first of
+// them with its number, then `after` (where the lines are kept).
+CString LinesNotReadText(const wchar_t* what, const CString& path, int count, int firstNumber,
+                         const CString& firstLine, const CString& after);

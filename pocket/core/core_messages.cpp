@@ -24,3 +24,15 @@ CString LinesNotReadText(const wchar_t* what, const CString& path, int count, in
               firstNumber, shown.GetString(), after.GetString());
   return text;
 }
+
+void TellFilesNotSaved(BOOL settings, BOOL turnpoints) {
+  if (!settings && !turnpoints) return;
+  const wchar_t* what = settings && turnpoints ? L"the settings file pSorvane.ini.txt and the turnpoint file turnpoint.txt"
+                        : settings            ? L"the settings file pSorvane.ini.txt"
+                                              : L"the turnpoint file turnpoint.txt";
+  CString text;
+  text.Format(L"pocket*Sorvane could not save %s. Is the storage card full?\r\n\r\n%s what %s before; the "
+              L"changes are not saved.",
+              what, settings && turnpoints ? L"They keep" : L"It keeps", settings && turnpoints ? L"they held" : L"it held");
+  CoreMessageBox(text, kMbOk);
+}

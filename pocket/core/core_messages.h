@@ -19,3 +19,7 @@ int CoreMessageBox(const CString& text, UINT type);
 // them with its number, then `after` (where the lines are kept).
 CString LinesNotReadText(const wchar_t* what, const CString& path, int count, int firstNumber,
                          const CString& firstLine, const CString& after);
+
+// A save the pilot asked for (QUIT, a settings page, a task, the recorder link) could not
+// write the settings file, the turnpoint file or both: the old files stay, and he is told.
+void TellFilesNotSaved(BOOL settings, BOOL turnpoints);

@@ -126,7 +126,7 @@ int LeaveTaskEditMode() {
         CoreMessageBox(L"Would you like to save all changes applied to the task permanently (in turnpoint.txt)?",
                        kMbYesNo) == kIdYes) {
       pgTasks->tasks[listTask] = pgTasks->tasks[0];
-      WriteTurnpointFile();
+      if (!WriteTurnpointFile()) TellFilesNotSaved(FALSE, TRUE);
     }
   }
   links.SetTaskEditMode(0);

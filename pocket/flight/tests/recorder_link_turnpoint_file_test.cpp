@@ -188,11 +188,21 @@ TEST_F(RecorderLinkTurnpointFileTest, WhatTheGlideComputerKeepsReadsInBothProgra
     ASSERT_FALSE(t.IsNull()) << i;
     EXPECT_EQ(t->m_type, kinds[i].type) << kinds[i].letters;
   }
-  // And what it saves of it reads in the glide computer with every point.
-  ASSERT_TRUE(linked.Save(L"\\qv_Data\\turnpoint.txt"));
+  // And what it writes of it (another file: an unchanged database is not written again)
+  // reads in the glide computer with every point of its kind.
+  ASSERT_TRUE(linked.Save(L"\\qv_Data\\linked.txt"));
   gWaypoint.BeginFile(TRUE);
-  gWaypoint.Load(L"turnpoint.txt", FALSE);
-  EXPECT_EQ(gWaypoint.LastFileReport().stored, int(std::size(kinds)));
+  gWaypoint.Load(L"linked.txt", FALSE);
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const CString name(("Kind " + std::to_string(i)).c_str());
+    int found = -1;
+    for (int r = 0; r < gWaypoint.GetCount(); ++r)
+      if (gWaypoint[r].name == name) found = r;
+    ASSERT_GE(found, 0) << i;
+    uint8_t subKind = 0;
+    EXPECT_EQ(gWaypoint[found].kind, WaypointKindOfLetters(kinds[i].written, subKind)) << kinds[i].letters;
+    EXPECT_EQ(gWaypoint[found].subKind, subKind) << kinds[i].letters;
+  }
   gWaypoint.BeginFile(TRUE);
 }
 

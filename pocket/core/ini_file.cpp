@@ -339,8 +339,8 @@ CString CIniFile::Load(int fromMenu) {
     m_keptLines.clear();
     m_linesNotRead = 0;
   } else if (m_linesNotRead > 0) {
-    WriteLogLine(L"W: INI file %s: %d lines are no setting; they stay in the file.\r\n", file.GetString(),
-                 m_linesNotRead);
+    WriteLogLine(L"W: INI file %s: %d line%s no setting; kept in the file.\r\n", file.GetString(), m_linesNotRead,
+                 m_linesNotRead == 1 ? L" is" : L"s are");
   }
   // An unknown version is told by the caller, with the program's version.
   if (GetField(result, L";", 1) != L"incompatible") TellWhatWasNotRead(file, rejected);

@@ -28,9 +28,9 @@ void TellLinesNotRead(const CWaypoint::FileReport& waypoints, const LinesNotRead
           ? routes
           : waypoints.notRead;
   const int count = waypoints.notRead.count + routes.count;
-  WriteLogLine(L"W: Turnpoint file %s: %d lines could not be read (the first is line %d)%s\r\n",
-               waypoints.path.GetString(), count, first.firstNumber,
-               keepWhole ? L"; the file will be kept as it is" : L"; they stay in the file");
+  WriteLogLine(L"W: Turnpoint file %s: %d line%s could not be read (the first is line %d)%s\r\n",
+               waypoints.path.GetString(), count, count == 1 ? L"" : L"s", first.firstNumber,
+               keepWhole ? L"; the file will be kept as it is" : L"; kept in the file");
   CString after = count == 1 ? L"It is not used" : L"They are not used";
   if (waypoints.storeFull) after.AppendFormat(L": pocket*Sorvane holds at most %d waypoints", CWaypoint::kMaxWaypoints);
   after += L".";

@@ -1,4 +1,5 @@
-// Scenarios of an airspace of class R from the ground to FL195:
+// Scenarios of an airspace of class R from the ground to FL195 (one of them added to the file
+// with LF line ends):
 // - a circle of 3 NM round the airfield the demo flight starts from: the pilot hears the
 //   airspace alarm within seconds of the first fix and the alarm dialog comes up in front
 //   of the map;
@@ -78,6 +79,23 @@ TEST(AirspaceScenario, StyleLinesWithOverlongFiguresAreLoggedAndTheirAirspaceSti
     EXPECT_NE(log.find("W: Airspace style line ignored, a figure is out of range: " + line), std::string::npos)
         << line << "\n"
         << log;
+}
+
+// A block of airspaces that an editor added with LF line ends to the CR LF file: its lines
+// are lines, so the range round the airfield is there, and its alarm sounds.
+TEST(AirspaceScenario, AirspacesAddedWithLfLineEndsAreLoaded) {
+  ScenarioRun run("AirspaceLf");
+  e2e::WriteFile(run.Data() / "airspace.txt",
+                 e2e::ReadFile(run.Data() / "airspace.txt") +
+                     "AC R\nAN LF RANGE\nAL GND\nAH FL195\nV X=47:48:00 N 011:15:00 E\nDC 3\n");
+  const std::set<std::string> alarms{"green.wav", "yellow.wav", "red.wav", "violation.wav"};
+  const auto alarmHeard = [&] {
+    for (const HeardSound& sound : run.Sounds())
+      if (alarms.count(sound.name) > 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(run.RunUntil(5, [&](int) { return alarmHeard(); })) << "no airspace alarm was heard";
+  EXPECT_TRUE(alarmHeard());
 }
 
 // The alarm level each sound stands for.

@@ -19,6 +19,11 @@ using fuzzing::Check;
 
 const fs::path& Device() { return fuzzing::PocketDevice("settings_fuzz"); }
 
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path file = Device() / "qv_Prog" / "pSorvane.ini.txt";
   const std::string input(reinterpret_cast<const char*>(data), size);
@@ -35,5 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::ifstream back(file, std::ios::binary);
   Check(std::string((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>()) == input);
+
+  // What a save writes (the lines no setting took among them) reads back to the same file:
+  // once the first start has put the values in their form (the profile's name loses its
+  // "*"), no start loses or adds a line.
+  Check(ini.Save());
+  std::string saved;
+  for (int start = 0; start < 2; ++start) {
+    saved = Contents(file);
+    ResetSettingsDefaults();
+    CIniFile again;
+    again.Load(0);
+    Check(again.Save());
+  }
+  Check(Contents(file) == saved);
   return 0;
 }

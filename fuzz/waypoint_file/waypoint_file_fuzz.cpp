@@ -30,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int airports = store->GetCount();
   store->Load(L"turnpoint.txt", FALSE);
   Check(store->GetAirportCount() == airports);
+  // What the turnpoint writer keeps in the file are waypoint lines and comments only, each a
+  // line of the file that gave no record.
+  const CWaypoint::FileReport& report = store->LastFileReport();
+  Check(report.notReadKept <= report.notRead.count && report.notRead.count <= report.contentLines);
+  for (const auto* lines : {&store->KeptHeadLines(), &store->KeptLines()})
+    for (const CString& line : *lines) Check(line.Left(2) == L"1;" || line.Left(1) == L"*");
   Check(store->GetCount() >= airports && store->GetCount() <= CWaypoint::kMaxWaypoints);
   store->SortAndMerge();
   for (int i = 0; i < store->GetCount(); ++i) {

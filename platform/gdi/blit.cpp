@@ -54,6 +54,7 @@ BOOL Blit(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, in
     return FALSE;
   }
   if (w == 0 || h == 0 || (useSource && (sw == 0 || sh == 0))) return TRUE;
+  const DrawingCall call(dst);
   // A negative extent on one side only mirrors the picture.
   bool mirrorX = false, mirrorY = false;
   if (w < 0) { x += w + 1; w = -w; mirrorX = !mirrorX; }
@@ -112,46 +113,50 @@ BOOL Blit(DeviceContext* dst, int x, int y, int w, int h, DeviceContext* src, in
     }
   }
 
-  for (int cy = area.top; cy < area.bottom; ++cy) {
-    BYTE* d = out.Pixel(area.left, cy);
-    if (!useSource) {
-      const BYTE pb[3] = {pat.b, pat.g, pat.r};
-      for (int cx = area.left; cx < area.right; ++cx, d += 3)
-        for (int c = 0; c < 3; ++c) d[c] = Ternary(table, pb[c], 0, d[c]);
-      continue;
-    }
-    long long k = cy - dy0;
-    if (mirrorY) k = h - 1 - k;
-    const int srow = sy0 + static_cast<int>((2 * k + 1) * sh / (2LL * h));
-    if (srow < 0 || srow >= in.height) continue;
-    if (plainCopy) {
-      // Straight row copy of the part that lies inside the source.
-      int first = area.left, last = area.right;
-      int s0 = columns.front();
-      if (s0 < 0) { first += -s0; s0 = 0; }
-      if (s0 + (last - first) > in.width) last = first + std::max(0, in.width - s0);
-      if (last > first) std::memmove(out.Pixel(first, cy), in.Pixel(s0, srow), static_cast<size_t>(last - first) * 3);
-      continue;
-    }
-    const BYTE* srcRow = in.Pixel(0, srow);
-    for (int cx = area.left; cx < area.right; ++cx, d += 3) {
-      const int scol = columns[static_cast<size_t>(cx - area.left)];
-      if (scol < 0 || scol >= in.width) continue;
-      const BYTE* s = srcRow + scol * 3;
-      BYTE sb = s[0], sg = s[1], sr = s[2];
-      if (convertToMono) {
-        sb = sg = sr = (sb == keyB && sg == keyG && sr == keyR) ? 0xFF : 0x00;
-      } else if (convertFromMono) {
-        const Bgr& m = sb ? monoWhite : monoBlack;
-        sb = m.b;
-        sg = m.g;
-        sr = m.r;
+  // The rows of one part of the area (on the screen: each part of it that is seen).
+  const auto transfer = [&](const RECT& part) {
+    for (int cy = part.top; cy < part.bottom; ++cy) {
+      BYTE* d = out.Pixel(part.left, cy);
+      if (!useSource) {
+        const BYTE pb[3] = {pat.b, pat.g, pat.r};
+        for (int cx = part.left; cx < part.right; ++cx, d += 3)
+          for (int c = 0; c < 3; ++c) d[c] = Ternary(table, pb[c], 0, d[c]);
+        continue;
       }
-      d[0] = Ternary(table, pat.b, sb, d[0]);
-      d[1] = Ternary(table, pat.g, sg, d[1]);
-      d[2] = Ternary(table, pat.r, sr, d[2]);
+      long long k = cy - dy0;
+      if (mirrorY) k = h - 1 - k;
+      const int srow = sy0 + static_cast<int>((2 * k + 1) * sh / (2LL * h));
+      if (srow < 0 || srow >= in.height) continue;
+      if (plainCopy) {
+        // Straight row copy of the part that lies inside the source.
+        int first = part.left, last = part.right;
+        int s0 = columns[static_cast<size_t>(part.left - area.left)];
+        if (s0 < 0) { first += -s0; s0 = 0; }
+        if (s0 + (last - first) > in.width) last = first + std::max(0, in.width - s0);
+        if (last > first) std::memmove(out.Pixel(first, cy), in.Pixel(s0, srow), static_cast<size_t>(last - first) * 3);
+        continue;
+      }
+      const BYTE* srcRow = in.Pixel(0, srow);
+      for (int cx = part.left; cx < part.right; ++cx, d += 3) {
+        const int scol = columns[static_cast<size_t>(cx - area.left)];
+        if (scol < 0 || scol >= in.width) continue;
+        const BYTE* s = srcRow + scol * 3;
+        BYTE sb = s[0], sg = s[1], sr = s[2];
+        if (convertToMono) {
+          sb = sg = sr = (sb == keyB && sg == keyG && sr == keyR) ? 0xFF : 0x00;
+        } else if (convertFromMono) {
+          const Bgr& m = sb ? monoWhite : monoBlack;
+          sb = m.b;
+          sg = m.g;
+          sr = m.r;
+        }
+        d[0] = Ternary(table, pat.b, sb, d[0]);
+        d[1] = Ternary(table, pat.g, sg, d[1]);
+        d[2] = Ternary(table, pat.r, sr, d[2]);
+      }
     }
-  }
+  };
+  dst->ForEachDrawable(area, transfer);
   return TRUE;
 }
 

@@ -433,13 +433,22 @@ HBITMAP ScreenSurface() {
   return screen;
 }
 
-HDC CreateSurfaceDC(HBITMAP surface, const RECT& area) {
+HDC CreateSurfaceDC(HBITMAP surface, const RECT& area, HWND window) {
   auto* bm = LookupAs<BitmapObject>(surface, OBJ_BITMAP);
   if (!bm) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
   }
-  return RegisterDc(NewDeviceContext(false, bm, &area));
+  DeviceContext* dc = NewDeviceContext(false, bm, &area);
+  dc->window = window;
+  return RegisterDc(dc);
 }
+
+void SetDrawingGround(HDC hdc, bool ground) {
+  if (DeviceContext* dc = LookupDc(hdc)) dc->ground = ground;
+}
+
+DrawingBatch::DrawingBatch(HDC hdc) : dc_(LookupDc(hdc)) { BeginDrawingCall(dc_); }
+DrawingBatch::~DrawingBatch() { EndDrawingCall(dc_); }
 
 }  // namespace platform::gdi

@@ -1,6 +1,7 @@
 #include "gdi/device_context.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_set>
 
@@ -20,7 +21,11 @@ DcTable& Dcs() {
   return *table;
 }
 
+std::atomic<ScreenWindows*> gScreenWindows{nullptr};
+
 }  // namespace
+
+void SetScreenWindows(ScreenWindows* windows) { gScreenWindows = windows; }
 
 RECT IntersectRects(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -28,13 +33,63 @@ RECT IntersectRects(const RECT& a, const RECT& b) {
   return r;
 }
 
-RECT DeviceContext::DeviceClip() const {
+RECT UnionRects(const RECT& a, const RECT& b) {
+  if (EmptyRect(a)) return b;
+  if (EmptyRect(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+RECT DeviceContext::AreaClip() const {
   if (!bitmap) return RECT{0, 0, 0, 0};
   RECT r{0, 0, bitmap->width, bitmap->height};
   if (!memory) r = IntersectRects(r, area);
-  if (hasClip) r = IntersectRects(r, clip);
   return r;
 }
+
+RECT DeviceContext::DeviceClip() const {
+  RECT r = AreaClip();
+  if (hasClip) r = IntersectRects(r, clip);
+  if (cut) r = IntersectRects(r, visibleBox);
+  return r;
+}
+
+bool DeviceContext::Drawable(int x, int y) const {
+  const RECT c = DeviceClip();
+  return x >= c.left && x < c.right && y >= c.top && y < c.bottom && Seen(x, y);
+}
+
+
+void DeviceContext::Touch(const RECT& r) {
+  if (calls > 0) touched = UnionRects(touched, r);
+}
+
+void BeginDrawingCall(DeviceContext* dc) {
+  if (dc == nullptr || dc->window == nullptr || dc->calls++ > 0) return;
+  dc->windows = gScreenWindows.load();
+  dc->touched = RECT{0, 0, 0, 0};
+  dc->cut = false;
+  if (dc->windows == nullptr) return;
+  // The parts are worked out for the window's whole area, so that a clip the caller
+  // changes within a batch of calls still meets them.
+  dc->cut = dc->windows->DrawingBegins(dc->window, dc->AreaClip(), dc->visible);
+  if (!dc->cut) return;
+  dc->visibleBox = RECT{0, 0, 0, 0};
+  for (const RECT& part : dc->visible) dc->visibleBox = UnionRects(dc->visibleBox, part);
+}
+
+void EndDrawingCall(DeviceContext* dc) {
+  if (dc == nullptr || dc->window == nullptr || dc->calls == 0 || --dc->calls > 0) return;
+  ScreenWindows* windows = dc->windows;
+  const bool wasCut = dc->cut;
+  dc->cut = false;
+  dc->windows = nullptr;
+  if (windows != nullptr)
+    windows->DrawingEnded(dc->window, IntersectRects(dc->touched, dc->AreaClip()), wasCut ? &dc->visible : nullptr,
+                          dc->ground);
+}
+
+DrawingCall::DrawingCall(DeviceContext* dc) : dc_(dc) { BeginDrawingCall(dc_); }
+DrawingCall::~DrawingCall() { EndDrawingCall(dc_); }
 
 DeviceContext* NewDeviceContext(bool memory, BitmapObject* surface, const RECT* area) {
   auto* dc = new DeviceContext;

@@ -37,7 +37,10 @@ SpanSet& ScratchSet(Scratch slot, const RECT& limit) {
   return sets[slot];
 }
 
-RasterTarget TargetOf(DeviceContext* dc) { return RasterTarget{dc->Pixels(), dc->Mono(), dc->DeviceClip()}; }
+RasterTarget TargetOf(DeviceContext* dc) {
+  return RasterTarget{dc->Pixels(), dc->Mono(), dc->DeviceClip(), dc->cut ? &dc->visible : nullptr,
+                      dc->calls > 0 ? &dc->touched : nullptr};
+}
 
 bool HasPen(const DeviceContext* dc) { return dc->pen && dc->pen->style != PS_NULL; }
 bool HasBrush(const DeviceContext* dc) { return dc->brush && dc->brush->style != BS_NULL; }
@@ -118,12 +121,12 @@ bool BrushColour(HBRUSH brush, COLORREF& colour) {
   return true;
 }
 
-void MixDeviceRect(DeviceContext* dc, RECT r, COLORREF colour, int rop2) {
-  r = IntersectRects(r, dc->DeviceClip());
-  if (EmptyRect(r)) return;
+void MixDeviceRect(DeviceContext* dc, const RECT& r, COLORREF colour, int rop2) {
   const DibPixels px = dc->Pixels();
-  const Bgr c = ToBgr(colour, dc->Mono());
-  for (LONG y = r.top; y < r.bottom; ++y) MixRun(px.Pixel(r.left, y), r.right - r.left, c, rop2);
+  const Mixer mixer(ToBgr(colour, dc->Mono()), rop2);
+  dc->ForEachDrawable(r, [&](const RECT& part) {
+    for (LONG y = part.top; y < part.bottom; ++y) mixer.Run(px.Pixel(part.left, y), part.right - part.left);
+  });
 }
 
 RECT ToDeviceRect(const DeviceContext* dc, const RECT& r) {
@@ -158,6 +161,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc || !points || count < 2) return FALSE;
+  const DrawingCall call(dc);
   const RasterTarget target = TargetOf(dc);
   SpanSet& ink = ScratchSet(kInk, target.clip);
   SpanSet& gaps = ScratchSet(kGaps, target.clip);
@@ -169,6 +173,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc || !points || count < 2) return FALSE;
+  const DrawingCall call(dc);
   const std::vector<POINT> pts = ToDevice(dc, points, count);
   SpanSet& fill = ScratchSet(kFill, dc->DeviceClip());
   if (HasBrush(dc)) AddPolygon(fill, pts.data(), count, dc->polyFillMode == WINDING);
@@ -179,6 +184,7 @@ BOOL Polygon(HDC hdc, const POINT* points, int count) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc) return FALSE;
+  const DrawingCall call(dc);
   RECT r = ToDeviceRect(dc, Normalized(left, top, right, bottom));
   if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
   // The outline runs through the last column and row inside the rectangle.
@@ -193,6 +199,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc) return FALSE;
+  const DrawingCall call(dc);
   const RECT r = ToDeviceRect(dc, Normalized(left, top, right, bottom));
   const RasterTarget target = TargetOf(dc);
   SpanSet& fill = ScratchSet(kFill, target.clip);
@@ -214,6 +221,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DeviceContext* dc = LookupDc(hdc);
   COLORREF colour;
   if (!dc || !rect || !BrushColour(brush, colour)) return 0;
+  const DrawingCall call(dc);
   MixDeviceRect(dc, ToDeviceRect(dc, *rect), colour, R2_COPYPEN);
   return 1;
 }
@@ -222,6 +230,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DeviceContext* dc = LookupDc(hdc);
   COLORREF colour;
   if (!dc || !rect || !BrushColour(brush, colour)) return 0;
+  const DrawingCall call(dc);
   const RECT r = ToDeviceRect(dc, *rect);
   if (EmptyRect(r)) return 1;
   MixDeviceRect(dc, RECT{r.left, r.top, r.right, r.top + 1}, colour, R2_COPYPEN);
@@ -234,6 +243,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 BOOL InvertRect(HDC hdc, const RECT* rect) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc || !rect) return FALSE;
+  const DrawingCall call(dc);
   MixDeviceRect(dc, ToDeviceRect(dc, *rect), 0, R2_NOT);
   return TRUE;
 }
@@ -241,10 +251,11 @@ BOOL InvertRect(HDC hdc, const RECT* rect) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc) return CLR_INVALID;
-  const RECT clip = dc->DeviceClip();
+  const DrawingCall call(dc);
   x += dc->origin.x;
   y += dc->origin.y;
-  if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return CLR_INVALID;
+  if (!dc->Drawable(x, y)) return CLR_INVALID;
+  dc->Touch(RECT{x, y, x + 1, y + 1});
   const Bgr c = ToBgr(colour, dc->Mono());
   BYTE* p = dc->Pixels().Pixel(x, y);
   p[0] = c.b;
@@ -266,13 +277,14 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc || !rect) return FALSE;
+  const DrawingCall call(dc);
   const RECT r = ToDeviceRect(dc, *rect);
   if (EmptyRect(r)) return TRUE;
   // Every other pixel of the edge is inverted, so a second call takes the mark away.
-  const RECT clip = dc->DeviceClip();
+  dc->Touch(IntersectRects(r, dc->DeviceClip()));
   const DibPixels px = dc->Pixels();
   auto flip = [&](LONG x, LONG y) {
-    if ((x + y) % 2 != 0 || x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return;
+    if ((x + y) % 2 != 0 || !dc->Drawable(x, y)) return;
     BYTE* p = px.Pixel(x, y);
     p[0] = static_cast<BYTE>(~p[0]);
     p[1] = static_cast<BYTE>(~p[1]);
@@ -292,6 +304,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc || !rect) return FALSE;
+  const DrawingCall call(dc);
   RECT r = *rect;
   auto border = [&](COLORREF topLeft, COLORREF bottomRight) {
     const RECT d = ToDeviceRect(dc, r);
@@ -326,6 +339,7 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc || !rect || type != DFC_BUTTON) return FALSE;
+  const DrawingCall call(dc);
   RECT r = *rect;
   const UINT kind = state & 0x00FF;
   if (kind == DFCS_BUTTONPUSH) {

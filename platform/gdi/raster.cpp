@@ -121,12 +121,34 @@ bool MixIsIdempotent(int rop2) {
 void PaintSpans(const RasterTarget& target, const SpanSet& spans, COLORREF colour, int rop2) {
   const Mixer mixer(ToBgr(colour, target.mono), rop2);
   const RECT& clip = target.clip;
+  RECT box{clip.right, clip.bottom, clip.left, clip.top};
   for (const Span& s : spans.Spans()) {
     if (s.y < clip.top || s.y >= clip.bottom) continue;
     int x0 = std::max<int>(s.x0, clip.left);
     int x1 = std::min<int>(s.x1, clip.right);
     if (x1 <= x0) continue;
-    mixer.Run(target.pixels.Pixel(x0, s.y), x1 - x0);
+    if (target.touched) {
+      box.left = std::min<LONG>(box.left, x0);
+      box.right = std::max<LONG>(box.right, x1);
+      box.top = std::min<LONG>(box.top, s.y);
+      box.bottom = std::max<LONG>(box.bottom, s.y + 1);
+    }
+    if (!target.visible) {
+      mixer.Run(target.pixels.Pixel(x0, s.y), x1 - x0);
+      continue;
+    }
+    for (const RECT& part : *target.visible) {
+      if (s.y < part.top || s.y >= part.bottom) continue;
+      const int from = std::max<int>(x0, part.left), to = std::min<int>(x1, part.right);
+      if (to > from) mixer.Run(target.pixels.Pixel(from, s.y), to - from);
+    }
+  }
+  if (target.touched && box.right > box.left && box.bottom > box.top) {
+    RECT& t = *target.touched;
+    t = t.right > t.left && t.bottom > t.top
+            ? RECT{std::min(t.left, box.left), std::min(t.top, box.top), std::max(t.right, box.right),
+                   std::max(t.bottom, box.bottom)}
+            : box;
   }
 }
 

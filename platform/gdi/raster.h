@@ -52,11 +52,15 @@ class SpanSet {
   std::vector<Span> spans_;
 };
 
-// Where spans land: the pixels, whether they are monochrome, and the device clip.
+// Where spans land: the pixels, whether they are monochrome, and the device clip; on the
+// screen also the parts of it that are seen (when windows in front cut it) and the box
+// that collects what was drawn.
 struct RasterTarget {
   DibPixels pixels;
   bool mono = false;
   RECT clip{0, 0, 0, 0};
+  const std::vector<RECT>* visible = nullptr;
+  RECT* touched = nullptr;
 };
 
 // A COLORREF as the three bytes of the surface (blue, green, red). On a monochrome

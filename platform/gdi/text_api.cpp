@@ -191,6 +191,8 @@ int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   DeviceContext* dc = LookupDc(hdc);
   if (!dc || !rect || (count != 0 && !text)) return 0;
   if (count < 0) count = static_cast<int>(std::wcslen(text));
+  // Measuring alone (DT_CALCRECT) draws nothing, so the screen need not be held for it.
+  const DrawingCall call((format & DT_CALCRECT) ? nullptr : dc);
   const std::wstring all(text, text + count);
   const Layout layout(dc, format);
   const TEXTMETRIC& tm = layout.Face().Metrics();

@@ -18,13 +18,32 @@ SIZE MeasureText(DeviceContext* dc, const wchar_t* text, int count) {
   return SIZE{face.Advance(text, count), face.Metrics().tmHeight};
 }
 
-void FillLogicalRect(DeviceContext* dc, const RECT& r, COLORREF colour) {
-  RECT d{r.left + dc->origin.x, r.top + dc->origin.y, r.right + dc->origin.x, r.bottom + dc->origin.y};
-  d = IntersectRects(d, dc->DeviceClip());
-  if (EmptyRect(d)) return;
+namespace {
+
+// Fills the parts of device rectangle `r` inside `clip` that drawing may touch.
+void FillDeviceRect(DeviceContext* dc, const RECT& r, const RECT& clip, Bgr c) {
   const DibPixels px = dc->Pixels();
-  const Bgr c = ToBgr(colour, dc->Mono());
-  for (LONG y = d.top; y < d.bottom; ++y) MixRun(px.Pixel(d.left, y), d.right - d.left, c, R2_COPYPEN);
+  const Mixer mixer(c, R2_COPYPEN);
+  dc->ForEachDrawable(IntersectRects(r, clip), [&](const RECT& part) {
+    for (LONG y = part.top; y < part.bottom; ++y) mixer.Run(px.Pixel(part.left, y), part.right - part.left);
+  });
+}
+
+// Whether drawing may touch every pixel of device rectangle `r` (inside the clip): it lies
+// whole in a part of the window that is seen.
+bool WhollySeen(const DeviceContext* dc, const RECT& r) {
+  if (!dc->cut) return true;
+  for (const RECT& part : dc->visible)
+    if (r.left >= part.left && r.right <= part.right && r.top >= part.top && r.bottom <= part.bottom) return true;
+  return false;
+}
+
+}  // namespace
+
+void FillLogicalRect(DeviceContext* dc, const RECT& r, COLORREF colour) {
+  const DrawingCall call(dc);
+  const RECT d{r.left + dc->origin.x, r.top + dc->origin.y, r.right + dc->origin.x, r.bottom + dc->origin.y};
+  FillDeviceRect(dc, d, dc->DeviceClip(), ToBgr(colour, dc->Mono()));
 }
 
 namespace {
@@ -49,18 +68,13 @@ struct TextFrame {
   }
 };
 
-void FillDeviceRect(const DibPixels& px, RECT r, const RECT& clip, Bgr c) {
-  r = IntersectRects(r, clip);
-  if (EmptyRect(r)) return;
-  for (LONG y = r.top; y < r.bottom; ++y) MixRun(px.Pixel(r.left, y), r.right - r.left, c, R2_COPYPEN);
-}
-
 }  // namespace
 
 BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect, const wchar_t* text, int count,
                 const int* dx) {
   if (!dc || !dc->bitmap) return FALSE;
   if (count < 0) return FALSE;
+  const DrawingCall call(dc);
   const RECT devClip = dc->DeviceClip();
   const DibPixels px = dc->Pixels();
   const bool mono = dc->Mono();
@@ -70,7 +84,7 @@ BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
     // An upside-down rectangle counts as its normalized form.
     RECT d{std::min(rect->left, rect->right) + dc->origin.x, std::min(rect->top, rect->bottom) + dc->origin.y,
            std::max(rect->left, rect->right) + dc->origin.x, std::max(rect->top, rect->bottom) + dc->origin.y};
-    if (options & ETO_OPAQUE) FillDeviceRect(px, d, devClip, ToBgr(dc->bkColour, mono));
+    if (options & ETO_OPAQUE) FillDeviceRect(dc, d, devClip, ToBgr(dc->bkColour, mono));
     if (options & ETO_CLIPPED) clip = IntersectRects(clip, d);
   }
   if (!text || count == 0) return TRUE;
@@ -103,7 +117,7 @@ BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
   }
 
   const TextFrame frame{ref.x + dc->origin.x, ref.y + dc->origin.y, face.Quadrant()};
-  if (dc->bkMode == OPAQUE) FillDeviceRect(px, frame.MapRect(u0, v0, u0 + width, v0 + tm.tmHeight), clip, ToBgr(dc->bkColour, mono));
+  if (dc->bkMode == OPAQUE) FillDeviceRect(dc, frame.MapRect(u0, v0, u0 + width, v0 + tm.tmHeight), clip, ToBgr(dc->bkColour, mono));
   if (EmptyRect(clip)) return TRUE;
 
   const Bgr ink = ToBgr(dc->textColour, mono);
@@ -113,6 +127,10 @@ BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
     const Glyph& g = *glyphs[static_cast<size_t>(i)];
     const int gu = pen + g.left, gv = v0 + tm.tmAscent - g.top;
     pen += dx ? dx[i] : g.advance;
+    if (g.width <= 0 || g.height <= 0) continue;
+    const RECT cell = frame.MapRect(gu, gv, gu + g.width, gv + g.height);
+    dc->Touch(IntersectRects(cell, clip));
+    const bool whole = WhollySeen(dc, cell);
     for (int gy = 0; gy < g.height; ++gy) {
       // A glyph reaching past its cell (a rounded descender) is cut at the cell, so text
       // never draws outside the extent that GetTextExtentPoint reports in height.
@@ -123,6 +141,7 @@ BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
         int X, Y;
         frame.Map(gu + gx, gv + gy, X, Y);
         if (X < clip.left || X >= clip.right || Y < clip.top || Y >= clip.bottom) continue;
+        if (!whole && !dc->Seen(X, Y)) continue;
         std::copy(inkBytes, inkBytes + 3, px.Pixel(X, Y));
       }
     }
@@ -130,11 +149,11 @@ BOOL RenderText(DeviceContext* dc, int x, int y, UINT options, const RECT* rect,
   const int baseline = v0 + tm.tmAscent;
   if (face.Underline()) {
     const int top = baseline + face.UnderlineOffset();
-    FillDeviceRect(px, frame.MapRect(u0, top, u0 + width, top + face.LineThickness()), clip, ink);
+    FillDeviceRect(dc, frame.MapRect(u0, top, u0 + width, top + face.LineThickness()), clip, ink);
   }
   if (face.StrikeOut()) {
     const int top = baseline - face.StrikeOffset();
-    FillDeviceRect(px, frame.MapRect(u0, top, u0 + width, top + face.LineThickness()), clip, ink);
+    FillDeviceRect(dc, frame.MapRect(u0, top, u0 + width, top + face.LineThickness()), clip, ink);
   }
   return TRUE;
 }

@@ -172,17 +172,35 @@ void SetScreenshotListener(ScreenshotListener listener) { gScreenshotListener = 
 
 void SetScreenshotFrameLock(CRITICAL_SECTION* lock) { gScreenshotFrameLock = lock; }
 
-std::string WindowSightText(const DibPixels& pixels) {
-  std::string text;
-  if (!platform::ui::KeepingWhatWindowsDraw()) return text;  // nothing to compare with
-  for (const platform::ui::WindowSight& sight : platform::ui::SightOfWindows(pixels)) {
-    const std::wstring caption = sight.caption.substr(0, sight.caption.find_first_of(L"\r\n"));
-    text += sight.Seen() ? std::string("seen")
-                         : "unseen: " + std::to_string(sight.differingPixels) + " of " +
-                               std::to_string(sight.shownPixels) + " pixels differ";
-    text += " | " + platform::WideToUtf8(sight.className) + " | " + platform::WideToUtf8(caption) + "\n";
+namespace {
+
+std::string SightLook(const platform::ui::WindowSight& sight) {
+  using Look = platform::ui::WindowSight::Look;
+  switch (sight.Sight()) {
+    case Look::Seen: return "seen";
+    case Look::Blank: return "blank";
+    case Look::Covered: break;
   }
-  return text;
+  if (sight.shownPixels == 0) return "covered";
+  return "covered: " + std::to_string(sight.differingPixels) + " of " + std::to_string(sight.shownPixels) +
+         " pixels painted over";
+}
+
+}  // namespace
+
+ScreenCopy CopyScreenWithSight() {
+  platform::ui::ScreenSight screen = platform::ui::SightOfScreen();
+  ScreenCopy copy;
+  copy.bytes = std::move(screen.bytes);
+  copy.pixels = screen.picture;
+  copy.pixels.bits = copy.bytes.empty() ? nullptr : copy.bytes.data();
+  if (!platform::ui::KeepingWhatWindowsDraw()) return copy;  // nothing to compare with
+  for (const platform::ui::WindowSight& sight : screen.windows) {
+    const std::wstring caption = sight.caption.substr(0, sight.caption.find_first_of(L"\r\n"));
+    copy.sight += SightLook(sight) + " | " + platform::WideToUtf8(sight.className) + " | " +
+                  platform::WideToUtf8(caption) + "\n";
+  }
+  return copy;
 }
 
 bool WriteWindowSightTwin(const std::filesystem::path& picture, const std::string& sightText) {
@@ -198,20 +216,15 @@ bool WriteWindowSightTwin(const std::filesystem::path& picture, const std::strin
 bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
   std::filesystem::path path = file.is_absolute() ? file : options_.screenshotFolder / file;
   // One copy serves the picture and its sight twin, so both show the same moment.
-  const DibPixels screen = platform::gdi::PixelsOf(platform::gdi::ScreenSurface());
-  std::vector<BYTE> copy(screen.bits != nullptr ? size_t(screen.stride) * size_t(screen.height) : 0);
-  DibPixels pixels = screen;
-  pixels.bits = copy.empty() ? nullptr : copy.data();
-  std::string sight;
+  ScreenCopy screen;
   {
     CRITICAL_SECTION* const frame = gScreenshotFrameLock.load();
     if (frame) EnterCriticalSection(frame);
-    if (!copy.empty()) std::memcpy(copy.data(), screen.bits, copy.size());
-    sight = WindowSightText(pixels);
+    screen = CopyScreenWithSight();
     if (frame) LeaveCriticalSection(frame);
   }
-  if (!WritePngFile(pixels, path.string().c_str())) return false;
-  WriteWindowSightTwin(path, sight);
+  if (!WritePngFile(screen.pixels, path.string().c_str())) return false;
+  WriteWindowSightTwin(path, screen.sight);
   shots_.push_back(path);
   if (const ScreenshotListener listener = gScreenshotListener.load()) listener(path);
   return true;

@@ -41,17 +41,28 @@ void SetScreenshotListener(ScreenshotListener listener);
 // moment. Null: none.
 void SetScreenshotFrameLock(CRITICAL_SECTION* lock);
 
-// Writes beside a screenshot `picture` its sight twin (NAME.seen.txt): one line per visible
-// top-level window, front first, saying whether `pixels` (the screen as the picture holds
-// it) shows what the window and its children drew:
+// A copy of the screen and its sight twin's text, taken at one moment (no window draws in
+// between): one line per visible top-level window, front first, saying what the picture
+// shows of the window and its children:
 //   seen | <class> | <first line of the window's text>
-//   unseen: D of N pixels differ | <class> | <first line of the window's text>
-// A window that is open but painted over reads "unseen". Nothing is written while no
-// headless host keeps what windows draw. False when it cannot be written.
-// WindowSightText compares at once (call it while the screen still shows what `pixels`
-// copied, under the frame lock of a program that draws outside the UI thread); the twin is
-// written from that text.
-std::string WindowSightText(const DibPixels& pixels);
+//       where it lies on top, the picture shows what it drew, and that is more than ground;
+//   covered | <class> | <text>
+//       windows in front hide all of it;
+//   covered: D of N pixels painted over | <class> | <text>
+//       D of the N pixels where it lies on top do not show what it drew;
+//   blank | <class> | <text>
+//       it drew nothing but its ground (its erase), or nothing at all, where it shows.
+// The text is empty while no headless host keeps what windows draw. A program whose own
+// thread draws on the screen calls it under that thread's frame lock, so that the other
+// companions of the picture (its own texts) tell the same frame.
+struct ScreenCopy {
+  std::vector<BYTE> bytes;
+  DibPixels pixels;  // over `bytes`
+  std::string sight;
+};
+ScreenCopy CopyScreenWithSight();
+// Writes the sight text beside a screenshot `picture` as its twin NAME.seen.txt; nothing
+// while no headless host keeps what windows draw. False when it cannot be written.
 bool WriteWindowSightTwin(const std::filesystem::path& picture, const std::string& sightText);
 
 class HeadlessHost {

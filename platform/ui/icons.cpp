@@ -531,6 +531,9 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, 
   if (cy == 0) cy = flags & DI_DEFAULTSIZE ? GetSystemMetrics(SM_CYICON) : r->pixels.height;
   const IconPixels p = platform::ui::Scaled(r->pixels, cx, cy);
   const UINT what = (flags & DI_NORMAL) ? (flags & DI_NORMAL) : DI_NORMAL;
+  // Pixel by pixel, but one drawing on the screen: the window's visible region is worked
+  // out once.
+  const platform::gdi::DrawingBatch batch(dc);
   for (int py = 0; py < cy; ++py)
     for (int px = 0; px < cx; ++px) {
       const size_t at = static_cast<size_t>(py) * cx + px;

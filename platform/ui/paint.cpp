@@ -1,15 +1,15 @@
-// Invalidation and painting. Every window draws straight into the screen surface through a
-// window DC that covers its client area. Windows paint in painting order (a parent before
-// its children, lower windows before higher ones); when a window has painted, the windows
-// above it that overlap what it painted are invalidated so that they draw themselves again
-// on top. That keeps the screen right without clipping regions.
+// Invalidation and painting. Every window draws into the screen surface through a window
+// DC that covers its client area, clipped at each drawing to the parts that top-level
+// windows in front leave seen (window_clip.cpp). Within one top-level window nothing is
+// clipped: windows paint in painting order (a parent before its children), and when a
+// window has painted, the windows of its own tree above it that overlap what it painted
+// are invalidated so that they draw themselves again on top.
 #include <algorithm>
 #include <cwchar>
 #include <string>
 
 #include "gdi/surface.h"
 #include "ui/window_impl.h"
-#include "ui/window_sight.h"
 
 namespace platform::ui {
 namespace {
@@ -48,14 +48,17 @@ void InvalidateLocked(Window* w, const RECT* rect, bool erase) {
 }
 
 // Invalidates what windows later in painting order than `after` (all windows when it is
-// null) show of the screen rectangle.
+// null; only those of its own top-level window otherwise, as the others are never painted
+// over) show of the screen rectangle.
 void InvalidateAboveLocked(HWND after, const RECT& screen) {
   std::vector<HWND> order;
   PaintOrderLocked(order);
   auto it = after ? std::find(order.begin(), order.end(), after) : order.begin();
   if (it == order.end()) return;
+  const HWND tree = after ? TopLevelOf(after) : nullptr;
   if (after) ++it;
   for (; it != order.end(); ++it) {
+    if (tree != nullptr && TopLevelOf(*it) != tree) continue;
     RECT windowScreen = ScreenRectOf(*it);
     RECT hit = Intersect(windowScreen, screen);
     if (Empty(hit)) continue;
@@ -72,19 +75,6 @@ void InvalidateAboveLocked(HWND after, const RECT& screen) {
 
 // Where no window lies the screen shows black, as it does before any window has drawn.
 constexpr COLORREF kDesktopColour = RGB(0, 0, 0);
-
-// The parts of `area` outside `hole` (at most four rectangles), appended to `out`.
-void SubtractRect(const RECT& area, const RECT& hole, std::vector<RECT>& out) {
-  RECT cut = Intersect(area, hole);
-  if (Empty(cut)) {
-    out.push_back(area);
-    return;
-  }
-  if (area.top < cut.top) out.push_back(RECT{area.left, area.top, area.right, cut.top});
-  if (cut.bottom < area.bottom) out.push_back(RECT{area.left, cut.bottom, area.right, area.bottom});
-  if (area.left < cut.left) out.push_back(RECT{area.left, cut.top, cut.left, cut.bottom});
-  if (cut.right < area.right) out.push_back(RECT{cut.right, cut.top, area.right, cut.bottom});
-}
 
 // Paints the desktop background over the parts of a screen rectangle that no visible
 // top-level window covers: nothing else would ever draw there again after a window that
@@ -168,8 +158,9 @@ void InvalidateScreenArea(const RECT& screen) {
 }
 
 // A DC over the client area of `hwnd` (the whole window with `whole`), clipped to what the
-// window's ancestors show.
+// window's ancestors show and, at each drawing, to what windows in front leave seen.
 HDC MakeWindowDC(HWND hwnd, bool whole) {
+  ClipWindowDrawing();
   std::lock_guard<std::recursive_mutex> lock(TreeLock());
   HBITMAP screen = platform::gdi::ScreenSurface();
   if (!hwnd) {
@@ -178,7 +169,7 @@ HDC MakeWindowDC(HWND hwnd, bool whole) {
   }
   if (!FindLocked(hwnd)) return nullptr;
   RECT area = whole ? ScreenRectOf(hwnd) : ClientScreenRectOf(hwnd);
-  HDC dc = platform::gdi::CreateSurfaceDC(screen, area);
+  HDC dc = platform::gdi::CreateSurfaceDC(screen, area, hwnd);
   RECT vis = VisibleClientLocked(hwnd);
   if (whole) {
     Window* w = FindLocked(hwnd);
@@ -283,14 +274,16 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
   paint->hdc = MakeWindowDC(hwnd, false);
   IntersectClipRect(paint->hdc, update.left, update.top, update.right, update.bottom);
   paint->fErase = TRUE;
-  if (erase && SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0))
-    paint->fErase = FALSE;
+  if (erase) {
+    platform::gdi::SetDrawingGround(paint->hdc, true);
+    if (SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0)) paint->fErase = FALSE;
+    platform::gdi::SetDrawingGround(paint->hdc, false);
+  }
   return paint->hdc;
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   if (!paint) return FALSE;
-  NoteDrawnBeforeRelease(hwnd, paint->hdc);
   DeleteDC(paint->hdc);
   {
     std::lock_guard<std::recursive_mutex> lock(TreeLock());
@@ -306,7 +299,4 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 HDC GetDC(HWND hwnd) { return MakeWindowDC(hwnd, false); }
 HDC GetWindowDC(HWND hwnd) { return MakeWindowDC(hwnd, true); }
 
-int ReleaseDC(HWND hwnd, HDC hdc) {
-  NoteDrawnBeforeRelease(hwnd, hdc);
-  return DeleteDC(hdc) ? 1 : 0;
-}
+int ReleaseDC(HWND, HDC hdc) { return DeleteDC(hdc) ? 1 : 0; }

@@ -71,6 +71,8 @@ int CaptionHeightFor(DWORD style, bool topLevel);
 // All visible windows in painting order: top-level windows bottom to top, each followed by
 // its children (which lie above it). Call with TreeLock held.
 void PaintOrderLocked(std::vector<HWND>& out);
+// The visible top-level windows alone, in the same order. Call with TreeLock held.
+void TopLevelPaintOrderLocked(std::vector<HWND>& out);
 // Whether any window of the thread waits for painting: a cheap look before the painting
 // order is worked out. Call with TreeLock held.
 bool AnyInvalidLocked(std::thread::id thread);
@@ -91,8 +93,19 @@ T* ControlOf(HWND hwnd) {
 void InvalidateScreenArea(const RECT& screen);
 
 // A DC over the client area of `hwnd` (the whole window with `whole`; the screen for null),
-// clipped to what the window's ancestors show.
+// clipped to what the window's ancestors show and, at each drawing, to the window's
+// visible region (see window_clip.cpp).
 HDC MakeWindowDC(HWND hwnd, bool whole);
+
+// The parts of the screen rectangle `limit` where no visible top-level window in front of
+// the one holding `window` lies (its own children and owned windows' order as painted).
+// False when nothing in front covers any of it (`parts` then untouched); true with no parts
+// at all for a window that is hidden or gone. Call with TreeLock held.
+bool VisiblePartsLocked(HWND window, const RECT& limit, std::vector<RECT>& parts);
+// Makes every window DC draw only where its window is seen (once; MakeWindowDC calls it).
+void ClipWindowDrawing();
+// The parts of `area` outside `hole` (at most four rectangles), appended to `out`.
+void SubtractRect(const RECT& area, const RECT& hole, std::vector<RECT>& out);
 
 // Wakes the message loop of the thread that owns the window (for paint and timers).
 void WakeOwner(HWND hwnd);

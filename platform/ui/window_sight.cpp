@@ -14,6 +14,9 @@ namespace {
 
 // A pixel value no 24-bit pixel has: the window has not drawn there.
 constexpr std::uint32_t kNotDrawn = 0xFF000000u;
+// Marks a pixel the window drew as its ground (its erase).
+constexpr std::uint32_t kGround = 0x01000000u;
+constexpr std::uint32_t kColour = 0x00FFFFFFu;
 
 struct DrawnCopy {
   RECT area{};  // screen rectangle of the window when the copy was started
@@ -57,7 +60,18 @@ RECT ShownAreaLocked(HWND hwnd) {
   return area;
 }
 
+bool HoldsContent(const DrawnCopy& copy) {
+  return std::any_of(copy.pixels.begin(), copy.pixels.end(),
+                     [](std::uint32_t p) { return p != kNotDrawn && (p & kGround) == 0; });
+}
+
 }  // namespace
+
+WindowSight::Look WindowSight::Sight() const {
+  if (shownPixels == 0) return Look::Covered;
+  if (!content) return Look::Blank;
+  return differingPixels > 0 ? Look::Covered : Look::Seen;
+}
 
 std::vector<HWND> WindowsInFrontOf(HWND window) {
   std::lock_guard<std::recursive_mutex> tree(TreeLock());
@@ -65,7 +79,7 @@ std::vector<HWND> WindowsInFrontOf(HWND window) {
   const HWND top = TopLevelOf(window);
   const RECT area = ShownAreaLocked(window);
   std::vector<HWND> order;
-  PaintOrderLocked(order);
+  TopLevelPaintOrderLocked(order);
   std::vector<HWND> front;
   bool above = false;
   for (HWND h : order) {
@@ -73,9 +87,7 @@ std::vector<HWND> WindowsInFrontOf(HWND window) {
       above = true;
       continue;
     }
-    const Window* w = FindLocked(h);
-    if (!above || w == nullptr || w->parent != nullptr) continue;
-    if (Overlap(ScreenRectOf(h), area)) front.push_back(h);
+    if (above && Overlap(ScreenRectOf(h), area)) front.push_back(h);
   }
   std::reverse(front.begin(), front.end());
   return front;
@@ -91,18 +103,14 @@ void KeepWhatWindowsDraw(bool on) {
 
 bool KeepingWhatWindowsDraw() { return gKeeping; }
 
-void NoteWindowDrawn(HWND window, HDC hdc) {
-  if (!gKeeping || window == nullptr || hdc == nullptr) return;
-  RECT area;
-  {
-    std::lock_guard<std::recursive_mutex> tree(TreeLock());
-    if (FindLocked(window) == nullptr) return;
-    area = ScreenRectOf(window);
-  }
-  const DibPixels screen = platform::gdi::PixelsOf(hdc);
-  const RECT drawn = Intersect(Intersect(platform::gdi::DeviceClipOf(hdc), area),
-                               RECT{0, 0, screen.width, screen.height});
-  if (screen.bits == nullptr || drawn.right <= drawn.left || drawn.bottom <= drawn.top) return;
+void NoteWindowDrewLocked(HWND window, const RECT& touched, const std::vector<RECT>* visible, bool ground) {
+  if (!gKeeping || window == nullptr || touched.right <= touched.left || touched.bottom <= touched.top) return;
+  if (FindLocked(window) == nullptr) return;
+  const RECT area = ScreenRectOf(window);
+  const DibPixels screen = platform::gdi::PixelsOf(platform::gdi::ScreenSurface());
+  if (screen.bits == nullptr) return;
+  const RECT drawn = Intersect(Intersect(touched, area), RECT{0, 0, screen.width, screen.height});
+  if (drawn.right <= drawn.left || drawn.bottom <= drawn.top) return;
   Copies& copies = TheCopies();
   std::lock_guard<std::mutex> hold(copies.lock);
   DrawnCopy& copy = copies.windows[window];
@@ -112,12 +120,18 @@ void NoteWindowDrawn(HWND window, HDC hdc) {
     copy.pixels.assign(size_t(area.right - area.left) * size_t(area.bottom - area.top), kNotDrawn);
   }
   const int width = area.right - area.left;
-  for (int y = drawn.top; y < drawn.bottom; ++y)
-    for (int x = drawn.left; x < drawn.right; ++x)
-      copy.pixels[size_t(y - area.top) * size_t(width) + size_t(x - area.left)] = PixelAt(screen, x, y);
+  const std::uint32_t mark = ground ? kGround : 0;
+  const auto take = [&](const RECT& r) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        copy.pixels[size_t(y - area.top) * size_t(width) + size_t(x - area.left)] = PixelAt(screen, x, y) | mark;
+  };
+  if (visible == nullptr) {
+    take(drawn);
+    return;
+  }
+  for (const RECT& part : *visible) take(Intersect(drawn, part));
 }
-
-void NoteDrawnBeforeRelease(HWND window, HDC hdc) { NoteWindowDrawn(window, hdc); }
 
 void ForgetWhatWindowDrew(HWND window) {
   Copies& copies = TheCopies();
@@ -152,24 +166,42 @@ std::vector<WindowSight> SightOfWindows(const DibPixels& picture) {
   }
   Copies& copies = TheCopies();
   std::lock_guard<std::mutex> hold(copies.lock);
+  std::vector<const DrawnCopy*> copyOf(order.size(), nullptr);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const auto found = copies.windows.find(order[i]);
+    if (found == copies.windows.end()) continue;
+    copyOf[i] = &found->second;
+    if (HoldsContent(found->second)) sights[treeOf[i]].content = true;
+  }
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const int i = onTop[size_t(y) * size_t(picture.width) + size_t(x)];
       if (i < 0) continue;
       WindowSight& sight = sights[treeOf[size_t(i)]];
       ++sight.shownPixels;
-      const auto found = copies.windows.find(order[size_t(i)]);
-      const DrawnCopy* copy = found != copies.windows.end() ? &found->second : nullptr;
+      const DrawnCopy* copy = copyOf[size_t(i)];
       const bool inside = copy != nullptr && x >= copy->area.left && x < copy->area.right && y >= copy->area.top &&
                           y < copy->area.bottom;
       const std::uint32_t drawn =
           inside ? copy->pixels[size_t(y - copy->area.top) * size_t(copy->area.right - copy->area.left) +
                                 size_t(x - copy->area.left)]
                  : kNotDrawn;
-      if (drawn != PixelAt(picture, x, y)) ++sight.differingPixels;
+      if (drawn == kNotDrawn || (drawn & kColour) != PixelAt(picture, x, y)) ++sight.differingPixels;
     }
   std::reverse(sights.begin(), sights.end());
   return sights;
+}
+
+ScreenSight SightOfScreen() {
+  ScreenSight sight;
+  std::lock_guard<std::recursive_mutex> tree(TreeLock());
+  const DibPixels screen = platform::gdi::PixelsOf(platform::gdi::ScreenSurface());
+  if (screen.bits == nullptr) return sight;
+  sight.bytes.assign(screen.bits, screen.bits + size_t(screen.stride) * size_t(screen.height));
+  sight.picture = screen;
+  sight.picture.bits = sight.bytes.data();
+  sight.windows = SightOfWindows(sight.picture);
+  return sight;
 }
 
 }  // namespace platform::ui

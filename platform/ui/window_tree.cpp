@@ -116,20 +116,24 @@ RECT ClientScreenRectOf(HWND hwnd) {
 
 namespace {
 
-// A top-level window, then the windows it owns of the same layer (and theirs): an owned
-// window always paints above its owner, whichever of the two was raised last.
-void CollectOwnedLocked(HWND hwnd, bool topmost, std::vector<HWND>& out, int depth) {
-  CollectLocked(hwnd, out);
+// A top-level window (with its children, unless `topLevelOnly`), then the windows it owns
+// of the same layer (and theirs): an owned window always paints above its owner,
+// whichever of the two was raised last.
+void CollectOwnedLocked(HWND hwnd, bool topmost, bool topLevelOnly, std::vector<HWND>& out, int depth) {
+  if (!topLevelOnly) {
+    CollectLocked(hwnd, out);
+  } else if (Window* w = FindLocked(hwnd); w && (w->style & WS_VISIBLE)) {
+    out.push_back(hwnd);
+  }
   if (depth > 32) return;
   for (HWND h : TheTree().topLevel) {
     Window* w = FindLocked(h);
-    if (w && h != hwnd && w->owner == hwnd && w->topmost == topmost) CollectOwnedLocked(h, topmost, out, depth + 1);
+    if (w && h != hwnd && w->owner == hwnd && w->topmost == topmost)
+      CollectOwnedLocked(h, topmost, topLevelOnly, out, depth + 1);
   }
 }
 
-}  // namespace
-
-void PaintOrderLocked(std::vector<HWND>& out) {
+void OrderLocked(bool topLevelOnly, std::vector<HWND>& out) {
   out.clear();
   const auto& top = TheTree().topLevel;
   // Topmost windows paint after (above) the others.
@@ -140,9 +144,15 @@ void PaintOrderLocked(std::vector<HWND>& out) {
       Window* owner = w->owner ? FindLocked(w->owner) : nullptr;
       const bool ownerInLayer = owner && owner->topmost == w->topmost &&
                                 std::find(top.begin(), top.end(), w->owner) != top.end();
-      if (!ownerInLayer) CollectOwnedLocked(h, w->topmost, out, 0);
+      if (!ownerInLayer) CollectOwnedLocked(h, w->topmost, topLevelOnly, out, 0);
     }
 }
+
+}  // namespace
+
+void PaintOrderLocked(std::vector<HWND>& out) { OrderLocked(false, out); }
+
+void TopLevelPaintOrderLocked(std::vector<HWND>& out) { OrderLocked(true, out); }
 
 bool AnyInvalidLocked(std::thread::id thread) {
   for (const auto& [hwnd, w] : TheTree().windows)
@@ -583,7 +593,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   }
   if (wasDisabled != !enable) {
     SendMessage(hwnd, WM_ENABLE, enable, 0);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    // A control draws itself greyed when disabled; a top-level window looks the same either
+    // way (a box disables its owner), and painting it again would erase what its children
+    // and drawing threads show until they draw again.
+    if (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) InvalidateRect(hwnd, nullptr, TRUE);
   }
   if (!enable && (tFocus == hwnd || IsChild(hwnd, tFocus))) SetFocus(nullptr);
   return wasDisabled ? TRUE : FALSE;

@@ -138,8 +138,10 @@ void ShowMainMenu(int page) {
 int MenuQuit() {
   if (CoreMessageBox(L"Quit pocket*Sorvane?", kMbYesNo) != kIdYes) return 1;
   ViewLinks().SaveIgcFile();
-  SaveSettingsFile();
-  if (gWaypoint.GetCount() > 0 && !WriteTurnpointFile()) WriteLogLine(L"E: The turnpoint file could not be saved.\r\n");
+  const BOOL settingsSaved = SaveSettingsFile();
+  const BOOL turnpointsSaved = gWaypoint.GetCount() == 0 || WriteTurnpointFile();
+  if (!turnpointsSaved) WriteLogLine(L"E: The turnpoint file could not be saved.\r\n");
+  TellFilesNotSaved(!settingsSaved, !turnpointsSaved);
   bogQuitSaved = TRUE;
   if (pgMainWnd != nullptr) PostMessage(pgMainWnd, WM_COMMAND, kCommandAppExit, 0);
   return 1;

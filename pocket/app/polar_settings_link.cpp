@@ -12,7 +12,7 @@ class CAppPolarSettingsLink : public CPolarSettingsLink {
  public:
   void CopyFromPolar() override {
     if (pgPolar == nullptr) return;
-    sgPolarName = pgPolar->GetIniText(TRUE);
+    sgPolarName = pgPolar->StoredName();
     fgMacCready = pgPolar->GetMacCready();
     fgTakeOffMass = pgPolar->fTakeOffMass;
     igBugs = pgPolar->iBugs;
@@ -38,7 +38,7 @@ class CAppPolarSettingsLink : public CPolarSettingsLink {
   void LoadPolar(const CString& name) override {
     if (pgPolar == nullptr) return;
     pgPolar->Load(name);
-    sgPolarName = pgPolar->GetIniText(TRUE);
+    sgPolarName = pgPolar->StoredName();
     fgTakeOffMass = pgPolar->fTakeOffMass;
     igBugs = pgPolar->iBugs;
   }

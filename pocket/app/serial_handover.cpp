@@ -39,7 +39,10 @@ void LoopFor(int state) {
 
 int MenuRunConnect() {
   LoopFor(kPortStateClose);
-  if (gWaypoint.GetCount() > 0 && !WriteTurnpointFile()) WriteLogLine(L"E: The turnpoint file could not be saved.\r\n");
+  if (gWaypoint.GetCount() > 0 && !WriteTurnpointFile()) {
+    WriteLogLine(L"E: The turnpoint file could not be saved.\r\n");
+    TellFilesNotSaved(FALSE, TRUE);
+  }
   // The program is started directly, never through a shell; its one argument is fixed.
   wchar_t arguments[] = L"-m1";
   PROCESS_INFORMATION process{};

@@ -2,6 +2,7 @@
 
 #include "pocket/app/serial_handover.h"
 #include "pocket/app/startup_links.h"
+#include "pocket/core/core_messages.h"
 #include "pocket/core/ini_file.h"
 #include "pocket/core/log_file.h"
 #include "pocket/core/settings_names.h"
@@ -35,7 +36,7 @@ int RunInstrumentPage() {
 }
 
 void SaveSettings() {
-  SaveSettingsFile();
+  if (!SaveSettingsFile()) TellFilesNotSaved(TRUE, FALSE);
 }
 
 int RunCycle(const std::vector<PageRunner>& pages) {

@@ -78,9 +78,11 @@ void ApplyDisplaySettings(bool terrainFileMissing) {
   }
 }
 
-void SaveSettingsFile() {
+BOOL SaveSettingsFile() {
   StoreThumbSettings();
-  if (pgIniFile != nullptr && !pgIniFile->Save()) WriteLogLine(L"E: The settings file could not be saved.\r\n");
+  if (pgIniFile == nullptr || pgIniFile->Save()) return TRUE;
+  WriteLogLine(L"E: The settings file could not be saved.\r\n");
+  return FALSE;
 }
 
 void ResetTilesAndBoxes() {

@@ -12,7 +12,8 @@ class CWnd;
 void ApplyDisplaySettings(bool terrainFileMissing);
 // Saves the settings file with the info-box arrangement as the pilot left it; a failure is
 // logged.
-void SaveSettingsFile();
+// TRUE when the settings file was written (a failure is logged).
+BOOL SaveSettingsFile();
 // Invalidates every tile and puts the position-dependent boxes into the dash state.
 void ResetTilesAndBoxes();
 // The current MacCready value into its box.

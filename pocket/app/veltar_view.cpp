@@ -151,7 +151,8 @@ void CVeltarview::OnLoadData() {
     Sleep(elapsed < 8000 ? 8000 - elapsed : 50);
     DestroyStartupWindow(window);
     // Told once the start-up window is gone, while the workers still wait.
-    CheckTurnpointFileRead(turnpointFile, pgTasks != nullptr ? pgTasks->iRouteLinesRead : 0);
+    CheckTurnpointFileRead(turnpointFile, pgTasks != nullptr ? pgTasks->iRouteLinesRead : 0,
+                           pgTasks != nullptr ? pgTasks->routeLinesNotRead : LinesNotRead());
   }
   SelectTask(igActiveTask);
   if (igActiveTask >= 100 && igActiveTask <= 105) SetDisplayGoalSlot(igActiveTask - 100);

@@ -33,6 +33,31 @@ int HexDigit(wchar_t c) {
 
 const wchar_t* TrueFalse(BOOL b) { return b ? L"TRUE" : L"FALSE"; }
 
+// The comment lines every save writes.
+const wchar_t* const kCommentLines[] = {
+    L"//Um die Standardeinstellungen von pocket*Sorvane wiederherzustellen, k\u00F6nnen Sie diese Datei l\u00F6schen.",
+    L"//\u00C4nderungen an dieser Datei sind unsicher und k\u00F6nnen zu unerw\u00FCnschten Ergebnissen f\u00FChren.",
+    L"//It is safe to delete this file which will invoke all pocket*Sorvane defaults.",
+    L"//It is NOT safe to edit this file which may yield unwanted results.",
+    L"//------- Settings for pocket*Sorvane-Connect:",
+    L"//------- Settings for pocket*Sorvane:",
+    kBlockComment1,
+    kBlockComment2,
+};
+
+// A line every save writes afresh: its comments, blank lines and the keys it writes for the
+// recorder-link program (which this program does not read).
+bool IsWrittenAfresh(const CString& line) {
+  CString trimmed = line;
+  trimmed.Trim();
+  if (trimmed.IsEmpty()) return true;
+  for (const wchar_t* comment : kCommentLines)
+    if (line == comment) return true;
+  const CString key = GetField(line, L"=", 0);
+  return line.Find(L'=') > 0 &&
+         (key == L"glider_type" || key == L"logger_name" || key == L"dist_unit" || key == L"pilot_name");
+}
+
 const wchar_t* LoggerName(int code) {
   if (code >= 1 && code <= 4) return L"Cambridge";
   if (code == 5) return L"Volkslogger";
@@ -135,9 +160,13 @@ BOOL CIniFile::ReadBlock(int length, const CString& hexText) {
   return FALSE;
 }
 
-void CIniFile::HandleKeyLine(const CString& line) {
+BOOL CIniFile::HandleKeyLine(const CString& line) {
   const CString key = GetField(line, L"=", 0);
   const CString value = GetField(line, L"=", 1);
+  // A checklist of this name may be loaded again at another start: the pilot's choice stays.
+  const auto keepUnlessLoaded = [&](int index) {
+    if (index == -2) m_keptLines.push_back({key, line});
+  };
   if (key == L"sVersion") {
     sVersion = value;
   } else if (key == L"bogLogNMEADefault") {
@@ -152,9 +181,11 @@ void CIniFile::HandleKeyLine(const CString& line) {
   } else if (key == L"Checklist") {
     const int index = value == L"<SELECT>" ? -1 : ChecklistIndex(value);
     if (index != -2) igChecklistAuto = index;
+    keepUnlessLoaded(index);
   } else if (key == L"ChecklistGearDown") {
     const int index = ChecklistIndex(value);
     if (index != -2) igChecklistGearDown = index;
+    keepUnlessLoaded(index);
   } else if (key == L"igIntegrationIntervall") {
     igIntegrationIntervall = int(wcstol(value.GetString(), nullptr, 10));
   } else if (key == L"igApproxIntervall") {
@@ -166,7 +197,28 @@ void CIniFile::HandleKeyLine(const CString& line) {
   } else if (key == L"sgSpecialPW") {
     sgSpecialPW = value;
   } else if (key == L"igLogLevel") {
+    // Read, but no save writes it: the pilot's line stays as it is.
     igLogLevel = int(wcstol(value.GetString(), nullptr, 10));
+    m_keptLines.push_back({key, line});
+  } else {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CIniFile::TellWhatWasNotRead(const CString& path, bool rejected) const {
+  if (rejected) {
+    CString text;
+    text.Format(L"pocket*Sorvane could not read the settings file\r\n\r\n'%s'\r\n\r\nWhat could not be read is "
+                L"replaced by the default settings. Before the settings are saved, the file is kept as\r\n\r\n'%s'.",
+                path.GetString(), (path + L".rejected").GetString());
+    CoreMessageBox(text, kMbOk);
+  } else if (m_linesNotRead > 0) {
+    CoreMessageBox(LinesNotReadText(L"settings file", path, m_linesNotRead, m_firstNotReadNumber, m_firstNotRead,
+                                    m_linesNotRead == 1
+                                        ? L"It is no setting of this program; it stays in the file as it is."
+                                        : L"They are no settings of this program; they stay in the file as they are."),
+                   kMbOk);
   }
 }
 
@@ -216,16 +268,36 @@ CString CIniFile::Load(int fromMenu) {
   CPolarSettingsLink& polar = PolarSettingsLink();
   polar.CopyFromPolar();
   m_polarKeySeen = false;
+  m_keptLines.clear();
+  m_linesNotRead = 0;
+  // Lines of the file that are the program's own: settings, the block, what a save writes.
+  int known = 0;
+  int number = 0;
   do {
     const CString line = in.ReadLine();
-    if (line.Left(3) == L">>>" && line.GetLength() >= 5)
+    ++number;
+    if (line.Left(3) == L">>>" && line.GetLength() >= 5) {
       hexText += line.Mid(3, 64);
-    else
-      HandleKeyLine(line);
+      ++known;
+    } else if (IsWrittenAfresh(line)) {
+      // A blank line is no sign of a settings file: random bytes have them too.
+      CString trimmed = line;
+      if (!trimmed.Trim().IsEmpty()) ++known;
+    } else if (HandleKeyLine(line)) {
+      ++known;
+    } else {
+      // No setting of this program (another version's, a typing error): it stays.
+      m_keptLines.push_back({GetField(line, L"=", 0), line});
+      if (m_linesNotRead++ == 0) {
+        m_firstNotReadNumber = number;
+        m_firstNotRead = line;
+      }
+    }
   } while (in.GetState() == kLineReading);
   in.Close();
 
   bool spreadKeys = false;
+  bool rejected = false;
   const SettingsLayout layout = LayoutOfVersion(sVersion, spreadKeys);
   // A block without a version line cannot be read: a damaged version line must not make
   // the next save replace the pilot's settings without a word.
@@ -243,19 +315,35 @@ CString CIniFile::Load(int fromMenu) {
         WriteLogLine(L"I: INI file %s left the main menu, Menus and keys or QUIT unreachable; their cells are set again.\r\n",
                      file.GetString());
     } else {
-      m_keepRejectedFile = true;
-      m_rejectedPath = file;
+      rejected = true;
     }
     m_block.clear();
   } else if (sVersion != L"V0.00" || unversionedBlock) {
     // Refused: the defaults stay active, the polar too (the user is told it is reset).
     WriteLogLine(L"I: INI file %s is incompatible.\r\n", file.GetString());
     result += L";incompatible";
-    m_keepRejectedFile = true;
-    m_rejectedPath = file;
+    rejected = true;
   } else if (m_polarKeySeen) {
     polar.LoadPolar(sgPolarName);
   }
+  if (known == 0 && m_linesNotRead > 0) {
+    // Not one line of it is a setting (random bytes, another program's file): it is not
+    // a settings file the next save may replace without keeping it.
+    WriteLogLine(L"W: INI file %s holds no setting; the defaults stay.\r\n", file.GetString());
+    rejected = true;
+  }
+  if (rejected) {
+    m_keepRejectedFile = true;
+    m_rejectedPath = file;
+    // The copy keeps the whole file.
+    m_keptLines.clear();
+    m_linesNotRead = 0;
+  } else if (m_linesNotRead > 0) {
+    WriteLogLine(L"W: INI file %s: %d line%s no setting; kept in the file.\r\n", file.GetString(), m_linesNotRead,
+                 m_linesNotRead == 1 ? L" is" : L"s are");
+  }
+  // An unknown version is told by the caller, with the program's version.
+  if (GetField(result, L";", 1) != L"incompatible") TellWhatWasNotRead(file, rejected);
   polar.CopyToPolar();
   if (igCurrentScreen > 3 || igCurrentScreen < 0) igCurrentScreen = 0;
   igThumbLayoutInUse = igThumbLayout[igCurrentScreen];
@@ -265,19 +353,19 @@ CString CIniFile::Load(int fromMenu) {
 CString CIniFile::BuildText() {
   CString text;
   auto line = [&](const CString& l) { text += l + L"\r\n"; };
-  line(L"//Um die Standardeinstellungen von pocket*Sorvane wiederherzustellen, k\u00F6nnen Sie diese Datei l\u00F6schen.");
-  line(L"//\u00C4nderungen an dieser Datei sind unsicher und k\u00F6nnen zu unerw\u00FCnschten Ergebnissen f\u00FChren.");
-  line(L"//It is safe to delete this file which will invoke all pocket*Sorvane defaults.");
-  line(L"//It is NOT safe to edit this file which may yield unwanted results.");
+  line(kCommentLines[0]);
+  line(kCommentLines[1]);
+  line(kCommentLines[2]);
+  line(kCommentLines[3]);
   line(L" ");
-  line(L"//------- Settings for pocket*Sorvane-Connect:");
+  line(kCommentLines[4]);
   line(L"glider_type=" + sgPolarName);
   line(CString(L"logger_name=") + LoggerName(igGpsDevice));
   const int distUnit = (gUnitChoice[2] >= 0 && gUnitChoice[2] < kUnitCount) ? gUnitChoice[2] : 1;
   line(CString(L"dist_unit=") + UnitTable[distUnit].name);
   line(L"pilot_name=" + CString(gDeclaration.pilot));
   line(L" ");
-  line(L"//------- Settings for pocket*Sorvane:");
+  line(kCommentLines[5]);
   line(CString(L"sVersion=") + kSettingsVersion);
   line(CString(L"bogLogNMEADefault=") + TrueFalse(bogLogNMEADefault));
   line(CString(L"bogAirspaceTest=") + TrueFalse(bogAirspaceTest));
@@ -285,12 +373,17 @@ CString CIniFile::BuildText() {
   number.Format(L"lBestGlideAlt=%d", igBestGlideAlt);
   line(number);
   line(L"Polar=" + sgPolarName);
+  bool checklistWritten = true, gearDownWritten = true;
   if (igChecklistAuto == -1)
     line(L"Checklist=<SELECT>");
   else if (igChecklistAuto >= 0 && !ChecklistName(igChecklistAuto).IsEmpty())
     line(L"Checklist=" + ChecklistName(igChecklistAuto));
+  else
+    checklistWritten = false;
   if (igChecklistGearDown >= 0 && !ChecklistName(igChecklistGearDown).IsEmpty())
     line(L"ChecklistGearDown=" + ChecklistName(igChecklistGearDown));
+  else
+    gearDownWritten = false;
   number.Format(L"igIntegrationIntervall=%d", igIntegrationIntervall);
   line(number);
   number.Format(L"igApproxIntervall=%d", igApproxIntervall);
@@ -298,6 +391,13 @@ CString CIniFile::BuildText() {
   line(CString(L"bogPrevMainMenuButton=") + TrueFalse(bogPrevMainMenuButton));
   line(L"sgProfile=" + sgProfile);
   if (!sgSpecialPW.IsEmpty()) line(L"sgSpecialPW=" + sgSpecialPW);
+  // The loaded file's lines that no setting took, as they were; a checklist the pilot has
+  // chosen since replaces the one kept.
+  for (const KeptLine& kept : m_keptLines) {
+    if ((kept.key == L"Checklist" && checklistWritten) || (kept.key == L"ChecklistGearDown" && gearDownWritten))
+      continue;
+    line(kept.text);
+  }
 
   if (igThumbLayoutInUse > 3) igThumbLayoutInUse = 0;
   FillBlock(SettingsLayout::Current, m_block);

@@ -32,6 +32,9 @@ class CIniFile {
   // fromMenu 1: the main-menu entry "load base configuration"; 0: start-up. Returns the
   // path read (";incompatible" or ";missing" appended when so), the default path when no
   // settings file exists, or an empty text from the menu when nothing was loaded.
+  // A file of which nothing could be read (a damaged block, no setting at all) is kept as
+  // "<file>.rejected" at the next save; lines that are no setting of this program stay in
+  // the file. Either is told to the pilot once, here.
   CString Load(int fromMenu);
   // TRUE when the whole file was written. The old file stays intact when a save fails.
   BOOL Save();
@@ -46,8 +49,17 @@ class CIniFile {
   static BOOL DecodeBlock(const CString& hexText, std::vector<BYTE>& buffer);
 
  private:
-  void HandleKeyLine(const CString& line);
+  // TRUE when the line is a setting of the table (taken, or of a name the program does
+  // not know now, then kept as it is).
+  BOOL HandleKeyLine(const CString& line);
   CString BuildText();
+  void TellWhatWasNotRead(const CString& path, bool rejected) const;
+
+  // A line of the loaded file that no setting takes: written back as it was.
+  struct KeptLine {
+    CString key;
+    CString text;
+  };
 
   std::vector<BYTE> m_block;
   // The file last loaded was damaged or of an unknown version: keep a copy of it before the
@@ -56,6 +68,11 @@ class CIniFile {
   CString m_rejectedPath;
   // The file being loaded names a polar.
   bool m_polarKeySeen = false;
+  std::vector<KeptLine> m_keptLines;
+  // Of the loaded file: its lines no setting took (told to the pilot) and the first of them.
+  int m_linesNotRead = 0;
+  int m_firstNotReadNumber = 0;
+  CString m_firstNotRead;
 };
 
 extern CIniFile* pgIniFile;

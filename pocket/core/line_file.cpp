@@ -169,29 +169,18 @@ BOOL CLineFile::Write(CString text) {
 
 BOOL CLineFile::WriteLine(CString text) { return Write(text + L"\r\n"); }
 
+// A line ends at CR LF, at CR alone or at LF alone, whatever the first line used: a file
+// edited with another tool often mixes them, and a line end that is not taken for one
+// would glue two lines together.
 CString CLineFile::ReadLine() {
   if (m_state >= kLineEof) return CString();
   std::wstring line;
   if (m_state == kLineOpen) {
-    const int got = m_file.ReadNT(m_buffer, kBufferSize);
-    if (got <= 0) {
-      m_state = kLineEof;
-      return CString();
-    }
-    m_inBuffer = unsigned(got);
+    m_inBuffer = 0;
     m_readPos = 0;
-    // A text without any line end in its first bytes is read as LF-terminated.
-    m_buffer[kBufferSize] = '\n';
-    const unsigned scan = m_inBuffer < kTerminatorScan ? m_inBuffer : kTerminatorScan;
-    for (unsigned i = 0; i < scan; ++i) {
-      if (m_buffer[i] == '\r' || m_buffer[i] == '\n') {
-        m_buffer[kBufferSize] = m_buffer[i];
-        break;
-      }
-    }
+    m_afterCr = FALSE;
     m_state = kLineReading;
   }
-  const unsigned char terminator = m_buffer[kBufferSize];
   for (;;) {
     if (unsigned(m_readPos) >= m_inBuffer) {
       const int got = m_file.ReadNT(m_buffer, kBufferSize);
@@ -203,7 +192,11 @@ CString CLineFile::ReadLine() {
       m_readPos = 0;
     }
     const unsigned char byte = m_buffer[m_readPos++];
-    if (byte != '\r' && byte != '\n') line.push_back(wchar_t(byte));
-    if (byte == terminator) return CString(std::wstring_view(line));
+    // The LF of a CR LF pair: the line ended at its CR.
+    const BOOL pairedLf = byte == '\n' && m_afterCr;
+    m_afterCr = byte == '\r';
+    if (pairedLf) continue;
+    if (byte == '\r' || byte == '\n') return CString(std::wstring_view(line));
+    line.push_back(wchar_t(byte));
   }
 }

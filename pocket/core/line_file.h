@@ -3,7 +3,8 @@
 //
 // CFileNoThrow is a thin file on the kernel calls with the framework's mode flags;
 // CLineFile reads and writes 8-bit text lines: each byte read becomes the character of
-// the same code (no code page), each character written gives its low byte.
+// the same code (no code page), each character written gives its low byte. A line read
+// ends at CR LF, CR or LF, mixed as they come.
 #pragma once
 #include "base/cstring.h"
 #include "base/wintypes.h"
@@ -60,7 +61,6 @@ enum LineFileState { kLineOpen = 0, kLineReading = 1, kLineEof = 2, kLineClosed 
 class CLineFile {
  public:
   static constexpr unsigned kBufferSize = 4096;
-  static constexpr unsigned kTerminatorScan = 320;
 
   explicit CLineFile(const CString& path);
   virtual ~CLineFile() = default;
@@ -87,9 +87,10 @@ class CLineFile {
   int m_state = kLineClosed;
   CString m_path;
   CFileNoThrow m_file;
-  unsigned char m_buffer[kBufferSize + 1] = {};  // the extra byte holds the line terminator
+  unsigned char m_buffer[kBufferSize] = {};
   unsigned m_inBuffer = 0;
   int m_readPos = 0;
+  BOOL m_afterCr = FALSE;  // the last byte taken was a CR: an LF next belongs to it
   UINT m_flags = 0;
   BOOL m_writeError = FALSE;
 };

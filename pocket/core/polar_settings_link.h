@@ -13,7 +13,8 @@ class CPolarSettingsLink {
  public:
   virtual ~CPolarSettingsLink() = default;
 
-  // The settings variables take the polar's current values: sgPolarName (its type name),
+  // The settings variables take the polar's current values: sgPolarName (the glider the
+  // pilot chose, also while the program flies another in its place),
   // fgMacCready, fgTakeOffMass, igBugs, fgSafetyAltitude, igBestGlideAlt.
   virtual void CopyFromPolar() = 0;
   // The polar takes the variables' MacCready, take-off mass, bugs, safety altitude and

@@ -82,7 +82,7 @@ void CDlgInputPage::Store() {
     if (igInputFlags & 0x4)
       pgPolar->SetFromCoefficients(gFlightComputerPolar[0], gFlightComputerPolar[1], gFlightComputerPolar[2]);
     else
-      pgPolar->Load(pgPolar->GetIniText(TRUE));
+      pgPolar->Load(pgPolar->StoredName());
   }
   igWindConfidence = int(m_confidence);
 }

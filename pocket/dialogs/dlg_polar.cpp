@@ -3,6 +3,7 @@
 #include "pocket/core/core_messages.h"
 #include "pocket/core/data_folders.h"
 #include "pocket/core/global_tools.h"
+#include "pocket/core/log_file.h"
 #include "pocket/core/settings_vars.h"
 #include "pocket/core/text_format.h"
 #include "pocket/dialogs/dlg_polar_graph.h"
@@ -68,7 +69,7 @@ BOOL CDlgPolar::OnInitDialog() {
   if (pgPolar != nullptr) {
     m_savedMass = pgPolar->fTakeOffMass;
     m_savedBugs = pgPolar->iBugs;
-    m_savedName = pgPolar->GetIniText(TRUE);
+    m_savedName = pgPolar->StoredName();
   }
   LoadFields();
   if (pgPolar != nullptr) pgPolar->UpdateReachable(1);
@@ -217,10 +218,14 @@ void CDlgPolarFile::OnOK() {
   if (chosen >= 0 && pgPolar != nullptr) {
     CString name;
     list->GetText(chosen, name);
-    if (name.GetLength() >= 4 && name.Right(4) == L".plr")
-      pgPolar->LoadFile(name);
+    // A choice the program cannot fly (a file it refuses, a type without figures) changes
+    // nothing: the glider flown so far stays, and the pilot was told why.
+    CPolar trial;
+    trial.Load(name);
+    if (trial.FliesChosenPolar())
+      pgPolar->Load(name);
     else
-      pgPolar->LoadBuiltin(name);
+      WriteLogLine(L"W: Polar '%s' not taken; '%s' stays.\r\n", name.GetString(), pgPolar->StoredName().GetString());
   }
   PauseAndEnd(IDOK);
 }

@@ -42,10 +42,17 @@ uint8_t ClassFromText(const CString& text) {
   return kClassUnknown;
 }
 
-long LeadingLong(const CString& text, int base) {
+// The number at the start of a style figure, when it lies in low..high: a figure beyond
+// that range (or beyond any number, which reads as the largest one) refuses the line
+// rather than overflowing the colour arithmetic.
+bool StyleFigure(const CString& text, int base, long long low, long long high, long long& value) {
   wchar_t* end = nullptr;
-  return std::wcstol(text.GetString(), &end, base);
+  value = std::wcstoll(text.GetString(), &end, base);
+  return value >= low && value <= high;
 }
+
+constexpr long long kNoFill = -1;
+constexpr long long kMaxHexColour = 0xffffffffLL;  // a COLORREF; from 0xff000000 on: no fill
 
 }  // namespace
 
@@ -116,7 +123,8 @@ void CAirspace::Load(const CString& fileName) {
 // | V D= | arc direction: "-" counter-clockwise, anything else clockwise |
 // | DB | arc between two points around the centre, separated by "," |
 // | DC | circle around the centre, radius in nautical miles |
-// | SP, SB | pen (width, colour) and brush colour of the block |
+// | SP, SB | pen (width, colour) and brush colour of the block; a figure out of range
+// |   | (colours and width 0..255) leaves the style as it was, with a log line |
 BOOL CAirspace::ParseLine(const CString& input) {
   CString line = input;
   line.Trim();
@@ -139,12 +147,9 @@ BOOL CAirspace::ParseLine(const CString& input) {
     StartAirspace(cls);
     return TRUE;
   }
-  if (keyword == L"SP ") {
-    SetPen(rest);
-    return TRUE;
-  }
-  if (keyword == L"SB ") {
-    SetBrush(rest);
+  if (keyword == L"SP " || keyword == L"SB ") {
+    if (!(keyword == L"SP " ? SetPen(rest) : SetBrush(rest)))
+      WriteLogLine(L"W: Airspace style line ignored, a figure is out of range: %s\r\n", line.GetString());
     return TRUE;
   }
   const bool known = keyword == L"AN " || keyword == L"AL " || keyword == L"AH " || keyword == L"DP " ||
@@ -288,26 +293,44 @@ BOOL CAirspace::AddCircle(const CString& rest) {
   return AddVertex(point.first, point.second, kVertexCircle);
 }
 
-void CAirspace::SetPen(const CString& rest) {
+// Pen: "style,width,red,green,blue" or "style width RRGGBB-as-hex"; the width and the
+// colour figures run 0..255. FALSE (the style kept as it was) when a figure is out of range.
+BOOL CAirspace::SetPen(const CString& rest) {
+  long long width = 0, red = 0, green = 0, blue = 0, colour = 0;
   if (rest.Find(L',') >= 0) {
-    m_penWidth = int(LeadingLong(GetField(rest, L",", 1), 10));
-    m_penColour = COLORREF(LeadingLong(GetField(rest, L",", 2), 10) + LeadingLong(GetField(rest, L",", 3), 10) * 256 +
-                           LeadingLong(GetField(rest, L",", 4), 10) * 65536);
-  } else {
-    m_penWidth = int(LeadingLong(GetField(rest, L" ", 1), 10));
-    m_penColour = COLORREF(LeadingLong(GetField(rest, L" ", 2), 16));
+    if (!StyleFigure(GetField(rest, L",", 1), 10, 0, 255, width) ||
+        !StyleFigure(GetField(rest, L",", 2), 10, 0, 255, red) ||
+        !StyleFigure(GetField(rest, L",", 3), 10, 0, 255, green) ||
+        !StyleFigure(GetField(rest, L",", 4), 10, 0, 255, blue))
+      return FALSE;
+    colour = red + green * 256 + blue * 65536;
+  } else if (!StyleFigure(GetField(rest, L" ", 1), 10, 0, 255, width) ||
+             !StyleFigure(GetField(rest, L" ", 2), 16, 0, kMaxHexColour, colour)) {
+    return FALSE;
   }
+  m_penWidth = int(width);
+  m_penColour = COLORREF(colour);
+  return TRUE;
 }
 
-void CAirspace::SetBrush(const CString& rest) {
+// Brush: "red,green,blue" (a red of -1: no fill) or one colour as hex (-1: no fill).
+BOOL CAirspace::SetBrush(const CString& rest) {
+  long long red = 0, green = 0, blue = 0, colour = 0;
   if (rest.Find(L',') >= 0) {
-    const long red = LeadingLong(GetField(rest, L",", 0), 10);
-    m_brushColour = red == -1 ? 0xffffffff
-                              : COLORREF(red + LeadingLong(GetField(rest, L",", 1), 10) * 256 +
-                                         LeadingLong(GetField(rest, L",", 2), 10) * 65536);
-  } else {
-    m_brushColour = COLORREF(LeadingLong(rest, 16));
+    if (!StyleFigure(GetField(rest, L",", 0), 10, kNoFill, 255, red)) return FALSE;
+    if (red == kNoFill) {
+      m_brushColour = 0xffffffff;
+      return TRUE;
+    }
+    if (!StyleFigure(GetField(rest, L",", 1), 10, 0, 255, green) ||
+        !StyleFigure(GetField(rest, L",", 2), 10, 0, 255, blue))
+      return FALSE;
+    colour = red + green * 256 + blue * 65536;
+  } else if (!StyleFigure(rest, 16, kNoFill, kMaxHexColour, colour)) {
+    return FALSE;
   }
+  m_brushColour = COLORREF(colour);
+  return TRUE;
 }
 
 BOOL CAirspace::AddVertex(double lat, double lon, int32_t kind) {

@@ -148,8 +148,8 @@ class CAirspace {
   BOOL AddCentreIfNeeded();
   BOOL AddArc(const CString& rest);
   BOOL AddCircle(const CString& rest);
-  void SetPen(const CString& rest);
-  void SetBrush(const CString& rest);
+  BOOL SetPen(const CString& rest);
+  BOOL SetBrush(const CString& rest);
   void DropCurrent();
   void ReportVertexLimit(BOOL totalLimit);
   void NoteBadCoordinate(const CString& text);

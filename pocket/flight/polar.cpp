@@ -77,6 +77,8 @@ CPolar::CPolar() {
 }
 
 void CPolar::Reset() {
+  m_chosenName.Empty();
+  m_fellBack = FALSE;
   SetBuiltin(0);
   ResetMass();
   ResetBugs();
@@ -105,13 +107,23 @@ void CPolar::Load(const CString& name) {
 
 void CPolar::LoadBuiltin(const CString& typeName) {
   Reset();
-  for (int n = 0; n < igPolarTypeCount && n < kPolarTypeCount; ++n) {
+  m_chosenName = typeName;
+  bool listed = false;
+  for (int n = 0; n < igPolarTypeCount && n < kPolarTypeCount && !listed; ++n) {
     if (typeName == gPolarTypes[n].name) {
+      listed = true;
       // A row without figures cannot be flown: the default row stays, and the pilot must
       // know that the computer does not fly his glider.
-      if (!SetBuiltin(n)) ReportTypeWithoutFigures(typeName);
-      break;
+      m_fellBack = !SetBuiltin(n);
+      if (m_fellBack) ReportTypeWithoutFigures(typeName);
     }
+  }
+  if (!listed) {
+    // A name of no row (another program's table, a typing error) flies the default row as
+    // well; the setting stays the pilot's.
+    m_fellBack = TRUE;
+    WriteLogLine(L"W: Polar '%s' is no type of this program; flying with '%s' instead.\r\n", typeName.GetString(),
+                 gPolarTypes[0].name);
   }
   ResetMass();
   Recalculate();
@@ -131,6 +143,7 @@ void CPolar::ReportTypeWithoutFigures(const CString& typeName) {
 void CPolar::FileError(const CString& typeName) {
   CoreMessageBox(CString(kPolarFile) + L"'" + typeName + L"'" + kContainsErrors + L"!", 0);
   m_fileError = TRUE;
+  m_fellBack = TRUE;
   SetBuiltin(0);
   // The file's mass stays, unless it is none at all (that would make every figure NaN).
   if (!(fTakeOffMass > 0)) ResetMass();
@@ -147,25 +160,37 @@ BOOL CPolar::FitIsUsable() const {
 void CPolar::LoadFile(const CString& name) {
   Reset();
   m_fileError = FALSE;
+  m_chosenName = name;
+  // Until the file gave a polar, the default row flies in its place.
+  m_fellBack = TRUE;
   sPolarName = name;
   const CString typeName = name.Left(39);
   std::wcsncpy(sDesc.name, typeName.GetString(), 39);
   sDesc.name[39] = 0;
+  // Without a file the default row flies, under its own name: the name shown is the polar
+  // flown (the settings keep the pilot's file all the same).
   if (!IsPlainFileName(name)) {
     WriteLogLine(L"W: Polar name '%s' refused: not a plain file name\r\n", name.GetString());
     CoreMessageBox(CString(kPolarFile) + L"'" + typeName + L"'" + kNotFound + L"!", 0);
     m_fileError = TRUE;
+    SetBuiltin(0);
     return;
   }
   const CString path = FindDataFile(name + L".txt", kPolarTitle, FALSE);
-  if (path.IsEmpty()) return;
+  if (path.IsEmpty()) {
+    SetBuiltin(0);
+    return;
+  }
   CLineFile file(path);
   if (!file.Open(kModeRead, FALSE)) {
     CoreMessageBox(CString(kPolarFile) + L"'" + typeName + L"'" + kNotFound + L"!", 0);
     m_fileError = TRUE;
+    SetBuiltin(0);
     return;
   }
-  // The numbers form one sequence across lines: mass, ballast, then speed/sink pairs.
+  // The numbers form one sequence across lines: mass, ballast, then speed/sink pairs. A file
+  // without any (an empty one) has no point, like a file with too few of them.
+  iPointCount = 0;
   int position = 0;
   double speed = 0;
   bool error = false;
@@ -231,8 +256,12 @@ void CPolar::LoadFile(const CString& name) {
   if (!FitIsUsable()) {
     WriteLogLine(L"W: Polar file '%s' gives no usable polar\r\n", name.GetString());
     FileError(typeName);
+    return;
   }
+  m_fellBack = FALSE;
 }
+
+CString CPolar::StoredName() const { return m_chosenName.IsEmpty() ? CString(sDesc.name) : m_chosenName; }
 
 CString CPolar::GetIniText(BOOL typeOnly) const {
   if (typeOnly) return CString(sDesc.name);

@@ -40,6 +40,13 @@ class CPolar {
   void LoadBuiltin(const CString& typeName);
   void LoadFile(const CString& name);
   CString GetIniText(BOOL typeOnly) const;
+  // The polar the pilot chose, as the settings keep it: the name the last Load asked for,
+  // also while the default row flies in its place (a type without figures, a polar file
+  // that is missing or refused), so that his choice is never replaced by what the program
+  // could fly; the flown type's name when nothing was asked for since the last Reset.
+  CString StoredName() const;
+  // FALSE when the last Load could not give the polar asked for and the default row flies.
+  BOOL FliesChosenPolar() const { return !m_fellBack; }
   void SetFromCoefficients(double a, double b, double c);
   int AddPoint(double speed, double sink);
   void Recalculate();
@@ -108,6 +115,8 @@ class CPolar {
   // A stored type of the table that has no figures: logged, and the pilot told once a run.
   static void ReportTypeWithoutFigures(const CString& typeName);
   BOOL m_fileError = FALSE;
+  CString m_chosenName;
+  BOOL m_fellBack = FALSE;
 };
 
 extern CPolar* pgPolar;

@@ -111,8 +111,11 @@ class CTasks {
 
   int32_t iNextFree = 1;
   int32_t iCurrent = 0;
-  // Route and zone lines the last ReadRoutes met.
+  // Route and zone lines the last ReadRoutes met, and those it could not take whole (a
+  // task beyond the store, a point whose turnpoint the file does not hold, a zone with
+  // damaged numbers or for a point left out).
   int32_t iRouteLinesRead = 0;
+  LinesNotRead routeLinesNotRead;
   STask tasks[kTasks];
 
  private:

@@ -62,23 +62,33 @@ BOOL CTasks::ReadRoutes(const CString& fileName) {
   const CString path = FindDataFile(fileName, L"", TRUE);
   int candidate = 0;
   iRouteLinesRead = 0;
+  routeLinesNotRead = LinesNotRead();
   if (!path.IsEmpty()) {
     CLineFile file(path);
     if (file.Open(kModeRead, FALSE)) {
       bool tooMany = false;
       // Per task: the stored point of every point number of its route line (-1: dropped).
       std::vector<std::vector<int>> pointMap(kTasks);
+      int number = 0;
       for (;;) {
-        const CString line = file.ReadLine();
+        CString line = file.ReadLine();
+        ++number;
+        line.TrimLeft();  // as the waypoint reader takes its lines
         const bool last = file.GetState() >= kLineEof;
         const bool route = line.Left(2) == L"2;", zone = line.Left(2) == L"3;";
         if (route || zone) {
           ++iRouteLinesRead;
+          // The writer replaces the file with the tasks as read: what of a line they do not
+          // hold is kept with the file as it was.
+          bool whole = true;
           const std::vector<CString> f = SplitFields(line);
           const long n = ToInt(Field(f, 1));
           if (n > kTasks - 1) {
             tooMany = true;
-          } else if (n >= 0 && route) {
+            whole = false;
+          } else if (n < 0) {
+            whole = false;
+          } else if (route) {
             STask& t = tasks[n];
             if (n < kFirstGoal && n >= candidate) candidate = int(n) + 1;
             t.name = Field(f, 2);
@@ -88,7 +98,10 @@ BOOL CTasks::ReadRoutes(const CString& fileName) {
               if (f[i].GetLength() == 5) ++numbers;
             int points = numbers - 2;
             if (points < 0) points = 0;
-            if (points > STask::kMaxPoints) points = STask::kMaxPoints;
+            if (points > STask::kMaxPoints) {
+              points = STask::kMaxPoints;
+              whole = false;
+            }
             std::vector<int>& map = pointMap[size_t(n)];
             map.assign(STask::kMaxPoints, -1);
             t.count = 0;
@@ -104,6 +117,7 @@ BOOL CTasks::ReadRoutes(const CString& fileName) {
               if (found < 0) {
                 // Some other point would silently take its place: leave it out instead.
                 WriteLogLine(L"W: Task %d: no turnpoint no. %d, point %d dropped\r\n", int(n), int(u), j);
+                whole = false;
                 continue;
               }
               STaskPoint& p = t.points[t.count];
@@ -115,12 +129,16 @@ BOOL CTasks::ReadRoutes(const CString& fileName) {
             const SWaypoint& a = t.points[0].waypoint;
             const SWaypoint& z = t.points[t.count > 0 ? t.count - 1 : 0].waypoint;
             t.closed = t.count >= 3 && a.latitude == z.latitude && a.longitude == z.longitude;
-          } else if (n >= 0 && zone && ZoneNumbersUsable(f, line)) {
+          } else if (!ZoneNumbersUsable(f, line)) {
+            whole = false;
+          } else {
             int j = int(ToInt(Field(f, 2)));
-            if (j >= 0 && j < STask::kMaxPoints) {
+            whole = j >= 0 && j < STask::kMaxPoints;
+            if (whole) {
               const std::vector<int>& map = pointMap[size_t(n)];
               if (!map.empty()) j = map[size_t(j)];
-              if (j >= 0) {
+              whole = j >= 0;
+              if (whole) {
                 STaskPoint& p = tasks[n].points[j];
                 p.from = p.to = 0;
                 p.index = int16_t(j);
@@ -136,6 +154,7 @@ BOOL CTasks::ReadRoutes(const CString& fileName) {
               }
             }
           }
+          if (!whole) routeLinesNotRead.Note(number, line);
         }
         if (last) break;
       }

@@ -4,6 +4,7 @@
 // sorted by name and merged.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/cstring.h"
 #include "navdata_links.h"
@@ -34,10 +35,27 @@ struct SWaypoint {
   float runwayDirection;  // radians, a multiple of 10 degrees in 0..170; -1 = none
   uint8_t runwayCodes;  // low nibble surface (15 none), high nibble preferred direction
   int16_t runwayLength;  // m; 0 = none
+  CString kindLetters;   // the kind field as read (written back while it still fits); "" made here
 };
 
 // Resets a record to the values of an empty one.
 void ClearWaypoint(SWaypoint& record);
+
+// The kind and airport class that kind letters give ("" a turnpoint).
+EWaypointKind WaypointKindOfLetters(const CString& letters, uint8_t& subKind);
+
+// Lines of a file a reader did not take, with the first of them (numbered from 1).
+struct LinesNotRead {
+  int count = 0;
+  int firstNumber = 0;
+  CString first;
+  void Note(int number, const CString& line) {
+    if (count++ == 0) {
+      firstNumber = number;
+      first = line;
+    }
+  }
+};
 
 class CWaypoint {
  public:
@@ -45,11 +63,18 @@ class CWaypoint {
   enum LineFormat { kFormatUndecided = 0, kFormatSemicolon = 1, kFormatComma = 2 };
   // What the last Load met: the file read (empty when it was missing or could not be
   // opened), its lines with content (neither blank nor a comment line) and the records it
-  // added to the store.
+  // added to the store. Of turnpoint.txt also its lines with content that no reader takes
+  // (the route part is the route reader's), whether the store was full, and whether lines
+  // are left that the turnpoint writer cannot keep in the file (text of no line format,
+  // comments a reader of the file would refuse): then the file as it was must be kept.
   struct FileReport {
     CString path;
     int contentLines = 0;
     int stored = 0;
+    LinesNotRead notRead;
+    int notReadKept = 0;  // of them, waypoint lines the writer keeps in the file
+    BOOL storeFull = FALSE;
+    BOOL keepsWholeFile = FALSE;
   };
 
   CWaypoint();
@@ -75,6 +100,12 @@ class CWaypoint {
   int GetAirportCount() const { return m_airportCount; }
   int GetLineFormat() const { return m_format; }
   const FileReport& LastFileReport() const { return m_lastFile; }
+  // The lines of turnpoint.txt its readers did not take that the writer keeps in the file,
+  // as they were: waypoint lines and "*" comments; those before the first waypoint the
+  // store took (the file's heading) and those after it.
+  const std::vector<CString>& KeptHeadLines() const { return m_keptHead; }
+  const std::vector<CString>& KeptLines() const { return m_kept; }
+  void ForgetKeptLines();
   SWaypoint& operator[](int index) { return m_records[index]; }
   const SWaypoint& operator[](int index) const { return m_records[index]; }
 
@@ -87,6 +118,8 @@ class CWaypoint {
   BOOL SplitSemicolonLine(const CString& line);
   BOOL SplitCommaLine(const CString& line);
   BOOL StoreRecord();
+  // A line of turnpoint.txt that stored nothing.
+  void NoteLineNotStored(int number, const CString& line, BOOL recordsBefore);
 
   SWaypoint* m_records;  // kMaxWaypoints records, allocated once with the store
   int m_airportCount = 0;
@@ -95,6 +128,8 @@ class CWaypoint {
   int m_format = kFormatUndecided;
   BOOL m_fullLogged = FALSE;
   FileReport m_lastFile;
+  std::vector<CString> m_keptHead;
+  std::vector<CString> m_kept;
 
   // Work texts of the line being parsed, reused for every line.
   CFieldSplitter m_splitter;

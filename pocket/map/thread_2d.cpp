@@ -1,7 +1,5 @@
 #include "thread_2d.h"
 
-#include <vector>
-
 #include "display.h"
 #include "kernel/sync_classes.h"
 #include "paint_lock.h"
@@ -10,9 +8,7 @@
 #include "pocket/core/app_commands.h"
 #include "pocket/core/main_window.h"
 #include "pocket/core/startup_state.h"
-#include "mfc/framework.h"
 #include "ui/window_api.h"
-#include "ui/window_sight.h"
 
 volatile BOOL bogThread2DRunning = FALSE;
 volatile BOOL bogMainMenuOpen = FALSE;
@@ -37,28 +33,6 @@ void CThread2D::SingleStep() {
   if (!bogMainMenuOpen) StepOnce();
   SleepStep(kPaintPeriodMs);
 }
-
-// The frame is drawn straight into the view's device context, which does not clip away
-// the windows above the view: while a dialog, message box, menu or popup lies in front,
-// drawing would paint over it, so the frame waits until nothing covers the view.
-HWND CThread2D::View() const { return m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr; }
-
-bool CThread2D::CoveredByAnotherWindow() const { return ViewCoveredByAnotherWindow(View()); }
-
-HWND WindowInFrontOfView(HWND view) {
-  if (view == nullptr) return nullptr;
-  // A popup menu or a tool window is in front without being the foreground window.
-  const std::vector<HWND> front = platform::ui::WindowsInFrontOf(view);
-  if (!front.empty()) return front.front();
-  const HWND foreground = GetForegroundWindow();
-  // A window in front that is gone or hidden covers nothing.
-  if (foreground == nullptr || !IsWindow(foreground) || !IsWindowVisible(foreground)) return nullptr;
-  HWND root = view;
-  while (HWND parent = GetParent(root)) root = parent;
-  return foreground != root ? foreground : nullptr;
-}
-
-bool ViewCoveredByAnotherWindow(HWND view) { return WindowInFrontOfView(view) != nullptr; }
 
 void RecordRasterRead(int mapIndex, int column, int row) {
   if (pgThread2D == nullptr) return;
@@ -97,14 +71,9 @@ void CThread2D::StepOnce() {
       igStartupCountdown = 0;
   }
 
-  if (!pgDisplay || !m_dc.m_hDC || CoveredByAnotherWindow()) return;
+  // The view's DC draws only where the view is seen: the frame goes on around a dialog,
+  // message box or popup menu in front, and never over it.
+  if (!pgDisplay || !m_dc.m_hDC) return;
   CSingleLock lock(&pgDisplay->mtxDisplay);
-  if (lock.Lock(kDisplayLockMs) && lock.IsLocked()) {
-    pgDisplay->Paint(m_dc);
-    lock.Unlock();
-    platform::ui::NoteWindowDrawn(View(), m_dc.m_hDC);
-    // A window that opened while the frame was drawn may have been painted over: it
-    // draws itself again, and the next frames wait for it to close.
-    for (const HWND front : platform::ui::WindowsInFrontOf(View())) InvalidateRect(front, nullptr, TRUE);
-  }
+  if (lock.Lock(kDisplayLockMs) && lock.IsLocked()) pgDisplay->Paint(m_dc);
 }

@@ -1,7 +1,9 @@
-// The paint thread: every ~200 ms it draws one frame of pgDisplay into the view's DC. It
-// also starts the deferred loading of the navigation data: once the global objects exist
-// it counts igStartupCountdown down and, at 0, posts the load command to the main window
-// exactly once. And it recovers from map tiles that could not be read (a storage card
+// The paint thread: every ~200 ms it draws one frame of pgDisplay into the view's DC,
+// which draws only where the view is seen: the map and its info boxes go on around a
+// dialog, message box or popup menu in front, and never over it. It also starts the
+// deferred loading of the navigation data: once the global objects exist it counts
+// igStartupCountdown down and, at 0, posts the load command to the main window exactly
+// once. And it recovers from map tiles that could not be read (a storage card
 // taken out and put back): 15 steps after a failed read it reads that tile again, and
 // once that works every tile is rebuilt from the reopened map files.
 #pragma once
@@ -24,10 +26,6 @@ class CThread2D : public CThreadGDI {
 
   // One step without its sleep (the counters and the frame); SingleStep adds the sleep.
   void StepOnce();
-  // The view the frames are drawn into.
-  HWND View() const;
-  // TRUE while another window lies in front of the view.
-  bool CoveredByAnotherWindow() const;
 
   // The last raster tile read (column, row, map file 0..3) and the steps until its test
   // read (0: none pending). The tile thread writes them under gTilesLock (through the
@@ -39,13 +37,6 @@ class CThread2D : public CThreadGDI {
 };
 
 extern CThread2D* pgThread2D;
-
-// The window in front of `view` that the map frame must not paint over (the frontmost
-// visible window overlapping it: a dialog, message box, menu or popup menu; else a
-// foreground window that is not the view's own), null for none.
-HWND WindowInFrontOfView(HWND view);
-// TRUE while such a window is in front.
-bool ViewCoveredByAnotherWindow(HWND view);
 
 inline constexpr int kTileRetrySteps = 15;
 

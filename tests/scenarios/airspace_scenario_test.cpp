@@ -1,4 +1,5 @@
-// Scenarios of an airspace of class R from the ground to FL195:
+// Scenarios of an airspace of class R from the ground to FL195 (one of them added to the file
+// with LF line ends):
 // - a circle of 3 NM round the airfield the demo flight starts from: the pilot hears the
 //   airspace alarm within seconds of the first fix and the alarm dialog comes up in front
 //   of the map;
@@ -18,21 +19,29 @@
 namespace scenario {
 namespace {
 
+// An airspace of class R round the airfield the demo flight starts from, beside the demo
+// area's own airspaces; `style` goes into its block.
+void AddRangeRoundTheAirfield(const ScenarioRun& run, const std::string& style = {}) {
+  e2e::WriteFile(run.Data() / "airspace.txt", e2e::ReadFile(run.Data() / "airspace.txt") +
+                                                  "AC R\r\nAN SCENARIO RANGE\r\n" + style +
+                                                  "AL GND\r\nAH FL195\r\nV X=47:48:00 N 011:15:00 E\r\nDC 3\r\n");
+}
+
+// When the first airspace alarm of the run was heard, in seconds since its start; -1 if none.
+double FirstAlarm(const ScenarioRun& run) {
+  static const std::set<std::string> alarms{"green.wav", "yellow.wav", "red.wav", "violation.wav"};
+  const std::vector<HeardSound> heard = run.Sounds();
+  const auto alarm =
+      std::find_if(heard.begin(), heard.end(), [&](const HeardSound& s) { return alarms.count(s.name) > 0; });
+  return alarm == heard.end() ? -1.0 : alarm->seconds;
+}
+
 TEST(AirspaceScenario, TheAlarmSoundsAndItsDialogComesUpSoonAfterTheStart) {
   ScenarioRun run("Airspace");
-  // Beside the demo area's own airspaces.
-  e2e::WriteFile(run.Data() / "airspace.txt",
-                 e2e::ReadFile(run.Data() / "airspace.txt") +
-                     "AC R\r\nAN SCENARIO RANGE\r\nAL GND\r\nAH FL195\r\nV X=47:48:00 N 011:15:00 E\r\nDC 3\r\n");
+  AddRangeRoundTheAirfield(run);
   // The run ends two pictures after the first alarm was heard, however long the start-up
   // takes.
-  const std::set<std::string> alarms{"green.wav", "yellow.wav", "red.wav", "violation.wav"};
-  const auto firstAlarm = [&] {
-    const std::vector<HeardSound> heard = run.Sounds();
-    const auto alarm =
-        std::find_if(heard.begin(), heard.end(), [&](const HeardSound& s) { return alarms.count(s.name) > 0; });
-    return alarm == heard.end() ? -1.0 : alarm->seconds;
-  };
+  const auto firstAlarm = [&] { return FirstAlarm(run); };
   constexpr int kEvery = 5;
   ASSERT_TRUE(run.RunUntil(kEvery, [&](int shots) {
     const double alarm = firstAlarm();
@@ -50,6 +59,43 @@ TEST(AirspaceScenario, TheAlarmSoundsAndItsDialogComesUpSoonAfterTheStart) {
   const int after = int(alarm / kEvery) + 2;
   ASSERT_LE(after, run.Shots());
   for (int shot = after; shot <= run.Shots(); ++shot) EXPECT_TRUE(run.Boxes(shot).empty()) << "picture " << shot;
+}
+
+// Colour figures beyond any number in the airspace's style lines: the lines are left out
+// with a log line each, and the airspace itself is read and warned of as any other: its
+// alarm dialog comes up naming it.
+TEST(AirspaceScenario, StyleLinesWithOverlongFiguresAreLoggedAndTheirAirspaceStillWarns) {
+  ScenarioRun run("AirspaceStyle");
+  const std::string pen = "SP 0,2,0,99999999999999999999,0", brush = "SB 0,22222222222222222222,0";
+  AddRangeRoundTheAirfield(run, pen + "\r\n" + brush + "\r\n");
+  const auto named = [&](int shot) {
+    for (const std::string& text : run.ScriptPictureWindow(ScreenshotName(shot)))
+      if (text.find("SCENARIO RANGE") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(run.RunUntil(5, [&](int shots) { return shots > 0 && named(shots); }));
+  const std::string log = run.Log();
+  for (const std::string& line : {pen, brush})
+    EXPECT_NE(log.find("W: Airspace style line ignored, a figure is out of range: " + line), std::string::npos)
+        << line << "\n"
+        << log;
+}
+
+// A block of airspaces that an editor added with LF line ends to the CR LF file: its lines
+// are lines, so the range round the airfield is there, and its alarm sounds.
+TEST(AirspaceScenario, AirspacesAddedWithLfLineEndsAreLoaded) {
+  ScenarioRun run("AirspaceLf");
+  e2e::WriteFile(run.Data() / "airspace.txt",
+                 e2e::ReadFile(run.Data() / "airspace.txt") +
+                     "AC R\nAN LF RANGE\nAL GND\nAH FL195\nV X=47:48:00 N 011:15:00 E\nDC 3\n");
+  const std::set<std::string> alarms{"green.wav", "yellow.wav", "red.wav", "violation.wav"};
+  const auto alarmHeard = [&] {
+    for (const HeardSound& sound : run.Sounds())
+      if (alarms.count(sound.name) > 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(run.RunUntil(5, [&](int) { return alarmHeard(); })) << "no airspace alarm was heard";
+  EXPECT_TRUE(alarmHeard());
 }
 
 // The alarm level each sound stands for.

@@ -120,9 +120,10 @@ int ScenarioRun::PicturesTaken() const {
 }
 
 bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& done, int bound) {
-  std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--answer-yes",
-                                   "--run-seconds", std::to_string(bound), "--shot-every", std::to_string(shotEvery),
-                                   "--screenshots", shotFolder_.string()};
+  std::vector<std::string> command{SORVANE_PROGRAM, "--device", device_.string(), "--headless", "--shot-every",
+                                   std::to_string(shotEvery), "--screenshots", shotFolder_.string()};
+  // A run with a time limit prints its messages and answers them itself.
+  if (!showMessages_) command.insert(command.end(), {"--answer-yes", "--run-seconds", std::to_string(bound)});
   if (replay_)
     command.insert(command.end(), {"--replay", replayFile_, "--replay-speed", std::to_string(replaySpeed_)});
   // The end of a script ends the run: this one lasts beyond the bound, so `done` ends it.
@@ -135,12 +136,20 @@ bool ScenarioRun::RunUntil(int shotEvery, const std::function<bool(int shots)>& 
   }
   // A picture's files are complete once the next picture has begun.
   const auto complete = [&] { return std::max(PicturesTaken() - 1, 0); };
+  const auto until = Clock::now() + std::chrono::seconds(bound);
   int asked = -1;
   for (;;) {
     const int shots = complete();
     if (shots != asked) {
       asked = shots;
       if (done(shots)) break;
+    }
+    if (showMessages_ && Clock::now() > until) {
+      program.Signal(SIGTERM);
+      program.WaitForEnd(kExitWait);
+      ADD_FAILURE() << "the run was not done within " << bound << " s:\n" << program.Output() << program.Errors();
+      shots_ = PicturesTaken();
+      return false;
     }
     if (program.Ended()) {
       ADD_FAILURE() << "pSorvane ended (" << program.ExitCode() << ") before the run was done:\n"

@@ -70,6 +70,10 @@ class ScenarioRun {
   // False: no replay; the position comes from the device's GPS source (its serial port,
   // see device.conf) as in flight.
   void SetReplay(bool replay) { replay_ = replay; }
+  // The next RunUntil shows the program's messages and questions in their boxes, as to a
+  // pilot, instead of printing them with an answer on the pilot's behalf; the run then has
+  // no time limit of its own, and RunUntil ends it after its bound.
+  void ShowMessages() { showMessages_ = true; }
   // The flight the next Run replays (the demo flight if not set): one of the scenario's own
   // (IGC text) as qv_Data\<name>, replayed as fast as it goes.
   void ReplayOwnFlight(const std::string& name, const std::string& igc);
@@ -93,9 +97,10 @@ class ScenarioRun {
   // The texts of the window in front of the map (a dialog) in a picture of the script, one
   // per control; none when the map was not covered.
   std::vector<std::string> ScriptPictureWindow(const std::string& name) const;
-  // Whether a picture of the script shows each visible top-level window as it drew itself,
-  // front first: "seen | class | text" or "unseen: ... | class | text" (see the headless
-  // host's sight twin). A window that is open but painted over reads "unseen".
+  // What a picture of the script (or the clock's, by its ScreenshotName) shows of each
+  // visible top-level window, front first: "seen | class | text", "covered ... | class |
+  // text" (behind windows in front, or painted over) or "blank | class | text" (nothing but
+  // its ground); see the headless host's sight twin.
   std::vector<std::string> ScriptPictureSight(const std::string& name) const;
   // The arrival heights the map shows at waypoints in a picture of the script (or the
   // clock's, by its ScreenshotName), one "waypoint | label" line each.
@@ -116,6 +121,7 @@ class ScenarioRun {
   int shots_ = 0;
   int replaySpeed_ = 5;
   bool replay_ = true;
+  bool showMessages_ = false;
   std::string replayFile_ = "\\qv_Data\\demo-flight.igc";
   std::string script_;
 };

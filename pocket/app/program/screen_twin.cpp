@@ -11,11 +11,11 @@
 #include "pocket/map/display.h"
 #include "pocket/map/drawn_arrivals.h"
 #include "pocket/map/paint_lock.h"
-#include "pocket/map/thread_2d.h"
 #include "ui/control_common.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/window_api.h"
+#include "ui/window_sight.h"
 
 namespace {
 
@@ -59,12 +59,39 @@ void NoteSound(const platform::host::PlayedSound& sound) {
   std::fflush(log.file);
 }
 
+// Whether any of the view's client rectangle `r` shows: the view draws only where no
+// window in front of it lies.
+bool ShownOfView(HWND view, RECT r) {
+  if (view == nullptr) return false;
+  POINT origin{0, 0};
+  ClientToScreen(view, &origin);
+  OffsetRect(&r, origin.x, origin.y);
+  for (const RECT& part : platform::ui::VisibleParts(view, r))
+    if (part.right > part.left && part.bottom > part.top) return true;
+  return false;
+}
+
+// The window in front of the map view: the frontmost visible window overlapping it (a
+// dialog, message box, menu page or popup menu: a popup is in front without being the
+// foreground window), else a foreground window that is not the view's own; null for none.
+HWND WindowInFrontOfView(HWND view) {
+  if (view == nullptr) return nullptr;
+  const std::vector<HWND> front = platform::ui::WindowsInFrontOf(view);
+  if (!front.empty()) return front.front();
+  const HWND foreground = GetForegroundWindow();
+  // A window in front that is gone or hidden covers nothing.
+  if (foreground == nullptr || !IsWindow(foreground) || !IsWindowVisible(foreground)) return nullptr;
+  HWND root = view;
+  while (HWND parent = GetParent(root)) root = parent;
+  return foreground != root ? foreground : nullptr;
+}
+
 }  // namespace
 
 std::string ScreenTwinText() {
-  if (ViewCoveredByAnotherWindow(pgMainWnd)) return {};
   std::string text;
   for (const PaintedThumb& painted : PaintedThumbs()) {
+    if (!ShownOfView(pgMainWnd, painted.rc)) continue;
     std::string line;
     for (const CString& part : painted.pThumb->DrawnLines()) {
       if (!line.empty()) line += " | ";
@@ -152,7 +179,10 @@ bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::strin
 }
 
 std::string MapArrivalsTwinText() {
-  if (ViewCoveredByAnotherWindow(pgMainWnd) || (ScreenIndex() != 0 && ScreenIndex() != 1)) return {};
+  RECT view{};
+  if (pgMainWnd == nullptr || !GetClientRect(pgMainWnd, &view) || !ShownOfView(pgMainWnd, view) ||
+      (ScreenIndex() != 0 && ScreenIndex() != 1))
+    return {};
   std::string text;
   for (const DrawnArrival& label : DrawnArrivals()) text += Narrow(label.waypoint) + " | " + Narrow(label.text) + "\n";
   return text;

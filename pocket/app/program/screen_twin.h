@@ -3,7 +3,7 @@
 //   screen-NNN.txt beside every screenshot screen-NNN.png: one line per info box the
 //     screen shows, "title | line | line ...", the box's texts as drawn, row by row from
 //     the top (the texts of a row from the left, separated by a blank); boxes in the
-//     order they are painted. No line at all while a window covers the map view.
+//     order they are painted. A box that windows in front hide whole is left out.
 //   screen-NNN.window.txt beside it while a window (a dialog, a menu page, a message box)
 //     covers the map view: that window's caption, then for each visible control in the
 //     window's order the text it shows, one line per line of text (empty lines left out);
@@ -11,10 +11,12 @@
 //     selected one marked "> ". A popup menu in front gives its entries, the highlighted
 //     one marked "> ".
 //   screen-NNN.seen.txt beside it (written by the headless host): for every visible
-//     top-level window whether the picture shows what it drew ("seen") or it is open but
-//     painted over ("unseen: ..."), front first; see host/headless.h.
-//   screen-NNN.map.txt beside it while the map screen shows arrival heights at waypoints:
-//     one line per label, "waypoint | label" ("Velmark | --114 m" below the safety altitude).
+//     top-level window, front first, whether the picture shows what it drew ("seen"),
+//     windows in front hide it or something painted over it ("covered ..."), or it shows
+//     nothing but its ground ("blank"); see host/headless.h.
+//   screen-NNN.map.txt beside it while the map screen shows arrival heights at waypoints
+//     and windows in front leave some of the map seen: one line per label of the last
+//     frame, "waypoint | label" ("Velmark | --114 m" below the safety altitude).
 //   sounds.txt in the screenshot folder: one line per sound played, "S.S name": the
 //     seconds since the start of the run and the wave file's name without its folder.
 #pragma once
@@ -39,7 +41,8 @@ std::string FrontWindowTwinText();
 bool WriteFrontWindowTwin(const std::filesystem::path& picture, const std::string& text);
 
 // The map's arrival-height labels of the last frame (see screen-NNN.map.txt above); empty
-// while a window covers the map or no map screen is shown. Call with the paint lock held.
+// while windows in front hide the whole map or no map screen is shown. Call with the paint
+// lock held.
 std::string MapArrivalsTwinText();
 // Writes `text` beside `picture` as its ".map.txt", nothing when `text` is empty; false when
 // it cannot.

@@ -2,19 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "gdi/surface.h"
 #include "host/headless.h"
 #include "image/png_writer.h"
 #include "pocket/map/paint_lock.h"
 #include "screen_twin.h"
 
 CScreenshotClock::CScreenshotClock(std::filesystem::path folder, int everySeconds, int runSeconds)
-    : screen_(platform::gdi::PixelsOf(platform::gdi::ScreenSurface())),
-      folder_(std::move(folder)), everySeconds_(everySeconds), runSeconds_(runSeconds) {
+    : folder_(std::move(folder)), everySeconds_(everySeconds), runSeconds_(runSeconds) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -42,23 +38,20 @@ void CScreenshotClock::Run() {
 }
 
 void CScreenshotClock::TakeScreenshot(int number) {
-  // The screen is copied between two frames of the paint thread, never half drawn.
-  std::vector<BYTE> copy(static_cast<size_t>(screen_.stride) * static_cast<size_t>(screen_.height));
-  std::string twin, arrivals, sight;
-  platform::DibPixels picture = screen_;
-  picture.bits = copy.data();
+  // The screen is copied between two frames of the paint thread, never half drawn, and
+  // while no window draws, so that the picture and its twins tell one moment.
+  platform::host::ScreenCopy picture;
+  std::string twin, arrivals;
   {
     CSingleLock paint(&gPaintLock, TRUE);
-    if (screen_.bits != nullptr) std::memcpy(copy.data(), screen_.bits, copy.size());
+    picture = platform::host::CopyScreenWithSight();
     twin = ScreenTwinText();
     arrivals = MapArrivalsTwinText();
-    // Compared before the paint thread's next frame renews what the map drew.
-    sight = platform::host::WindowSightText(picture);
   }
   char name[32];
   std::snprintf(name, sizeof name, "screen-%03d.png", number);
   const std::string path = (folder_ / name).string();
-  if (screen_.bits == nullptr || !WritePngFile(picture, path.c_str()))
+  if (picture.pixels.bits == nullptr || !WritePngFile(picture.pixels, path.c_str()))
     std::fprintf(stderr, "pSorvane: cannot write %s\n", path.c_str());
   else if (!WriteScreenTwin(folder_ / name, twin))
     std::fprintf(stderr, "pSorvane: cannot write the text of %s\n", path.c_str());
@@ -66,6 +59,6 @@ void CScreenshotClock::TakeScreenshot(int number) {
     std::fprintf(stderr, "pSorvane: cannot write the window text of %s\n", path.c_str());
   else if (!WriteMapArrivalsTwin(folder_ / name, arrivals))
     std::fprintf(stderr, "pSorvane: cannot write the map text of %s\n", path.c_str());
-  else if (!platform::host::WriteWindowSightTwin(folder_ / name, sight))
+  else if (!platform::host::WriteWindowSightTwin(folder_ / name, picture.sight))
     std::fprintf(stderr, "pSorvane: cannot write the window sight of %s\n", path.c_str());
 }

@@ -11,8 +11,6 @@
 #include <mutex>
 #include <thread>
 
-#include "base/dib_pixels.h"
-
 class CScreenshotClock {
  public:
   // Starts the clock now. `runSeconds` 0: pictures until the clock is destroyed.
@@ -29,7 +27,6 @@ class CScreenshotClock {
   void Run();
   void TakeScreenshot(int number);
 
-  const platform::DibPixels screen_;  // the screen surface, taken on the UI thread
   const std::filesystem::path folder_;
   const int everySeconds_;
   const int runSeconds_;

@@ -131,7 +131,7 @@ TEST_F(AppTest, AnUnreadTurnpointFileIsToldOnceAndKeptWhenShutDownSaves) {
   EXPECT_EQ(ReadText(root_ / "qv_Data" / "turnpoint.txt.rejected"), unread);
   EXPECT_EQ(ReadText(root_ / "qv_Data" / "turnpoint.txt").rfind("* pocket*Sorvane turnpoint file generated", 0), 0u);
   EXPECT_TRUE(LinesInOrder(LogText(), {"W: Turnpoint file \\qv_Data\\turnpoint.txt could not be read",
-                                       "W: Unread turnpoint file kept as \\qv_Data\\turnpoint.txt.rejected\r\n"}));
+                                       "W: Turnpoint file kept as \\qv_Data\\turnpoint.txt.rejected\r\n"}));
   gWaypoint.BeginFile(TRUE);  // the next test starts with an empty store
 }
 

@@ -34,8 +34,22 @@ class LineFileTest : public coretest::DeviceTest {
 TEST_F(LineFileTest, AllLineEndsGiveTheSameLines) {
   const std::vector<std::pair<std::wstring, int>> expected = {
       {L"one", 1}, {L"", 1}, {L"three", 1}, {L"", 2}};
-  for (const char* bytes : {"one\r\n\r\nthree\r\n", "one\n\nthree\n", "one\r\rthree\r"})
+  // A file edited with another tool mixes them: each line end counts, whatever the first
+  // line used.
+  for (const char* bytes : {"one\r\n\r\nthree\r\n", "one\n\nthree\n", "one\r\rthree\r", "one\r\n\nthree\r\n",
+                            "one\n\r\nthree\n", "one\r\n\rthree\n", "one\n\nthree\r"})
     EXPECT_EQ(ReadAll(bytes), expected) << bytes;
+}
+
+TEST_F(LineFileTest, ACrLfPairSplitByTheReadBufferIsOneLineEnd) {
+  for (size_t cr : {CLineFile::kBufferSize - 1, CLineFile::kBufferSize, CLineFile::kBufferSize - 2}) {
+    const std::string first(cr, 'a');
+    const auto got = ReadAll(first + "\r\nnext\nlast");
+    ASSERT_EQ(got.size(), 3u) << cr;
+    EXPECT_EQ(got[0].first.size(), cr);
+    EXPECT_EQ(got[1], (std::pair<std::wstring, int>{L"next", 1}));
+    EXPECT_EQ(got[2], (std::pair<std::wstring, int>{L"last", 2}));
+  }
 }
 
 TEST_F(LineFileTest, LastLineWithoutEndAndEmptyFile) {

@@ -45,6 +45,12 @@ std::string EncodeBlock(const std::vector<BYTE>& plain) {
   return text + "\r\n>>>" + hex;
 }
 
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
 template <typename T>
 void PutAt(std::vector<BYTE>& b, size_t at, T v) {
   std::memcpy(&b[at], &v, sizeof v);
@@ -330,8 +336,70 @@ TEST_F(IniFileTest, KeyLines) {
   ASSERT_TRUE(ini.Save());
   const std::string text = ReadBytes(IniPath());
   EXPECT_NE(text.find("\r\nChecklist=<SELECT>\r\n"), std::string::npos);
-  EXPECT_EQ(text.find("ChecklistGearDown"), std::string::npos);
-  EXPECT_EQ(text.find("igLogLevel"), std::string::npos);
+  // What no setting took stays as it was: a checklist not loaded now, the log level no save
+  // writes, lines that are no setting; only those are told, once.
+  for (const char* kept : {"ChecklistGearDown=Unknown", "igLogLevel=5", "NoEquals", "unknown=1"})
+    EXPECT_NE(text.find(std::string("\r\n") + kept + "\r\n"), std::string::npos) << kept;
+  ASSERT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(gMessages[0].rfind(L"pocket*Sorvane could not read 2 lines of the settings file\r\n\r\n"
+                               L"'\\qv_Prog\\pSorvane.ini.txt'\r\n\r\nThe first is line 8:\r\nNoEquals\r\n",
+                               0),
+            0u);
+}
+
+TEST_F(IniFileTest, LinesNoSettingTookStayThroughEverySave) {
+  ChangeSettings();
+  igChecklistGearDown = -2;  // none chosen: the file's own choice stays
+  CIniFile writer;
+  ASSERT_TRUE(writer.Save());
+  std::string text = ReadBytes(IniPath());
+  text.insert(text.find("sgProfile="), "fromAnotherVersion=3\r\nChecklistGearDown=Not loaded\r\n");
+  WriteIni(text);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    gMessages.clear();
+    ResetSettingsDefaults();
+    CIniFile ini;
+    ini.Load(0);
+    EXPECT_EQ(igComPort, 7);  // the block is read
+    ASSERT_EQ(gMessages.size(), 1u);
+    EXPECT_NE(gMessages[0].find(L"\r\nfromAnotherVersion=3\r\n"), std::wstring::npos);
+    ASSERT_TRUE(ini.Save());
+    const std::string saved = ReadBytes(IniPath());
+    EXPECT_EQ(Occurrences(saved, "\r\nfromAnotherVersion=3\r\n"), 1u);
+    EXPECT_EQ(Occurrences(saved, "\r\nChecklistGearDown=Not loaded\r\n"), 1u);
+  }
+  // A checklist the pilot chooses replaces the one kept.
+  CIniFile ini;
+  ini.Load(0);
+  igChecklistGearDown = 1;
+  ASSERT_TRUE(ini.Save());
+  const std::string saved = ReadBytes(IniPath());
+  EXPECT_EQ(saved.find("ChecklistGearDown=Not loaded"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nChecklistGearDown=Landing\r\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root_ / "qv_Prog" / "pSorvane.ini.txt.rejected"));
+}
+
+TEST_F(IniFileTest, AFileOfNoSettingIsKeptAndToldOnce) {
+  const std::string bytes = coretest::RandomBytes(6000, 20240611);
+  const std::vector<std::string> files{bytes, "just some text\r\nof another program\r\n", coretest::Utf16Copy("Polar=LS 4\r\n")};
+  for (const std::string& file : files) {
+    gMessages.clear();
+    WriteIni(file);
+    ResetSettingsDefaults();
+    CIniFile ini;
+    EXPECT_EQ(ini.Load(0), CString(L"\\qv_Prog\\pSorvane.ini.txt"));
+    EXPECT_EQ(igComPort, 1);
+    ASSERT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(gMessages[0].rfind(L"pocket*Sorvane could not read the settings file\r\n\r\n'\\qv_Prog\\pSorvane.ini.txt'", 0),
+              0u);
+    EXPECT_NE(gMessages[0].find(L"'\\qv_Prog\\pSorvane.ini.txt.rejected'."), std::wstring::npos);
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadBytes(root_ / "qv_Prog" / "pSorvane.ini.txt.rejected"), file);
+    // The new file is the program's own: none of the old lines in it.
+    EXPECT_EQ(ReadBytes(IniPath()).find("another program"), std::string::npos);
+    EXPECT_EQ(gMessages.size(), 1u);
+  }
 }
 
 TEST_F(IniFileTest, ShortBlockFillsOnlyItsFirstBytes) {

@@ -179,6 +179,49 @@ TEST_F(AirspaceReaderTest, StyleBlocksAndOnePointBlocksAreNotAirspaces) {
   EXPECT_FALSE(store->ClassStyle(kClassC).set);
 }
 
+// A style line sets the class's pen or brush; one with a figure no colour or width can
+// have (the red, green and blue figures and the width run 0..255; a hex colour fits 32
+// bits) is ignored with a log line, and the style set before it stays.
+TEST_F(AirspaceReaderTest, StyleLinesWithFiguresOutOfRangeAreIgnored) {
+  constexpr COLORREF kNone = 0xffffffff;
+  const std::string before = "AC R\r\nSP 0,2,255,0,0\r\nSB 0,0,255\r\n";
+  const char* refused[] = {
+      "SB 0,22222222222222222222,0", "SP 0,2,0,22222222222222222222,0", "SP 0,99999999999,255,0,0",
+      "SP 0,2,255,256,0",            "SP 0,2,-1,0,0",                   "SB 300,0,0",
+      "SB 0,0,-5",                   "SB -2,0,0",                       "SP 0 2 1FFFFFFFF",
+      "SP 0 -3 00FF00",              "SB 123456789ABCDEF0123",
+  };
+  for (const char* line : refused) {
+    Load(before + line + "\r\n");
+    const AirspaceClassStyle& r = store->ClassStyle(kClassR);
+    EXPECT_EQ(r.penWidth, 2) << line;
+    EXPECT_EQ(r.penColour, COLORREF(0x0000FF)) << line;
+    EXPECT_EQ(r.brushColour, COLORREF(0xFF0000)) << line;
+    EXPECT_NE(LogText().find(std::string("W: Airspace style line ignored, a figure is out of range: ") + line),
+              std::string::npos)
+        << line;
+  }
+  struct Case {
+    const char* line;
+    int width;
+    COLORREF pen, brush;
+  } sound[] = {
+      {"SP 0,3,0,255,0", 3, 0x00FF00, 0xFF0000},  {"SP 0 1 FF0000", 1, 0xFF0000, 0xFF0000},
+      {"SB 255,255,255", 2, 0x0000FF, 0xFFFFFF},  {"SB -1,-1,-1", 2, 0x0000FF, kNone},
+      {"SB -1,99999999999999999999,0", 2, 0x0000FF, kNone},  // no fill: the rest is not read
+      {"SB FFFFFFFF", 2, 0x0000FF, kNone},         {"SB -1", 2, 0x0000FF, kNone},
+  };
+  for (const Case& c : sound) {
+    Load(before + c.line + "\r\n");
+    const AirspaceClassStyle& r = store->ClassStyle(kClassR);
+    EXPECT_EQ(r.penWidth, c.width) << c.line;
+    EXPECT_EQ(r.penColour, c.pen) << c.line;
+    EXPECT_EQ(r.brushColour, c.brush) << c.line;
+    EXPECT_EQ(LogText().find(std::string("ignored, a figure is out of range: ") + c.line), std::string::npos)
+        << c.line;
+  }
+}
+
 TEST_F(AirspaceReaderTest, CoordinateWithoutHemisphereIsDroppedAndReportedOnce) {
   Load("AC D\r\n"
        "AN Bad\r\n"

@@ -56,10 +56,10 @@ class DamagedFilesTest : public coretest::RecordingDeviceTest {
     SetTaskLinks(&taskLinks);
     tasks = new CTasks();
     pgTasks = tasks;
-    ForgetUnreadTurnpointFile();
+    ForgetTurnpointFileToKeep();
   }
   void TearDown() override {
-    ForgetUnreadTurnpointFile();
+    ForgetTurnpointFileToKeep();
     pgTasks = nullptr;
     delete tasks;
     gWaypoint.BeginFile(TRUE);  // empty store for the next test
@@ -77,7 +77,7 @@ class DamagedFilesTest : public coretest::RecordingDeviceTest {
     const CWaypoint::FileReport report = gWaypoint.LastFileReport();
     tasks->ReadRoutes(L"turnpoint.txt");
     gWaypoint.SortAndMerge();
-    return CheckTurnpointFileRead(report, tasks->iRouteLinesRead);
+    return CheckTurnpointFileRead(report, tasks->iRouteLinesRead, tasks->routeLinesNotRead);
   }
 
   navtest::FakeLinks navLinks;
@@ -133,7 +133,7 @@ TEST_F(DamagedFilesTest, UnreadTurnpointFileIsNotReplacedWhenItCannotBeKept) {
   coretest::fs::create_directories(DataFile("turnpoint.txt.rejected"));
   EXPECT_FALSE(WriteTurnpointFile());
   EXPECT_EQ(coretest::ReadBytes(DataFile("turnpoint.txt")), unread);
-  EXPECT_NE(LogText().find("E: Unable to keep the unread turnpoint file as \\qv_Data\\turnpoint.txt.rejected; it is "
+  EXPECT_NE(LogText().find("E: Unable to keep the turnpoint file as \\qv_Data\\turnpoint.txt.rejected; it is "
                            "not overwritten\r\n"),
             std::string::npos);
   // Once it can be kept, the next save goes through.
@@ -183,4 +183,123 @@ TEST_F(DamagedFilesTest, AirportFileThatGivesNothingIsLoggedWithoutMessage) {
               c.records == 0);
   }
   EXPECT_TRUE(Messages().empty());  // the reader has a message for a missing file only
+}
+
+namespace {
+
+// The good file with `extra` before its route line.
+std::string GoodFileWith(const std::string& extra) {
+  std::string text = GoodTurnpointFile();
+  text.insert(text.find("2;00001;"), extra);
+  return text;
+}
+
+const char kDecimalMinutes[] = "1;00020;Alpha Field;4748.500N;01116.000E;900;AG;122.500;;;;;;";
+
+struct SkippedCase {
+  const char* name;
+  std::string file;
+  std::vector<std::string> keptInFile;  // lines the new file holds as they were
+  int told;                             // lines the message counts; 0: no message
+  bool keptWhole;                       // the file as it was is kept as turnpoint.txt.rejected
+};
+
+std::vector<SkippedCase> SkippedCases() {
+  return {
+      {"a position the reader does not take", GoodFileWith(std::string(kDecimalMinutes) + "\r\n"), {kDecimalMinutes}, 1,
+       false},
+      {"the pilot's comments", "* the club's list\r\n" + GoodFileWith("* the southern ones\r\n"),
+       {"* the club's list", "* my own turnpoints", "* the southern ones"}, 0, false},
+      {"a comment another reader refuses", GoodFileWith("# my note\r\n"), {}, 0, true},
+      {"text of no line format", GoodFileWith("this is no waypoint line at all\r\n"), {}, 1, true},
+      {"a task over a turnpoint the file does not hold", GoodFileWith("2;00002;Gap;0.0;00001;00001;00099;00005;00005\r\n"),
+       {}, 1, true},
+      {"a zone with a damaged radius", GoodTurnpointFile() + "3;00001;1;nan;3.0000;1;0;0;F;F;F\r\n", {}, 1, true},
+      {"a task beyond the store", GoodFileWith("2;00150;Far;0.0;00001;00001;00002;00002\r\n"), {}, 1, true},
+  };
+}
+
+}  // namespace
+
+TEST_F(DamagedFilesTest, LinesTheReadersDoNotTakeAreKeptAndToldOnce) {
+  for (const SkippedCase& c : SkippedCases()) {
+    SCOPED_TRACE(c.name);
+    Messages().clear();
+    coretest::fs::remove(DataFile("turnpoint.txt.rejected"));
+    EXPECT_EQ(StartUp(c.file), c.keptWhole ? TRUE : FALSE);
+    std::vector<std::wstring> told;
+    for (const std::wstring& m : Messages())
+      if (m.rfind(L"pocket*Sorvane could not read", 0) == 0) told.push_back(m);
+    ASSERT_EQ(told.size(), c.told > 0 ? 1u : 0u);
+    if (c.told > 0) {
+      EXPECT_EQ(told[0].rfind(L"pocket*Sorvane could not read 1 line of the turnpoint file\r\n\r\n'\\qv_Data\\turnpoint.txt'", 0),
+                0u);
+      EXPECT_EQ(told[0].find(L"turnpoint.txt.rejected") != std::wstring::npos, c.keptWhole) << told[0];
+    }
+
+    // Every save keeps them: the lines stay in the file once, the file as it was beside it.
+    for (int save = 0; save < 2; ++save) {
+      ASSERT_TRUE(WriteTurnpointFile());
+      const std::string written = coretest::ReadBytes(DataFile("turnpoint.txt"));
+      for (const std::string& line : c.keptInFile) {
+        const size_t at = written.find("\r\n" + line + "\r\n");
+        EXPECT_NE(at, std::string::npos) << line;
+        EXPECT_EQ(written.find("\r\n" + line + "\r\n", at + 1), std::string::npos) << line;
+      }
+      EXPECT_NE(written.find("1;00013;Point13;"), std::string::npos);
+    }
+    EXPECT_EQ(coretest::fs::exists(DataFile("turnpoint.txt.rejected")), c.keptWhole);
+    if (c.keptWhole) {
+      EXPECT_EQ(coretest::ReadBytes(DataFile("turnpoint.txt.rejected")), c.file);
+    }
+    EXPECT_EQ(Messages().size(), told.size() + (std::string(c.name) == "a task beyond the store" ? 1u : 0u));
+  }
+}
+
+TEST_F(DamagedFilesTest, AKeptWaypointLineKeepsItsNumberForItself) {
+  // The writer numbers the points read 1, 2, ...: it leaves out 5, which the kept line holds,
+  // so that a task over it still finds it once the line is mended.
+  const std::string kept = "1;00005;Bad Point;4805.000N;01105.000E;900;W;;;;0;;;";
+  std::string file = GoodTurnpointFile();
+  file.replace(file.find("1;00005;"), file.find("\r\n", file.find("1;00005;")) - file.find("1;00005;"), kept);
+  StartUp(file);
+  ASSERT_TRUE(WriteTurnpointFile());
+  const std::string written = coretest::ReadBytes(DataFile("turnpoint.txt"));
+  EXPECT_EQ(written.find("1;00005;Point"), std::string::npos) << written;
+  EXPECT_NE(written.find("\r\n" + kept + "\r\n"), std::string::npos);
+  EXPECT_NE(written.find("1;00013;Point13;"), std::string::npos);  // twelve read, numbered 1..13 without 5
+  // Mended, the line is read, and no other line shares its number.
+  std::string mended = written;
+  mended.replace(mended.find("4805.000N;01105.000E"), 20, "4805000N;01105000E");
+  StartUp(mended);
+  EXPECT_EQ(gWaypoint.GetCount(), 14);
+  int fives = 0;
+  for (int r = 0; r < gWaypoint.GetCount(); ++r) fives += gWaypoint[r].number == 5 ? 1 : 0;
+  EXPECT_EQ(fives, 1);
+}
+
+TEST_F(DamagedFilesTest, MoreWaypointsThanTheStoreHoldsStayInTheFile) {
+  std::string file;
+  for (int i = 1; i <= CWaypoint::kMaxWaypoints + 20; ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "1;%05d;P%05d;47%02d000N;011%02d000E;500;W;;;;0;;;\r\n", i, i, i % 60, i % 60);
+    file += line;
+  }
+  StartUp(file);
+  // The airport takes one place: 8000 - 1 points of the file are read, 21 are kept.
+  ASSERT_EQ(gWaypoint.GetCount(), CWaypoint::kMaxWaypoints);
+  std::vector<std::wstring> told;
+  for (const std::wstring& m : Messages())
+    if (m.rfind(L"pocket*Sorvane could not read 21 lines of the turnpoint file", 0) == 0) told.push_back(m);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(L"holds at most 8000 waypoints"), std::wstring::npos);
+  EXPECT_NE(told[0].find(L"line 8000:\r\n1;08000;P08000;"), std::wstring::npos) << told[0];
+  ASSERT_TRUE(WriteTurnpointFile());
+  const std::string written = coretest::ReadBytes(DataFile("turnpoint.txt"));
+  for (int i = 1; i <= CWaypoint::kMaxWaypoints + 20; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, ";P%05d;", i);
+    ASSERT_NE(written.find(name), std::string::npos) << name;
+  }
+  EXPECT_FALSE(coretest::fs::exists(DataFile("turnpoint.txt.rejected")));
 }

@@ -104,6 +104,9 @@ TEST_F(PolarFileTest, RefusedFilesFlyTheDefaultRow) {
       // Damaged points are skipped; too few remain.
       {"Holes.plr.txt", "300,0\n80,-0.6\n1e30,-1\n160,nan\n", L"Holes.plr", L"Polar file'Holes.plr'contains errors!",
        300},
+      // No figures at all: no point, as with too few.
+      {"Empty.plr.txt", "", L"Empty.plr", L"Polar file'Empty.plr'contains errors!", 315},
+      {"Remarks.plr.txt", "* my glider\r\n\r\n*\r\n", L"Remarks.plr", L"Polar file'Remarks.plr'contains errors!", 315},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -116,6 +119,9 @@ TEST_F(PolarFileTest, RefusedFilesFlyTheDefaultRow) {
     EXPECT_FLOAT_EQ(polar->fTakeOffMass, c.mass);
     EXPECT_EQ(polar->iPointCount, 3);
     EXPECT_TRUE(AllFinite());
+    // The default row flies, and the settings keep the pilot's file for the next start.
+    EXPECT_FALSE(polar->FliesChosenPolar());
+    EXPECT_EQ(polar->StoredName(), CString(c.name));
   }
 }
 
@@ -159,4 +165,37 @@ TEST_F(PolarFileTest, MissingAndUnsafeNamesAreNotOpened) {
   polar->Load(L"Mine.PLR");
   EXPECT_TRUE(polartest::Messages().empty());
   EXPECT_STREQ(polar->sDesc.name, L"1-26E");
+}
+
+// The glider the pilot chose stays his setting whenever the program flies the default row
+// in its place; a choice that can be flown, or a reset, replaces it.
+TEST_F(PolarFileTest, TheStoredNameIsThePilotsChoice) {
+  WritePolar("Mine.plr.txt", "350,100\n80,-0.6\n120,-1.0\n160,-2.0\n");
+  const std::wstring longName(45, L'x');
+  WritePolar(std::string(45, 'x') + ".plr.txt", "350,100\n80,-0.6\n120,-1.0\n160,-2.0\n");
+  const struct {
+    std::wstring asked;
+    bool flown;
+  } cases[] = {
+      {L"ASW 12", false},        // listed without figures
+      {L"Ventus 2ax", false},
+      {L"No such glider", false},  // no row of that name
+      {L"Absent.plr", false},    // no such file
+      {L"LS 4", true},
+      {L"Mine.plr", true},
+      {longName + L".plr", true},  // longer than the type name the polar keeps
+      {L"1-26E", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(CString(c.asked.c_str()).Str());
+    polar->Load(c.asked.c_str());
+    EXPECT_EQ(polar->FliesChosenPolar(), c.flown ? TRUE : FALSE);
+    EXPECT_EQ(polar->StoredName(), CString(c.asked.c_str()));
+    if (!c.flown) {
+      EXPECT_STREQ(polar->sDesc.name, L"1-26E");
+    }
+  }
+  polar->Reset();
+  EXPECT_EQ(polar->StoredName(), CString(L"1-26E"));
+  EXPECT_TRUE(polar->FliesChosenPolar());
 }

@@ -4,6 +4,8 @@
 // keeps its lines as they were.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,10 @@
 #include "PDA/qv_connect/src/data/fdr_database.h"
 #include "navdata_fake_links.h"
 #include "pocket/core/tests/core_fixture.h"
+#include "pocket/flight/task_commands.h"
+#include "pocket/flight/turnpoint_file_guard.h"
 #include "pocket/flight/waypoint_store.h"
+#include "task_fakes.h"
 
 namespace {
 
@@ -214,11 +219,89 @@ TEST_F(RecorderLinkTurnpointFileTest, APilotsFileSavedAgainKeepsItsLinesAndReads
     EXPECT_EQ(is->elevation, was->elevation) << line;
     EXPECT_EQ(is->kind, was->kind) << line;
     EXPECT_EQ(is->subKind, was->subKind) << line;
+    EXPECT_EQ(is->kindLetters, was->kindLetters) << line;
     EXPECT_EQ(is->frequency, was->frequency) << line;
     EXPECT_EQ(is->runwayDirection, was->runwayDirection) << line;
     EXPECT_EQ(is->runwayCodes, was->runwayCodes) << line;
     EXPECT_EQ(is->runwayLength, was->runwayLength) << line;
   }
+}
+
+// The other way: what the glide computer writes back, with the kind letters it read and the
+// lines it could not read, reads in the recorder-link program, and what that program saves
+// of it reads in the glide computer again.
+TEST_F(RecorderLinkTurnpointFileTest, WhatTheGlideComputerKeepsReadsInBothPrograms) {
+  const struct {
+    const char* letters;  // as in the file
+    const char* written;  // as written back
+    int type;             // the recorder-link program's type
+  } kinds[] = {
+      {"AG", "AG", TP_TYPE_GLIDER_SITE}, {"AX", "AX", TP_TYPE_AIRFIELD}, {"A", "A", TP_TYPE_AIRFIELD},
+      {"AM", "AM", TP_TYPE_AIRPORT_MIL}, {"L", "L", TP_TYPE_OUTLANDING}, {"T", "T", TP_TYPE_TURNPOINT},
+      {"WB", "WB", TP_TYPE_TURNPOINT},   {"P", "P", TP_TYPE_PASS},        {"", "W", TP_TYPE_TURNPOINT},
+  };
+  std::string file = "* the club's points\r\n";
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    char line[120];
+    std::snprintf(line, sizeof line, "1;%05d;Kind %zu;47%02d000N;011%02d000E;500;%s;;;;0;;;\r\n", int(i + 1), i,
+                  int(i), int(i), kinds[i].letters);
+    file += line;
+  }
+  const std::string unread = "1;00030;Alpha Field;4748.500N;01116.000E;900;AG;122.500;;;;;;";
+  file += unread + "\r\n2;00001;Tour;0.0;00001;00001;00002;00006;00001;00001\r\n";
+  coretest::WriteBytes(root_ / "qv_Data" / "turnpoint.txt", file);
+
+  tasktest::RecordingTaskLinks taskLinks;
+  SetTaskLinks(&taskLinks);
+  auto tasks = std::make_unique<CTasks>();
+  pgTasks = tasks.get();
+  ForgetTurnpointFileToKeep();
+  gWaypoint.BeginFile(TRUE);
+  gWaypoint.Load(L"turnpoint.txt", FALSE);
+  tasks->ReadRoutes(L"turnpoint.txt");
+  gWaypoint.SortAndMerge();
+  ASSERT_EQ(tasks->tasks[1].count, 4);
+  ASSERT_TRUE(WriteTurnpointFile());
+  pgTasks = nullptr;
+  SetTaskLinks(nullptr);
+  const std::string written = coretest::ReadBytes(root_ / "qv_Data" / "turnpoint.txt");
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const std::string name = ";Kind " + std::to_string(i) + ";";
+    const size_t at = written.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    EXPECT_EQ(written.substr(at + name.size() + 23, std::strlen(kinds[i].written) + 1), std::string(kinds[i].written) + ";")
+        << written.substr(at, 60);
+  }
+  EXPECT_NE(written.find("\r\n" + unread + "\r\n"), std::string::npos);
+  EXPECT_NE(written.find("\r\n* the club's points\r\n"), std::string::npos);
+
+  // The recorder-link program takes the file whole (the kept line as well: it reads its
+  // position in its own way) and the task.
+  CFDRDatabase linked;
+  ASSERT_TRUE(linked.Load(L"\\qv_Data\\turnpoint.txt"));
+  EXPECT_EQ(linked.GetTurnpointCount(), int(std::size(kinds)) + 1);
+  EXPECT_EQ(linked.GetRouteCount(), 1);
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const TurnpointPtr t = linked.FindTurnpointByName(CString(("Kind " + std::to_string(i)).c_str()));
+    ASSERT_FALSE(t.IsNull()) << i;
+    EXPECT_EQ(t->m_type, kinds[i].type) << kinds[i].letters;
+  }
+  // And what it writes of it (another file: an unchanged database is not written again)
+  // reads in the glide computer with every point of its kind.
+  ASSERT_TRUE(linked.Save(L"\\qv_Data\\linked.txt"));
+  gWaypoint.BeginFile(TRUE);
+  gWaypoint.Load(L"linked.txt", FALSE);
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const CString name(("Kind " + std::to_string(i)).c_str());
+    int found = -1;
+    for (int r = 0; r < gWaypoint.GetCount(); ++r)
+      if (gWaypoint[r].name == name) found = r;
+    ASSERT_GE(found, 0) << i;
+    uint8_t subKind = 0;
+    EXPECT_EQ(gWaypoint[found].kind, WaypointKindOfLetters(kinds[i].written, subKind)) << kinds[i].letters;
+    EXPECT_EQ(gWaypoint[found].subKind, subKind) << kinds[i].letters;
+  }
+  gWaypoint.BeginFile(TRUE);
 }
 
 }  // namespace

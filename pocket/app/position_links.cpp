@@ -278,7 +278,15 @@ class CAppFixIndexUsers final : public IFixIndexUsers {
     if (pgOptimizations != nullptr) pgOptimizations->RemapFixIndices();
     if (pgTaskCompletion != nullptr) pgTaskCompletion->RemapFixIndex();
   }
-  float FreeDistance() override { return pgOptimizations != nullptr ? pgOptimizations->aRoute[0].fDistance : 0; }
+  // Asked at QUIT once the worker threads are stopped: the row first takes the fixes the
+  // optimisation thread had not reached (a long flight restored just before QUIT).
+  float FreeDistance() override {
+    if (pgOptimizations == nullptr) return 0;
+    CSingleLock opti(&gOptiLock, TRUE);
+    while (pgOptimizations->aiLastFix[0] < gFixes.iSoaringEnd && pgOptimizations->AddFix(0)) {
+    }
+    return pgOptimizations->aRoute[0].fDistance;
+  }
 };
 
 class CAppRecorderLinks final : public CRecorderLinks {

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "fixes.h"
+#include "flight_date.h"
 #include "igc_records.h"
 #include "kernel/sync_classes.h"
 #include "pocket/core/data_folders.h"
@@ -49,6 +50,17 @@ bool IntactRecord(const CString& line) {
   if (length >= kIgcBLength && !Digits(line, 38, 3)) return false;
   if (length == kIgcBWindLength && !Digits(line, 41, 6)) return false;
   return true;
+}
+
+// The date of the flight's header line "HFDTEddmmyy" (years 2000 to 2099); 0 for any other
+// line.
+int32_t HeaderFlightDate(const CString& line) {
+  if (line.GetLength() < 11 || line.Left(5) != L"HFDTE" || !Digits(line, 5, 6)) return 0;
+  const int day = StringToShort(line.Mid(5, 2));
+  const int month = StringToShort(line.Mid(7, 2));
+  const int year = StringToShort(line.Mid(9, 2));
+  if (day < 1 || day > 31 || month < 1 || month > 12) return 0;
+  return FlightDateFrom(day, month, 2000 + year);
 }
 
 // A log line shows the record as far as it is printable.
@@ -139,6 +151,7 @@ int CRecoveryFile::Recover() {
       // The lines before the first B record: a header, or the start of one when the flight
       // was cut before its first fix was written.
       BegunHeader header{true, {}};
+      int32_t flightDate = 0;
       while (GetState() == kLineOpen || GetState() == kLineReading) {
         const CString line = ReadLine();
         if (GetState() == kLineEof) break;  // a last line without its line end is not used
@@ -150,7 +163,7 @@ int CRecoveryFile::Recover() {
         }
         if (line.IsEmpty()) continue;  // damage; what follows may still be intact
         if (++lines % kCountEvery == 0) links.ShowStartupCount(lines);
-        TakeRecoveredLine(line, lastTime, first);
+        if (!TakeRecoveredLine(line, lastTime, first) && flightDate == 0) flightDate = HeaderFlightDate(line);
       }
       links.ShowStartupCount(lines);
       WriteLogLine(L"I: Just recovered %d fixes.\r\n", lines);
@@ -159,6 +172,8 @@ int CRecoveryFile::Recover() {
       boContinuesRecovered = !header.begun;
       m_begunHeader = std::move(header);
       pFixes->iSoaringEnd = pFixes->iLastFix;
+      // The first fix took the device's clock; the flight is named and dated by its own day.
+      if (pFixes->iLastFix >= 0 && flightDate != 0) pFixes->tFlightDate = flightDate;
       if (pgWind) pgWind->UpdateCurrentWind();
       DropPartialLastLine();
     }

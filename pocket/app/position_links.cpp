@@ -7,6 +7,7 @@
 #include "base/wide_format.h"
 #include "pocket/app/app_links.h"
 #include "pocket/app/startup_links.h"
+#include "pocket/app/view_commands.h"
 #include "pocket/app/view_links.h"
 #include "pocket/app/worker_threads.h"
 #include "pocket/core/checklist.h"
@@ -295,6 +296,7 @@ class CAppRecorderLinks final : public CRecorderLinks {
     return MessageBox(pgMainWnd, text.GetString(), nullptr, MB_YESNO | MB_ICONQUESTION);
   }
   void ShowError(const CString& text) override { MessageBox(pgMainWnd, text.GetString(), nullptr, MB_OK | MB_ICONERROR); }
+  void TellPilot(const CString& text) override { TellPilotLater(text); }
   void StopWorkerThreads() override { ::StopWorkerThreads(); }
   void ResetFlightData() override { ResetAllFlightData(); }
   void SelectSerialSource(bool keepRecovered) override {

@@ -110,9 +110,11 @@ BOOL CRecoveryFile::TakeRecoveredLine(const CString& line, int32_t& lastTime, bo
   return TRUE;
 }
 
-// A crash can leave half a line at the end. It is not read back, and the continuing flight
-// must not append its records to it, so it is cut off at the last complete line.
-void CRecoveryFile::DropPartialLastLine() {
+// A crash can leave half a line at the end, and a crash while the flight was stored its L
+// and G records. Neither is read back as part of the flight, and the continuing flight must
+// not append its records to them: the file is cut behind its last whole line that is no L
+// or G record.
+void CRecoveryFile::EndAtLastRecord() {
   const long length = GetLength();
   if (length <= 0) return;
   constexpr long kTail = 4096;
@@ -121,8 +123,18 @@ void CRecoveryFile::DropPartialLastLine() {
   if (m_file.SeekNT(LONG(from), 0) != from) return;
   const int got = m_file.ReadNT(tail, UINT(length - from));
   if (got != int(length - from)) return;
+  auto lineEnd = [&](int at) { return tail[at] == '\n' || tail[at] == '\r'; };
   int end = got;
-  while (end > 0 && tail[end - 1] != '\n' && tail[end - 1] != '\r') --end;
+  while (end > 0 && !lineEnd(end - 1)) --end;
+  // Whole lines of a store that did not end: from the first of them that the tail holds.
+  for (;;) {
+    int text = end;
+    while (text > 0 && lineEnd(text - 1)) --text;
+    int start = text;
+    while (start > 0 && !lineEnd(start - 1)) --start;
+    if (start == text || (start == 0 && from > 0) || (tail[start] != 'L' && tail[start] != 'G')) break;
+    end = start;
+  }
   if (end < got && (end > 0 || from == 0)) SetLength(from + end);
   SeekToEnd();
   // Cut between CR and LF: the line was read back, so it is completed.
@@ -175,7 +187,7 @@ int CRecoveryFile::Recover() {
       // The first fix took the device's clock; the flight is named and dated by its own day.
       if (pFixes->iLastFix >= 0 && flightDate != 0) pFixes->tFlightDate = flightDate;
       if (pgWind) pgWind->UpdateCurrentWind();
-      DropPartialLastLine();
+      EndAtLastRecord();
     }
   }
   links.SelectSerialSource(hadContent);
@@ -187,6 +199,12 @@ int RecoverInterruptedFlight() {
     pgRecoveryFile = new CRecoveryFile(sgProgramFolder + L"Rec.txt");
     if (!pgRecoveryFile->Open(CRecoveryFile::kOpenMode, TRUE)) {
       WriteLogLine(L"E: Rec.txt cannot be opened: the flight is not recorded\r\n");
+      CString text;
+      text.Format(L"pocket*Sorvane cannot open the flight recording file\r\n\r\n'%s'\r\n\r\nThe flight cannot be "
+                  L"recorded.",
+                  pgRecoveryFile->GetPath().GetString());
+      RecorderLinks().ShowError(text);
+      pgRecoveryFile->NotOpenedAndTold();
       return 0;
     }
   }

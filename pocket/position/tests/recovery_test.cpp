@@ -197,6 +197,28 @@ TEST_F(RecoveryTest, ARestoredFlightCountsAsFlownOnItsOwnDay) {
   EXPECT_NEAR(fixes_->fGsMax, 0.010 * 1.852 * 3600, 0.5);
 }
 
+TEST_F(RecoveryTest, TheRecordsOfAStoreThatDidNotEndAreNotPartOfTheFlight) {
+  Fly(12);  // a header and seven B records
+  const std::string flight = RecText();
+  const std::string stored = "LXJV pocket*Sorvane V4.00c; IGC file stored 12-31-2009 18:30:00\r\n";
+  const std::string security = "G0123456789ABCDEF0123456789ABCDEF\r\n";
+  const struct {
+    const char* what;
+    std::string tail;
+  } cases[] = {
+      {"L and G records", stored + security},
+      {"L record only", stored},
+      {"cut in the G record", stored + security.substr(0, 20)},
+      {"cut between CR and LF", stored + security.substr(0, security.size() - 1)},
+  };
+  for (const auto& c : cases) {
+    Restart(flight + c.tail);
+    RecoverYes();
+    ContinueFlight();
+    EXPECT_TRUE(ContinuedAfter(Lines(flight))) << c.what;
+  }
+}
+
 TEST_F(RecoveryTest, BothClimbFieldsComeBackAsWritten) {
   WriteRec(RecorderB("100000", 0) + "\r\n" + RecorderB("100004", 1, "0051000520523488") + "\r\n");
   RecoverYes();

@@ -33,6 +33,10 @@ inline std::string TapMenuButton(int n) {
   return "tap " + std::to_string(kColumns[n % 3]) + " " + std::to_string(kRows[n / 3]) + "\nwait 1000\n";
 }
 
+// QUIT (main-menu page 3, button 8): Yes to "Quit?", then No to keeping the flight for a
+// recovery, so that it is stored as an IGC file.
+inline std::string QuitStoringTheFlight() { return OpenMenuPage(3) + "answer 6\nanswer 7\n" + TapMenuButton(8); }
+
 // Runs pSorvane headless on `device` with `script`, pictures into `shots`, and waits for its
 // end; fails the test unless it ended by itself with 0. The output goes to `output`.
 inline void RunScripted(const fs::path& device, const std::string& script, const fs::path& shots,

@@ -82,10 +82,11 @@ TEST_F(FlightKept, ARecoveredFlightIsAFlightForTheSettingToStoreOnlyFlights) {
   ASSERT_FALSE(HasFailure());
   // Settings (page 3, button 3), its page button to the second page, which has "generate
   // IGC-file only after a flight" in its second row: ticked, OK; then QUIT.
-  const std::string script = kRecover + OpenMenuPage(3) + TapMenuButton(3) +
+  const std::string script = kRecover + OpenMenuPage(3) +
+                             "tap 43 126\nwaitwindow 60000 Automatic circle mode\n"
                              "tap 120 296\nwaitwindow 60000 generate IGC-file only after a flight\n"
-                             "tap 60 70\nscreenshot ticked.png\ntap 200 296\nwait 1000\n" +
-                             QuitStoringTheFlight() + "wait 3000\n";
+                             "tap 60 70\nscreenshot ticked.png\ntap 200 296\nwaitgone Settings\n" +
+                             QuitStoringTheFlight();
   ASSERT_NO_FATAL_FAILURE(RunScripted(device_, script, scratch_ / "shots", scratch_ / "output.txt"));
   // The setting is on: its box holds the tick, the box of the row above stays empty.
   const Picture ticked = ReadPng(scratch_ / "shots" / "ticked.png");
@@ -106,7 +107,7 @@ TEST_F(FlightKept, ARecoveredFlightIsAFlightForTheSettingToStoreOnlyFlights) {
 TEST_F(FlightKept, ARecoveredFlightIsNamedByItsOwnDay) {
   const std::string atKill = FlyAndKill(10);
   ASSERT_FALSE(HasFailure());
-  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, kRecover + QuitStoringTheFlight() + "wait 3000\n", scratch_ / "shots",
+  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, kRecover + QuitStoringTheFlight(), scratch_ / "shots",
                                       scratch_ / "output.txt"));
   const std::vector<fs::path> stored = IgcFilesIn(device_);
   ASSERT_EQ(stored.size(), 1u) << Log();
@@ -142,7 +143,7 @@ TEST_F(FlightKept, AFlightNotStoredOnceIsStoredOnceWholeLater) {
   // The pilot makes room for a ninth flight; the next start takes the flight back, and
   // QUIT stores it: once, with one L record and G records that check.
   for (const std::string& day : days) fs::remove(data / (day + "x" + LoggerId(atKill) + "9.igc"));
-  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, kRecover + QuitStoringTheFlight() + "wait 3000\n", scratch_ / "shots2",
+  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, kRecover + QuitStoringTheFlight(), scratch_ / "shots2",
                                       scratch_ / "output2.txt"));
   std::vector<fs::path> stored;
   for (const fs::path& file : IgcFilesIn(device_))

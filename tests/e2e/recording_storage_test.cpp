@@ -148,7 +148,7 @@ TEST_F(RecordingStorage, ACardThatFillsAndIsFreedInFlightGivesAWholeFlight) {
   // Started again (its answers are given in advance, so the pilot's message of the run
   // above could not have waited for its picture), the flight is taken back and stored.
   fs::remove(device_ / "NMEA.txt");
-  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, "answer 6\n" + kAfterStartUp + QuitStoringTheFlight() + "wait 3000\n",
+  ASSERT_NO_FATAL_FAILURE(RunScripted(device_, "answer 6\n" + kAfterStartUp + QuitStoringTheFlight(),
                                       scratch_ / "shots2", scratch_ / "output2.txt"));
   const std::vector<fs::path> stored = IgcFilesIn(device_);
   ASSERT_EQ(stored.size(), 1u) << Log();

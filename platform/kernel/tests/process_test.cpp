@@ -137,6 +137,28 @@ TEST_F(ProcessTest, HandleStaysUnsignalledWhileTheProgramRuns) {
   CloseHandle(pi.hProcess);
 }
 
+// A program asked to end gets SIGTERM (its default action ends this helper, whose exit then
+// reads 128 + 15); asking again once it has ended, and naming no program, are told apart.
+TEST_F(ProcessTest, AskingAProgramToEndEndsIt) {
+  const fs::path flag = root_.path() / "qv_Data" / "never";
+  std::wstring line = L"wait-for " + platform::Utf8ToWide(flag.string()) + L" 3";
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(L"\\qv_Prog\\qv_child.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, nullptr, &pi))
+      << GetLastError();
+  EXPECT_TRUE(platform::AskProcessToEnd(pi.hProcess));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, kGenerousForAProcess), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 128u + 15u);
+  EXPECT_TRUE(platform::AskProcessToEnd(pi.hProcess));  // ended already: nothing is signalled
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  SetLastError(0);
+  EXPECT_FALSE(platform::AskProcessToEnd(pi.hProcess));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST_F(ProcessTest, WorkingFolderGoesThroughTheNamespace) {
   EXPECT_EQ(RunToEnd(L"\\qv_Prog\\qv_child.exe", L"echo here.bin 0 ok", L"\\qv_Data"), 0u);
   EXPECT_EQ(ArgsWritten(root_.path() / "qv_Data" / "here.bin"), std::vector<std::string>{"ok"});

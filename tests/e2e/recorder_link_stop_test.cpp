@@ -66,12 +66,7 @@ TEST_F(RecorderLinkStop, SigtermWhileTheRecorderLinkRunsEndsBothCleanly) {
   EXPECT_NE(log.find("I: Stop requested: the logger communication module is asked to end."), std::string::npos)
       << log;
   EXPECT_GT(fs::last_write_time(settings), old);
-  const size_t saved = log.rfind("I: INI file saved to ");
-  const size_t terminating = log.rfind("I: Terminating pocket*Sorvane ");
-  ASSERT_NE(saved, std::string::npos) << log;
-  ASSERT_NE(terminating, std::string::npos) << log;
-  EXPECT_LT(saved, terminating);
-  EXPECT_EQ(log.substr(log.size() - 5), "---\r\n");
+  EXPECT_TRUE(SavedThenClosed(log));
 
   // The recorder-link program closed as it does on its own stop signal (its log says so and
   // its settings file is written), rather than being killed.

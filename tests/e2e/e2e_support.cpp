@@ -29,6 +29,15 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+::testing::AssertionResult SavedThenClosed(const std::string& log) {
+  const size_t saved = log.rfind("I: INI file saved to ");
+  const size_t terminating = log.rfind("I: Terminating pocket*Sorvane ");
+  if (saved == std::string::npos || terminating == std::string::npos || saved > terminating ||
+      !log.ends_with("---\r\n"))
+    return ::testing::AssertionFailure() << "no settings saved before the end of the run:\n" << log;
+  return ::testing::AssertionSuccess();
+}
+
 std::vector<std::string> CompleteLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;

@@ -33,6 +33,10 @@ inline constexpr const char* kDataLoadedLine = "I: airspace.txt -> ";
 std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& text);
 
+// Whether pSorvane's log `log` says that the settings were saved and then closed with the
+// end of the run as its last lines.
+::testing::AssertionResult SavedThenClosed(const std::string& log);
+
 // The lines that end in CR LF, without it; a line cut short is not among them.
 std::vector<std::string> CompleteLines(const std::string& text);
 std::vector<std::string> BRecords(const std::vector<std::string>& lines);

@@ -192,7 +192,8 @@ TEST(IgcSecurity, OneDigestPer500CoveredLines) {
     std::string bytes;
     std::vector<std::string> lines;
     for (int i = 0; i < c.lines; ++i) {
-      const std::string line = "B" + std::to_string(100000 + i) + "4830000N01115000EA0050000510500500";
+      const std::string line =
+          std::string("B").append(std::to_string(100000 + i)).append("4830000N01115000EA0050000510500500");
       lines.push_back(line);
       bytes += line + "\r\n";
       if (i % 100 == 0) bytes += "LXJV comment\r\n\r\nG0123\r\n";  // not covered

@@ -36,7 +36,7 @@ TEST_F(RecorderLinkStop, SigtermWhileTheRecorderLinkRunsEndsBothCleanly) {
 
   // "q*V-- connect" is the first button of the third row on main-menu page #3.
   std::string steps = kAfterStartUp;
-  steps += ShowMenuPage(3);
+  steps += OpenMenuPage(3);
   steps.append("tap ").append(MenuButtonCentre(6)).append("\n");
   const fs::path script = scratch_ / "script.txt";
   WriteFile(script, steps);

@@ -147,6 +147,13 @@ bool CInstDoc::HasPDAActions() const {
   return false;
 }
 
+CInstDoc::Outcome CInstDoc::InstallOutcome() const {
+  const bool pcMissing = HasPCActions() && !pcInstalled;
+  const bool pdaMissing = HasPDAActions() && !pdaInstalled;
+  if (!pcInstalled && !pdaInstalled) return Outcome::Nothing;
+  return pcMissing || pdaMissing ? Outcome::Partial : Outcome::Complete;
+}
+
 bool CInstDoc::UsesMemoryCard() const {
   for (const auto& a : actions)
     if (a.UsesMemoryCard()) return true;

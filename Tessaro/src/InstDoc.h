@@ -57,6 +57,11 @@ class CInstDoc {
   bool HasPDAActions() const;
   bool UsesMemoryCard() const;
 
+  // What the wizard's run put in place of what the document asks for: every part it has
+  // (PC, device), some of them, or none (a document with no actions installs nothing).
+  enum class Outcome { Complete, Partial, Nothing };
+  Outcome InstallOutcome() const;
+
   std::string GetDefPath(bool expand) const { return expand ? ExpandPlaceholdersPC(defPath) : defPath; }
   void SetAppDir(const std::string& folder);
   const std::string& GetAppDir() const { return appDir; }

@@ -17,7 +17,8 @@ constexpr LanString kStrings[] = {
     {kUS, 107, "Creating a shortcut for %s."},
     {kUS, 108, "Next >"},
     {kUS, 109, "ActiveSync is not installed on your computer, but the installation on the PDA needs it. Install "
-               "ActiveSync and run the installation again."},
+               "ActiveSync and run the installation again. You can get ActiveSync from the web pages of the maker of "
+               "Windows."},
     {kUS, 110, "Copying file %s to the PDA"},
     {kUS, 111, "Your PDA is being updated. Do you want to quit the installation anyway?"},
     {kUS, 112, "Creating shortcut %s on the PDA."},
@@ -30,6 +31,13 @@ constexpr LanString kStrings[] = {
     {kUS, 118, "The application to be installed (%s) is running on your PDA. Please close it and start the "
                "installation again."},
     {kUS, 119, "Stop search"},
+    {kUS, 120, "[ProductName] was installed only in part."},
+    {kUS, 121, "[ProductName] was not installed."},
+    {kUS, 122, "The PC part was installed."},
+    {kUS, 123, "The PC part was not installed."},
+    {kUS, 124, "The PDA part was installed."},
+    {kUS, 125, "The PDA part was not installed."},
+    {kUS, 126, "size unknown"},
     {kUS, 4158, "&Cancel"},
 };
 

@@ -123,7 +123,7 @@ TEST_F(UsLanTest, CarriesTheInstallersTextsApartFromTheHostsUnderItsOwnLanguage)
       if (installer.strings[i].id == id) return installer.strings[i].text;
     return nullptr;
   };
-  for (uint32_t id = 101; id <= 119; ++id) {
+  for (uint32_t id = 101; id <= 126; ++id) {
     ASSERT_NE(text(id), nullptr) << id;
     EXPECT_NE(*text(id), '\0') << id;
   }

@@ -73,26 +73,41 @@ DWORD SpawnError(int err) {
 
 void ProcessObject::Reap(std::shared_ptr<ProcessObject> process) {
   std::thread([process] {
-    int status = 0;
-    pid_t r;
+    // Waits for the end without reaping, so that the process id stays the program's until
+    // it is marked ended under the lock (SignalIfRunning relies on that).
+    siginfo_t info{};
+    int waited;
     do {
-      r = waitpid(process->pid_, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    DWORD code = 0;
-    if (r < 0) {
-      code = ERROR_GEN_FAILURE;  // someone else reaped it; the status is lost
-    } else if (WIFEXITED(status)) {
-      code = static_cast<DWORD>(WEXITSTATUS(status));
-    } else if (WIFSIGNALED(status)) {
-      code = 128u + static_cast<DWORD>(WTERMSIG(status));
-    }
+      waited = waitid(P_PID, static_cast<id_t>(process->pid_), &info, WEXITED | WNOWAIT);
+    } while (waited < 0 && errno == EINTR);
     {
       std::lock_guard<std::mutex> guard(SignalLock());
+      // The program has ended: reaping it does not wait, so the lock is never held long.
+      int status = 0;
+      pid_t r = -1;
+      if (waited == 0) {
+        do {
+          r = waitpid(process->pid_, &status, WNOHANG);
+        } while (r < 0 && errno == EINTR);
+      }
+      DWORD code = 0;
+      if (r <= 0) {
+        code = ERROR_GEN_FAILURE;  // someone else reaped it; the status is lost
+      } else if (WIFEXITED(status)) {
+        code = static_cast<DWORD>(WEXITSTATUS(status));
+      } else if (WIFSIGNALED(status)) {
+        code = 128u + static_cast<DWORD>(WTERMSIG(status));
+      }
       process->exitCode_ = code;
       process->ended_ = true;
     }
     NotifySignalChange();
   }).detach();
+}
+
+bool ProcessObject::SignalIfRunning(int signal) const {
+  std::lock_guard<std::mutex> guard(SignalLock());
+  return ended_ || kill(pid_, signal) == 0 || errno == ESRCH;
 }
 
 }  // namespace platform
@@ -178,6 +193,15 @@ BOOL CreateProcess(LPCTSTR applicationName, LPTSTR commandLine, LPSECURITY_ATTRI
     CloseHandle(hThread);
   }
   return TRUE;
+}
+
+BOOL platform::AskProcessToEnd(HANDLE process) {
+  auto p = LookupHandleAs<ProcessObject>(process);
+  if (!p) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return p->SignalIfRunning(SIGTERM) ? TRUE : FALSE;
 }
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {

@@ -60,6 +60,9 @@ class ProcessObject : public Waitable {
   int pid() const { return pid_; }
   // Starts the reaper; the object stays alive until the program has ended.
   static void Reap(std::shared_ptr<ProcessObject> process);
+  // Sends `signal` to the program unless it has ended. The program is reaped only under
+  // SignalLock(), so a program not yet marked ended still owns its process id.
+  bool SignalIfRunning(int signal) const;
 
  private:
   const int pid_;
@@ -86,3 +89,13 @@ BOOL CreateProcess(LPCTSTR applicationName, LPTSTR commandLine,
 // STILL_ACTIVE while the program runs; then its exit status, or 128 + the signal number
 // when a signal ended it.
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+
+namespace platform {
+
+// Asks a started program to end as a user closing it would (SIGTERM on this host), so that
+// it can save what it holds; its handle is signalled once it has. TRUE when the request went
+// out or the program had ended already; FALSE (ERROR_INVALID_HANDLE) for a handle that names
+// no started program.
+BOOL AskProcessToEnd(HANDLE process);
+
+}  // namespace platform

@@ -7,6 +7,7 @@
 #include "base/wide_format.h"
 #include "pocket/app/app_links.h"
 #include "pocket/app/startup_links.h"
+#include "pocket/app/view_commands.h"
 #include "pocket/app/view_links.h"
 #include "pocket/app/worker_threads.h"
 #include "pocket/core/checklist.h"
@@ -278,7 +279,15 @@ class CAppFixIndexUsers final : public IFixIndexUsers {
     if (pgOptimizations != nullptr) pgOptimizations->RemapFixIndices();
     if (pgTaskCompletion != nullptr) pgTaskCompletion->RemapFixIndex();
   }
-  float FreeDistance() override { return pgOptimizations != nullptr ? pgOptimizations->aRoute[0].fDistance : 0; }
+  // Asked at QUIT once the worker threads are stopped: the row first takes the fixes the
+  // optimisation thread had not reached (a long flight restored just before QUIT).
+  float FreeDistance() override {
+    if (pgOptimizations == nullptr) return 0;
+    CSingleLock opti(&gOptiLock, TRUE);
+    while (pgOptimizations->aiLastFix[0] < gFixes.iSoaringEnd && pgOptimizations->AddFix(0)) {
+    }
+    return pgOptimizations->aRoute[0].fDistance;
+  }
 };
 
 class CAppRecorderLinks final : public CRecorderLinks {
@@ -287,6 +296,7 @@ class CAppRecorderLinks final : public CRecorderLinks {
     return MessageBox(pgMainWnd, text.GetString(), nullptr, MB_YESNO | MB_ICONQUESTION);
   }
   void ShowError(const CString& text) override { MessageBox(pgMainWnd, text.GetString(), nullptr, MB_OK | MB_ICONERROR); }
+  void TellPilot(const CString& text) override { TellPilotLater(text); }
   void StopWorkerThreads() override { ::StopWorkerThreads(); }
   void ResetFlightData() override { ResetAllFlightData(); }
   void SelectSerialSource(bool keepRecovered) override {

@@ -1,11 +1,13 @@
 #include "pocket/app/serial_handover.h"
 
 #include "base/ticks_time.h"
+#include "host/stop_signals.h"
 #include "kernel/process.h"
 #include "kernel/sync.h"
 #include "pocket/app/view_links.h"
 #include "pocket/core/core_messages.h"
 #include "pocket/core/log_file.h"
+#include "pocket/core/program_end.h"
 #include "pocket/flight/task_commands.h"
 #include "pocket/flight/waypoint_store.h"
 
@@ -15,6 +17,27 @@ constexpr DWORD kPollMs = 100;
 constexpr int kRunningPolls = 50;  // 5000 ms
 constexpr DWORD kMutexWaitMs = 3000;
 constexpr int kTakenUpPolls = 50;  // 5000 ms
+// How long the recorder-link program gets to close (its settings written, its port given
+// back) once it was asked to end.
+constexpr DWORD kRecorderLinkEndMs = 10000;
+
+// Waits for the recorder-link program to end. A stop signal (SIGINT, SIGTERM) that comes
+// meanwhile ends the run: the program is asked to end and given a while to do so, then the
+// glide computer goes on without it.
+void WaitForRecorderLink(HANDLE process) {
+  while (WaitForSingleObject(process, kPollMs) == WAIT_TIMEOUT) {
+    if (platform::host::StopSignal() == 0) continue;
+    SetProgramEnding();
+    WriteLogLine(L"I: Stop requested: the logger communication module is asked to end.\r\n");
+    platform::AskProcessToEnd(process);
+    if (WaitForSingleObject(process, kRecorderLinkEndMs) == WAIT_OBJECT_0)
+      WriteLogLine(L"I: The logger communication module has ended.\r\n");
+    else
+      WriteLogLine(L"E: The logger communication module did not end within %d s; not waiting for it.\r\n",
+                   static_cast<int>(kRecorderLinkEndMs / 1000));
+    return;
+  }
+}
 
 }  // namespace
 
@@ -50,7 +73,7 @@ int MenuRunConnect() {
   startup.cb = sizeof startup;
   if (CreateProcess(L"\\qv_Prog\\qv_conn.exe", arguments, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                     &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
+    WaitForRecorderLink(process.hProcess);
     CloseHandle(process.hProcess);
     if (process.hThread != nullptr) CloseHandle(process.hThread);
   } else {
@@ -58,8 +81,9 @@ int MenuRunConnect() {
                    L"in \\qv_Prog?",
                    kMbOk);
   }
+  // The port goes back to the serial thread even when the run is ending, as at any other close.
   LoopFor(kPortStateOpen);
-  if (ViewLinks().PortState() < kPortStateOpened)
+  if (ViewLinks().PortState() < kPortStateOpened && !ProgramEnding())
     CoreMessageBox(L"Unable to re-open the serial interface to read position data from the logger / GPS "
                    L"receiver.\n\nTerminate pocket*Sorvane and perform a \"stylus reset\" (warm start).",
                    kMbOk);

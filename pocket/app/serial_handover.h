@@ -16,7 +16,8 @@ inline constexpr int kPortStateClose = 6;  // close requested
 // running serial thread the state is set directly.
 void LoopFor(int state);
 // Entry 21: closes the port, writes the turnpoint file, runs "\qv_Prog\qv_conn.exe -m1" and
-// waits for it to end, then reopens the port. Result -1.
+// waits for it to end, then reopens the port. A stop signal while it runs asks it to end
+// (and waits a bounded time for that), so that the glide computer ends too. Result -1.
 int MenuRunConnect();
 // Command 32836 (the position thread's watchdog): restarts the serial thread without
 // losing the flight data.

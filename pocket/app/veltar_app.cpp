@@ -5,11 +5,13 @@
 
 #include "kernel/sync.h"
 #include "pocket/app/position_bridge.h"
+#include "pocket/core/app_commands.h"
 #include "pocket/app/program_strings.h"
 #include "pocket/app/veltar_view.h"
 #include "pocket/core/global_tools.h"
 #include "pocket/core/image_decode_lock.h"
 #include "pocket/core/startup_state.h"
+#include "ui/command_bar.h"
 #include "ui/shell.h"
 
 IMPLEMENT_DYNAMIC(CVeltarapp, CWinApp)
@@ -20,6 +22,17 @@ namespace {
 
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
+constexpr int kCommandBarId = 0xE800;  // the framework's standard tool-bar identifier
+constexpr WORD kFrameMenu = 128;
+
+// The frame's menu: the framework's exit and about commands.
+void RegisterFrameMenu() {
+  static const bool registered = [] {
+    platform::ui::RegisterMenuTemplate(kFrameMenu, {{L"Exit", kCommandAppExit}, {L"About", kCommandAppAbout}});
+    return true;
+  }();
+  (void)registered;
+}
 
 // The system colours the program sets for its whole run, and their values.
 constexpr INT kColourIndices[5] = {COLOR_SCROLLBAR | SYS_COLOR_INDEX_FLAG, COLOR_BTNFACE | SYS_COLOR_INDEX_FLAG,
@@ -62,6 +75,12 @@ CVeltarframe::~CVeltarframe() { DeletePositionSourceRegistry(); }
 
 int CVeltarframe::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
+  RegisterFrameMenu();
+  m_commandBar = CommandBar_Create(AfxGetInstanceHandle(), m_hWnd, kCommandBarId);
+  if (m_commandBar == nullptr || !CommandBar_InsertMenubar(m_commandBar, AfxGetInstanceHandle(), kFrameMenu, 0) ||
+      !CommandBar_AddAdornments(m_commandBar, 0, 0))
+    return -1;
+  CommandBar_Show(m_commandBar, FALSE);
   ModifyStyle(WS_THICKFRAME, 0);
   // The program's icon stands for the window wherever the system shows one.
   RegisterProgramIcon();

@@ -24,12 +24,18 @@ class CVeltarframe : public CFrameWnd {
   // Creates the position-source registry; the destructor deletes it.
   CVeltarframe();
   ~CVeltarframe() override;
+  // The frame's command bar (menu 128: exit and about), made with the frame and kept hidden:
+  // the pocket's screen belongs to the map, so the bar never shows and takes no tap.
+  HWND CommandBar() const { return m_commandBar; }
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
   // The frame is the main window: its end ends the message loop.
   void OnDestroy() override;
+
+ private:
+  HWND m_commandBar = nullptr;
 };
 
 class CVeltardoc : public CDocument {

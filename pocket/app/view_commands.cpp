@@ -1,5 +1,9 @@
 #include "pocket/app/view_commands.h"
 
+#include <deque>
+
+#include "kernel/sync_classes.h"
+
 #include "pocket/app/flight_marks.h"
 #include "pocket/app/menu_entries.h"
 #include "pocket/app/nav_menu_entries.h"
@@ -20,6 +24,24 @@
 #include "pocket/map/display.h"
 
 namespace {
+
+// The texts posted for the pilot and not yet shown.
+CCriticalSection gPilotTextsLock;
+std::deque<CString> gPilotTexts;
+
+void ShowPilotTexts() {
+  for (;;) {
+    CString text;
+    {
+      CSingleLock lock(&gPilotTextsLock, TRUE);
+      if (gPilotTexts.empty()) return;
+      text = gPilotTexts.front();
+      gPilotTexts.pop_front();
+    }
+    CPauseWorkers pause;
+    CoreMessageBox(text, kMbOk);
+  }
+}
 
 // The fix at the profile column of the long press, -1 for none.
 int FixAtLongPress(const CVeltarview* view) {
@@ -72,6 +94,9 @@ BOOL HandlePostedCommand(UINT id, LPARAM lParam) {
       MenuChecklist();
       return TRUE;
     }
+    case kCommandTellPilot:
+      ShowPilotTexts();
+      return TRUE;
     case kCommandAppExit:
       if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);
       return TRUE;
@@ -82,6 +107,14 @@ BOOL HandlePostedCommand(UINT id, LPARAM lParam) {
       return RunProfileCommand(id, view) || RunTaskContextCommand(id, longPress);
     }
   }
+}
+
+void TellPilotLater(const CString& text) {
+  {
+    CSingleLock lock(&gPilotTextsLock, TRUE);
+    gPilotTexts.push_back(text);
+  }
+  if (pgMainWnd != nullptr) PostMessage(pgMainWnd, WM_COMMAND, kCommandTellPilot, 0);
 }
 
 void OfferStartupChecklist() {

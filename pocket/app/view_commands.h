@@ -2,10 +2,14 @@
 // context-menu commands, and the pieces of start-up that belong to the flight recording
 // and the checklists.
 #pragma once
+#include "base/cstring.h"
 #include "base/wintypes.h"
 
 // Runs a posted command; FALSE when the id is not one of them.
 BOOL HandlePostedCommand(UINT id, LPARAM lParam);
+// From any thread, without waiting: the text is shown to the pilot in a message box on the
+// user-interface thread (command 32891).
+void TellPilotLater(const CString& text);
 // Start-up (deferred loading): the checklist the settings name, unless the automatic
 // checklist after the logger connection will show it; posted as command 32837.
 void OfferStartupChecklist();

@@ -52,10 +52,7 @@ BOOL ApplyDeclaration(const DeclarationRecord& record, DWORD waitMs) {
   // nor the header's declaration change while a fix is being written.
   CSingleLock source(pgPosSource != nullptr ? &pgPosSource->m_lock : nullptr);
   if (pgPosSource != nullptr && !source.Lock(waitMs)) return FALSE;
-  if (pgRecoveryFile != nullptr) {
-    CSingleLock file(&pgRecoveryFile->FileLock(), TRUE);
-    pgRecoveryFile->SetLength(0);
-  }
+  if (pgRecoveryFile != nullptr) pgRecoveryFile->Empty();
   std::memcpy(&gDeclaration, &record, sizeof gDeclaration);
   ResetFlightData();
   return TRUE;

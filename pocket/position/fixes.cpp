@@ -1,6 +1,7 @@
 // The fix store's life cycle, the first and the recovered fixes, and its read-only views.
 #include "fixes.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 
@@ -165,8 +166,25 @@ void CFixes::AddRecoveredFix(const int32_t* t, const double* lat, const double* 
   shClimbAvg10[n] = *climb10;
   shAltTerrain[n] = int16_t(FixStoreLinks().TerrainElevation(float(*lat), float(*lon)));
   byTaskMark[n] = 0xff;
+  // A recovered fix counts in the flight's figures as a live one: the test at QUIT whether
+  // a flight was flown reads them, and the flight that goes on measures from this fix.
+  NoteAltitudeExtremes(*baro, *gps);
+  if (lTimeNew > lTimeLast) fGsMax = std::max(fGsMax, DerivedGroundSpeed(*lat, *lon, lTimeNew - lTimeLast));
+  dLatPrev = *lat;
+  dLonPrev = *lon;
   lTimeLast = lTimeNew;
   iLastFix = n;
+}
+
+void CFixes::NoteAltitudeExtremes(int16_t baro, int16_t gps) {
+  if (baro > shAltBaroMax) shAltBaroMax = baro;
+  if (baro < shAltBaroMin) shAltBaroMin = baro;
+  if (gps > shAltGpsMax) shAltGpsMax = gps;
+  if (gps < shAltGpsMin) shAltGpsMin = gps;
+}
+
+float CFixes::DerivedGroundSpeed(double lat, double lon, int32_t dt) const {
+  return float(GreatCircleDistance(dLatPrev, dLonPrev, lat, lon)) / float(dt) * 3600.0f;
 }
 
 void CFixes::CopyFix(int16_t dst, int16_t src) {

@@ -168,6 +168,9 @@ class CFixes : public IWindFixSource, public IOptiFixSource {
                  float vario, int32_t newWind);
   void ThinWhenFull();
   // Shared by the add operations.
+  void NoteAltitudeExtremes(int16_t baro, int16_t gps);
+  // km/h from the previous stored fix over dt seconds.
+  float DerivedGroundSpeed(double lat, double lon, int32_t dt) const;
   void ProjectFix(int n);
   void SetDrawFlags(int n);
   void LogMidnight();

@@ -60,12 +60,9 @@ int CFixes::AddFix(int32_t t, double lat, double lon, int16_t baro, int16_t gps,
   dLonNew = lon;
   shAltBaroNew = baro;
   shAltGpsNew = gps;
-  if (baro > shAltBaroMax) shAltBaroMax = baro;
-  if (baro < shAltBaroMin) shAltBaroMin = baro;
-  if (gps > shAltGpsMax) shAltGpsMax = gps;
-  if (gps < shAltGpsMin) shAltGpsMin = gps;
+  NoteAltitudeExtremes(baro, gps);
   // 9: derived ground speed and track.
-  if (gs == -1.0f) gs = float(GreatCircleDistance(dLatPrev, dLonPrev, lat, lon)) / float(lDtLast) * 3600.0f;
+  if (gs == -1.0f) gs = DerivedGroundSpeed(lat, lon, lDtLast);
   if (fGsMax < gs) fGsMax = gs;
   if (track == -1.0f) track = float(GreatCircleCourse(dLatPrev, dLonPrev, lat, lon));
   // 10-11.

@@ -1,7 +1,8 @@
-// What the flight recorder reaches above its own layer at start-up and at QUIT: the
-// questions to the pilot, the worker threads, the flight-data reset, the position source,
-// the start-up window's counter and the progress dialog. Start-up installs the real
-// forwarding; a use before that is reported (link_report.h), answers "no" and does nothing.
+// What the flight recorder reaches above its own layer at start-up, in flight and at QUIT:
+// the questions and messages to the pilot, the worker threads, the flight-data reset, the
+// position source, the start-up window's counter and the progress dialog. Start-up installs
+// the real forwarding; a use before that is reported (link_report.h), answers "no" and does
+// nothing.
 #pragma once
 #include "base/cstring.h"
 #include "base/wintypes.h"
@@ -15,6 +16,9 @@ class CRecorderLinks {
   // stopped while it asked).
   virtual int AskYesNo(const CString& text) = 0;
   virtual void ShowError(const CString& text) = 0;
+  // From the position thread, which must not wait for the pilot: the message is shown on
+  // the user-interface thread.
+  virtual void TellPilot(const CString& text) = 0;
   // StopWorkerThreads: afterwards no thread writes B records any more.
   virtual void StopWorkerThreads() = 0;
   // ResetFlightData: every flight-scoped object starts anew (the fix store among them).
@@ -36,6 +40,7 @@ class CNullRecorderLinks : public CRecorderLinks {
  public:
   int AskYesNo(const CString&) override { return IDNO; }
   void ShowError(const CString&) override {}
+  void TellPilot(const CString&) override {}
   void StopWorkerThreads() override {}
   void ResetFlightData() override {}
   void SelectSerialSource(bool) override {}

@@ -3,9 +3,13 @@
 // the next start an interrupted flight is read back into the fix store; at QUIT the file is
 // completed with its L and G records and moved to its IGC name (igc_save.h).
 //
-// Lines are 8-bit text with CR LF; the record layouts are in igc_records.h.
+// Lines are 8-bit text with CR LF; the record layouts are in igc_records.h. The file only
+// ever ends with a whole line: a line the storage refuses (full, or taken out) is cut off
+// again and kept in memory with every line after it, and they are written in order as soon
+// as the storage takes them; the pilot is told once when that begins.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "base/cstring.h"
@@ -33,6 +37,15 @@ class CRecoveryFile : public CLineFile {
   BOOL AppendGRecords();
   // Offers an interrupted flight back; the number of lines read.
   int Recover();
+
+  // Writes the lines kept in memory; TRUE when none is left. How many are left.
+  BOOL WriteKeptLines();
+  size_t KeptLines();
+  // The flight is dropped: the file and the lines kept in memory.
+  void Empty();
+  // The start-up could not open the file and told the pilot so: the flight's first
+  // refused line tells nothing more.
+  void NotOpenedAndTold();
 
   // The start-up selects the flight's task only once the navigation data are read, while a
   // fast GPS may reach the sixth fix before that. Between these two calls a recording that
@@ -62,8 +75,14 @@ class CRecoveryFile : public CLineFile {
   };
 
   BOOL WriteLineLocked(const CString& line);
+  // Under m_lock: one line at the end of the file, whole or not at all.
+  bool AppendWholeLine(const CString& line);
+  // Under m_lock: the kept lines in order, as far as the storage takes them.
+  BOOL WriteKeptLocked();
+  std::vector<CString> HeaderLinesDue();
   BOOL TakeRecoveredLine(const CString& line, int32_t& lastTime, bool& first);
-  void DropPartialLastLine();
+  // After a recovery: the file ends behind its last whole line that is no L or G record.
+  void EndAtLastRecord();
   // The header lines still to be written: those after the begun header's lines when they
   // are the head of this header; otherwise the begun lines are cut off and all are due.
   size_t ContinueBegunHeader(const std::vector<CString>& header);
@@ -72,10 +91,19 @@ class CRecoveryFile : public CLineFile {
   BegunHeader m_begunHeader;
   bool m_holding = false;
   bool m_headerDue = false;
-  std::vector<CString> m_held;
+  // The lines not yet in the file: held for the task, or refused by the storage.
+  std::deque<CString> m_kept;
+  size_t m_lostLines = 0;
+  // Where a refused line began, while the cut back to there is still to be made.
+  long m_tornFrom = -1;
+  bool m_refusing = false;
+  DWORD m_refusal = 0;  // the error of the last refused line
 };
 
 extern CRecoveryFile* pgRecoveryFile;
+
+// What the pilot is told when the storage refuses the flight's records.
+CString RecordingRefusedText(const CString& path);
 
 // Start-up: opens (creating when missing) the recovery file in the program folder as
 // pgRecoveryFile, and offers an interrupted flight back into the fix store. Result: the

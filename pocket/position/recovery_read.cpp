@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "fixes.h"
+#include "flight_date.h"
 #include "igc_records.h"
 #include "kernel/sync_classes.h"
 #include "pocket/core/data_folders.h"
@@ -49,6 +50,17 @@ bool IntactRecord(const CString& line) {
   if (length >= kIgcBLength && !Digits(line, 38, 3)) return false;
   if (length == kIgcBWindLength && !Digits(line, 41, 6)) return false;
   return true;
+}
+
+// The date of the flight's header line "HFDTEddmmyy" (years 2000 to 2099); 0 for any other
+// line.
+int32_t HeaderFlightDate(const CString& line) {
+  if (line.GetLength() < 11 || line.Left(5) != L"HFDTE" || !Digits(line, 5, 6)) return 0;
+  const int day = StringToShort(line.Mid(5, 2));
+  const int month = StringToShort(line.Mid(7, 2));
+  const int year = StringToShort(line.Mid(9, 2));
+  if (day < 1 || day > 31 || month < 1 || month > 12) return 0;
+  return FlightDateFrom(day, month, 2000 + year);
 }
 
 // A log line shows the record as far as it is printable.
@@ -98,9 +110,11 @@ BOOL CRecoveryFile::TakeRecoveredLine(const CString& line, int32_t& lastTime, bo
   return TRUE;
 }
 
-// A crash can leave half a line at the end. It is not read back, and the continuing flight
-// must not append its records to it, so it is cut off at the last complete line.
-void CRecoveryFile::DropPartialLastLine() {
+// A crash can leave half a line at the end, and a crash while the flight was stored its L
+// and G records. Neither is read back as part of the flight, and the continuing flight must
+// not append its records to them: the file is cut behind its last whole line that is no L
+// or G record.
+void CRecoveryFile::EndAtLastRecord() {
   const long length = GetLength();
   if (length <= 0) return;
   constexpr long kTail = 4096;
@@ -109,8 +123,18 @@ void CRecoveryFile::DropPartialLastLine() {
   if (m_file.SeekNT(LONG(from), 0) != from) return;
   const int got = m_file.ReadNT(tail, UINT(length - from));
   if (got != int(length - from)) return;
+  auto lineEnd = [&](int at) { return tail[at] == '\n' || tail[at] == '\r'; };
   int end = got;
-  while (end > 0 && tail[end - 1] != '\n' && tail[end - 1] != '\r') --end;
+  while (end > 0 && !lineEnd(end - 1)) --end;
+  // Whole lines of a store that did not end: from the first of them that the tail holds.
+  for (;;) {
+    int text = end;
+    while (text > 0 && lineEnd(text - 1)) --text;
+    int start = text;
+    while (start > 0 && !lineEnd(start - 1)) --start;
+    if (start == text || (start == 0 && from > 0) || (tail[start] != 'L' && tail[start] != 'G')) break;
+    end = start;
+  }
   if (end < got && (end > 0 || from == 0)) SetLength(from + end);
   SeekToEnd();
   // Cut between CR and LF: the line was read back, so it is completed.
@@ -139,6 +163,7 @@ int CRecoveryFile::Recover() {
       // The lines before the first B record: a header, or the start of one when the flight
       // was cut before its first fix was written.
       BegunHeader header{true, {}};
+      int32_t flightDate = 0;
       while (GetState() == kLineOpen || GetState() == kLineReading) {
         const CString line = ReadLine();
         if (GetState() == kLineEof) break;  // a last line without its line end is not used
@@ -150,7 +175,7 @@ int CRecoveryFile::Recover() {
         }
         if (line.IsEmpty()) continue;  // damage; what follows may still be intact
         if (++lines % kCountEvery == 0) links.ShowStartupCount(lines);
-        TakeRecoveredLine(line, lastTime, first);
+        if (!TakeRecoveredLine(line, lastTime, first) && flightDate == 0) flightDate = HeaderFlightDate(line);
       }
       links.ShowStartupCount(lines);
       WriteLogLine(L"I: Just recovered %d fixes.\r\n", lines);
@@ -159,8 +184,10 @@ int CRecoveryFile::Recover() {
       boContinuesRecovered = !header.begun;
       m_begunHeader = std::move(header);
       pFixes->iSoaringEnd = pFixes->iLastFix;
+      // The first fix took the device's clock; the flight is named and dated by its own day.
+      if (pFixes->iLastFix >= 0 && flightDate != 0) pFixes->tFlightDate = flightDate;
       if (pgWind) pgWind->UpdateCurrentWind();
-      DropPartialLastLine();
+      EndAtLastRecord();
     }
   }
   links.SelectSerialSource(hadContent);
@@ -172,6 +199,12 @@ int RecoverInterruptedFlight() {
     pgRecoveryFile = new CRecoveryFile(sgProgramFolder + L"Rec.txt");
     if (!pgRecoveryFile->Open(CRecoveryFile::kOpenMode, TRUE)) {
       WriteLogLine(L"E: Rec.txt cannot be opened: the flight is not recorded\r\n");
+      CString text;
+      text.Format(L"pocket*Sorvane cannot open the flight recording file\r\n\r\n'%s'\r\n\r\nThe flight cannot be "
+                  L"recorded.",
+                  pgRecoveryFile->GetPath().GetString());
+      RecorderLinks().ShowError(text);
+      pgRecoveryFile->NotOpenedAndTold();
       return 0;
     }
   }

@@ -20,7 +20,7 @@ namespace {
 using namespace e2e;
 
 constexpr auto kRecordingWait = std::chrono::seconds(120);
-constexpr int kRecordsBeforeKill = 20;
+constexpr size_t kRecordsBeforeKill = 20;
 
 class CrashRecovery : public ::testing::Test {
  protected:
@@ -51,23 +51,11 @@ class CrashRecovery : public ::testing::Test {
 
 TEST_F(CrashRecovery, EveryFixRecordedBeforeAKillIsInTheRestoredFlight) {
   // The first run records the flight until it is killed.
-  std::string atKill;
-  {
-    Child flying(Program(100, false), scratch_ / "run1.txt");
-    ASSERT_TRUE(flying.Started());
-    const auto until = Clock::now() + kRecordingWait;
-    while (BRecords(CompleteLines(ReadFile(Rec()))).size() < size_t(kRecordsBeforeKill)) {
-      ASSERT_FALSE(flying.Ended()) << "pSorvane ended before recording enough:\n" << flying.Output();
-      ASSERT_LT(Clock::now(), until) << "no recording within the bound:\n" << flying.Output();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    flying.Kill();
-    ASSERT_TRUE(WIFSIGNALED(flying.Status()) && WTERMSIG(flying.Status()) == SIGKILL);
-    atKill = ReadFile(Rec());
-  }
+  const std::string atKill = FlyUntilKilled(device_, kRecordsBeforeKill, scratch_ / "run1.txt");
+  ASSERT_FALSE(HasFailure());
   const std::vector<std::string> lines = CompleteLines(atKill);
   const std::vector<std::string> records = BRecords(lines);
-  ASSERT_GE(records.size(), size_t(kRecordsBeforeKill));
+  ASSERT_GE(records.size(), kRecordsBeforeKill);
   std::string complete;
   for (const std::string& line : lines) complete += line + "\r\n";
   ASSERT_EQ(atKill.compare(0, complete.size(), complete), 0);

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -24,6 +27,15 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+::testing::AssertionResult SavedThenClosed(const std::string& log) {
+  const size_t saved = log.rfind("I: INI file saved to ");
+  const size_t terminating = log.rfind("I: Terminating pocket*Sorvane ");
+  if (saved == std::string::npos || terminating == std::string::npos || saved > terminating ||
+      !log.ends_with("---\r\n"))
+    return ::testing::AssertionFailure() << "no settings saved before the end of the run:\n" << log;
+  return ::testing::AssertionSuccess();
 }
 
 std::vector<std::string> CompleteLines(const std::string& text) {
@@ -119,6 +131,94 @@ void LayOutDemoDevice(const fs::path& scratch, const fs::path& device) {
   ASSERT_TRUE(layout.WaitForEnd(kExitWait));
   ASSERT_EQ(layout.ExitCode(), 0) << layout.Output();
   fs::copy_file(fs::path(SORVANE_SOURCE_DIR) / "samples" / "pSorvane.ini.txt", device / "qv_Prog" / "pSorvane.ini.txt");
+}
+
+std::string FlyUntilKilled(const fs::path& device, size_t records, const fs::path& output) {
+  const fs::path rec = device / "qv_Prog" / "Rec.txt";
+  constexpr auto kRecordingWait = std::chrono::seconds(180);
+  Child flying({SORVANE_PROGRAM, "--device", device.string(), "--headless", "--run-seconds", "1000"}, output);
+  EXPECT_TRUE(flying.Started());
+  const auto until = Clock::now() + kRecordingWait;
+  while (BRecords(CompleteLines(ReadFile(rec))).size() < records) {
+    if (flying.Ended() || Clock::now() > until) {
+      ADD_FAILURE() << "pSorvane did not record " << records << " records:\n" << flying.Output();
+      return {};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  flying.Kill();
+  EXPECT_TRUE(WIFSIGNALED(flying.Status()) && WTERMSIG(flying.Status()) == SIGKILL);
+  return ReadFile(rec);
+}
+
+std::vector<fs::path> IgcFilesIn(const fs::path& device) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(device))
+    if (entry.is_regular_file() && entry.path().extension() == ".igc") files.push_back(entry.path());
+  return files;
+}
+
+namespace {
+
+// MD5 of `bytes` as 32 upper-case hex digits, from md5sum.
+std::string Md5Of(const std::string& bytes) {
+  char name[] = "/tmp/sorvane_e2e_md5_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return {};
+  close(fd);
+  WriteFile(name, bytes);
+  std::string digest;
+  if (FILE* p = popen((std::string("md5sum ") + name).c_str(), "r")) {
+    char out[64] = {};
+    if (fgets(out, sizeof out, p) != nullptr) digest.assign(out, 32);
+    pclose(p);
+  }
+  unlink(name);
+  for (char& c : digest) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return digest;
+}
+
+}  // namespace
+
+std::string IgcFileFaults(const std::string& text) {
+  std::ostringstream faults;
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) faults << "the last line is not whole\n";
+  const std::vector<std::string> lines = CompleteLines(text);
+  std::vector<std::string> digests, gRecords;
+  std::string block;
+  int inBlock = 0, lRecords = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const char kind = line.empty() ? ' ' : line[0];
+    if (line.find('\r') != std::string::npos || line.find('\n') != std::string::npos)
+      faults << "line " << i << " holds a lone line end\n";
+    if (kind == 'L') {
+      ++lRecords;
+    } else if (kind == 'G') {
+      gRecords.push_back(line.substr(1));
+    } else if (kind == 'A' || kind == 'H' || kind == 'C' || kind == 'B') {
+      if (lRecords > 0) faults << "line " << i << " follows the L record: " << line << "\n";
+      if (kind == 'B' && line.size() != 41 && line.size() != 47) faults << "line " << i << " is no B record: " << line << "\n";
+      block += line;
+      if (++inBlock == 500) {
+        digests.push_back(Md5Of(block));
+        block.clear();
+        inBlock = 0;
+      }
+    } else {
+      faults << "line " << i << " is no record: " << line << "\n";
+    }
+  }
+  if (inBlock > 0) digests.push_back(Md5Of(block));
+  if (lRecords != 1) faults << lRecords << " L records\n";
+  if (gRecords != digests) {
+    faults << "G records do not check:";
+    for (const std::string& g : gRecords) faults << " " << g;
+    faults << " instead of";
+    for (const std::string& d : digests) faults << " " << d;
+    faults << "\n";
+  }
+  return faults.str();
 }
 
 namespace {

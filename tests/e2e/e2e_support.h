@@ -33,6 +33,10 @@ inline constexpr const char* kDataLoadedLine = "I: airspace.txt -> ";
 std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& text);
 
+// Whether pSorvane's log `log` says that the settings were saved and then closed with the
+// end of the run as its last lines.
+::testing::AssertionResult SavedThenClosed(const std::string& log);
+
 // The lines that end in CR LF, without it; a line cut short is not among them.
 std::vector<std::string> CompleteLines(const std::string& text);
 std::vector<std::string> BRecords(const std::vector<std::string>& lines);
@@ -49,6 +53,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return pid_; }
   // True once the process has ended; its wait status in Status().
   bool Ended();
   // Waits for the end within the bound; false when the process is still running.
@@ -67,6 +72,21 @@ class Child {
   fs::path output_;
   fs::path errors_;
 };
+
+// Runs pSorvane headless on `device` (whose GPS test file "\NMEA.txt" gives the flight)
+// until its recovery file holds `records` complete B records, and kills it with SIGKILL
+// there. Returns the recovery file as the kill left it. Fails the test when the program
+// ends first or records too few within a bound.
+std::string FlyUntilKilled(const fs::path& device, size_t records, const fs::path& output);
+
+// The IGC files a device folder holds.
+std::vector<fs::path> IgcFilesIn(const fs::path& device);
+
+// What is wrong with an IGC file as the recorder stores it: a line not ended by CR LF, a
+// B record that is not one (its length), records after the L record other than G records,
+// not exactly one L record, or G records that do not check (one MD5 per 500 A, H, C and B
+// lines, computed here with md5sum). Empty when it is whole.
+std::string IgcFileFaults(const std::string& text);
 
 // A picture as 0xRRGGBB values, row by row.
 struct Picture {

@@ -148,13 +148,7 @@ TEST_P(EndOnEveryScreen, EndsCleanlyWithTheSettingsSaved) {
   // The settings were saved, and the log says so and was closed last.
   EXPECT_GT(fs::last_write_time(settings), old);
   EXPECT_GT(fs::file_size(settings), 0u);
-  const std::string text = ReadFile(log);
-  const size_t saved = text.rfind("I: INI file saved to ");
-  const size_t terminating = text.rfind("I: Terminating pocket*Sorvane ");
-  ASSERT_NE(saved, std::string::npos) << text;
-  ASSERT_NE(terminating, std::string::npos) << text;
-  EXPECT_LT(saved, terminating);
-  EXPECT_EQ(text.substr(text.size() - 5), "---\r\n");
+  EXPECT_TRUE(SavedThenClosed(ReadFile(log)));
 }
 
 // The offer to recover an interrupted flight is a question without Cancel: SIGTERM while it

@@ -19,13 +19,10 @@ TEST_F(IgcTask, AFastGpsStillRecordsTheTaskInTheIgcFile) {
   ASSERT_NO_FATAL_FAILURE(PutFlightAsGpsInput(scratch_, device_));
   // Some flying, then QUIT (page 3, button 8): Yes to "Quit?", No to keeping the flight for
   // a recovery, so the IGC file is stored.
-  const std::string script = kAfterStartUp + "wait 10000\n" + OpenMenuPage(3) + "answer 6\nanswer 7\n" +
-                             TapMenuButton(8) + "wait 3000\n";
+  const std::string script = kAfterStartUp + "wait 10000\n" + QuitStoringTheFlight() + "wait 3000\n";
   ASSERT_NO_FATAL_FAILURE(RunScripted(device_, script, scratch_ / "shots", scratch_ / "output.txt"));
 
-  std::vector<fs::path> stored;
-  for (const auto& entry : fs::recursive_directory_iterator(device_))
-    if (entry.path().extension() == ".igc") stored.push_back(entry.path());
+  const std::vector<fs::path> stored = IgcFilesIn(device_);
   ASSERT_EQ(stored.size(), 1u) << ReadFile(device_ / "qv_Prog" / "Log.txt");
   const std::vector<std::string> lines = CompleteLines(ReadFile(stored[0]));
   ASSERT_FALSE(BRecords(lines).empty());

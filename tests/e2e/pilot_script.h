@@ -65,6 +65,10 @@ inline std::string OpenPartnerKeyboard() {
          OpenMenuPage(1) + TapMenuButton(2, "GoTo") + "tap 120 116\n" + UntilShown("Enter partner code!");
 }
 
+// QUIT (main-menu page 3, button 8): Yes to "Quit?", then No to keeping the flight for a
+// recovery, so that it is stored as an IGC file.
+inline std::string QuitStoringTheFlight() { return OpenMenuPage(3) + "answer 6\nanswer 7\n" + TapMenuButton(8); }
+
 // Runs pSorvane headless on `device` with `script`, pictures into `shots`, and waits for its
 // end; fails the test unless it ended by itself with 0. The output goes to `output`.
 inline void RunScripted(const fs::path& device, const std::string& script, const fs::path& shots,

@@ -82,13 +82,7 @@ TEST_P(StopSignal, EndsTheRunCleanlyAndKeepsTheFlight) {
   // The settings were saved, and the log says so and was closed last.
   EXPECT_GT(fs::last_write_time(Settings()), old);
   EXPECT_GT(fs::file_size(Settings()), 0u);
-  const std::string log = ReadFile(Log());
-  const size_t saved = log.rfind("I: INI file saved to ");
-  const size_t terminating = log.rfind("I: Terminating pocket*Sorvane ");
-  ASSERT_NE(saved, std::string::npos) << log;
-  ASSERT_NE(terminating, std::string::npos) << log;
-  EXPECT_LT(saved, terminating);
-  EXPECT_EQ(log.substr(log.size() - 5), "---\r\n");
+  EXPECT_TRUE(SavedThenClosed(ReadFile(Log())));
 
   // The flight in progress stays in the recovery file for the next start, every record
   // written before the signal with it.

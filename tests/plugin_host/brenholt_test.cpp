@@ -184,10 +184,10 @@ CTpObject Point(const std::string& code, float lat, float lon) {
 TEST_F(Brenholt, DatabaseGoesUpAndComesBack) {
   ASSERT_EQ(Connect(), 0);
   CTpRteSet set;
-  for (int i = 0; i < 700; ++i) set.turnpoints.push_back(new CTpObject(Point("P" + std::to_string(i), 47, 8 + i * 0.001f)));
+  for (int i = 0; i < 700; ++i) set.turnpoints.push_back(new CTpObject(Point(std::string("P").append(std::to_string(i)), 47, 8 + i * 0.001f)));
   for (int r = 0; r < 150; ++r) {
     auto* route = new CRteObject;
-    route->name = "R" + std::to_string(r);
+    route->name = std::string("R").append(std::to_string(r));
     route->InsertPoint(0, kRoleStart, -1);
     route->points.back()->code = "P1";
     route->InsertPoint(0, kRoleFinishPoint, -1);

@@ -106,26 +106,26 @@ const std::map<std::string, int> kAlarmLevels{{"green.wav", 1}, {"yellow.wav", 2
 // that the alarms go on while the pilot flies; then, with the top-left corner, the info-box
 // group that holds the nearest-airspace box.
 std::string QuickRepeatWithoutDialog(int flySeconds) {
-  return std::string(e2e::kStartUpOver) +
-         "tap 236 4\n"   // main menu #1
-         "wait 500\n"
-         "tap 40 298\n"  // >>> to #2
-         "wait 300\n"
-         "tap 40 298\n"  // >>> to #3
-         "wait 500\n"
-         "tap 40 40\n"   // Airspace distances
-         "wait 800\n"
-         "tap 75 245\n"  // the repeat time
-         "wait 200\n"
-         "tap 168 245\n"  // - -
-         "wait 200\n"
-         "tap 8 157\n"  // Alarm dialog off
-         "wait 300\n"
-         "tap 160 297\n"  // OK, back to the map
-         "wait 800\n"
-         "tap 3 3\n"  // the group before
-         "wait " +
-         std::to_string(flySeconds * 1000) + "\n";
+  std::string script(e2e::kStartUpOver);
+  script += "tap 236 4\n"  // main menu #1
+            "wait 500\n"
+            "tap 40 298\n"  // >>> to #2
+            "wait 300\n"
+            "tap 40 298\n"  // >>> to #3
+            "wait 500\n"
+            "tap 40 40\n"  // Airspace distances
+            "wait 800\n"
+            "tap 75 245\n"  // the repeat time
+            "wait 200\n"
+            "tap 168 245\n"  // - -
+            "wait 200\n"
+            "tap 8 157\n"  // Alarm dialog off
+            "wait 300\n"
+            "tap 160 297\n"  // OK, back to the map
+            "wait 800\n"
+            "tap 3 3\n";  // the group before
+  script.append("wait ").append(std::to_string(flySeconds * 1000)).append("\n");
+  return script;
 }
 
 // The demo flight from `hhmmss` on: the fixes before it left out, the rest as recorded.

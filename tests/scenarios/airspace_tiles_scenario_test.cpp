@@ -69,8 +69,11 @@ TEST(AirspaceTilesScenario, ACircleAcrossTileBordersIsDrawnWholeAndATapInsideLis
   // Inside the circle, west of where that box would end.
   const Pixel tap{centre.x - 37, centre.y + 6};
   // The start-up and the tiles' rendering are long over when the pilot looks and taps.
-  run.SetScript("wait 20000\nscreenshot map.png\ntap " + std::to_string(std::lround(tap.x)) + " " + std::to_string(std::lround(tap.y)) +
-                "\nwait 1500\nscreenshot tap.png\nkey 27\nwait 500\n");
+  run.SetScript(std::string("wait 20000\nscreenshot map.png\ntap ")
+                    .append(std::to_string(std::lround(tap.x)))
+                    .append(" ")
+                    .append(std::to_string(std::lround(tap.y)))
+                    .append("\nwait 1500\nscreenshot tap.png\nkey 27\nwait 500\n"));
   ASSERT_TRUE(run.Run(120, 60));
 
   // The outline, sampled every 2 degrees, in each of the four tiles (points within two

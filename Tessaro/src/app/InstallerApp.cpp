@@ -60,6 +60,12 @@ BOOL CInstallerApp::InitInstance() {
   result_ = static_cast<int>(sheet.DoModal());
   m_pMainWnd = nullptr;
   installFailed_ = doc.installFailed;
+  outcome_ = doc.InstallOutcome();
+  const auto part = [](bool wanted, bool installed) {
+    return !wanted ? "none" : installed ? "installed" : "not installed";
+  };
+  DLOG_INFO("PC part %s, PDA part %s", part(doc.HasPCActions(), doc.pcInstalled),
+            part(doc.HasPDAActions(), doc.pdaInstalled));
   DLOG_INFO("Tessaro finish installation, return code %d", result_);
   CloseDebugLog();
   SetInstallerLanguages(nullptr);

@@ -4,8 +4,10 @@
 // plays the Pocket PC: while it exists the device counts as plugged in, and its appearing
 // and going are noticed within half a second. A bad option prints the usage and exits 2;
 // SIGINT and SIGTERM close the wizard the normal way (as Cancel) and exit with 128 + signal.
-// Exit status: 0 the wizard finished, 1 no install document, 3 cancelled, 4 cancelled after
-// an install run failed, 5 a --script stopped at a wait whose state never came.
+// Exit status: 0 the wizard finished with every part of the install set installed, 1 no
+// install document, 3 cancelled, 4 cancelled after an install run failed, 5 a --script
+// stopped at a wait whose state never came, 6 the wizard finished with nothing installed,
+// 7 it finished with a part installed and another not (the PC part, but not the device's).
 // A headless run prints every page it shows ("Tessaro: page: <caption>") and, without a
 // script, every message box with the answer it got.
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "Tessaro/src/app/DeviceSide.h"
 #include "Tessaro/src/app/InstallerApp.h"
+#include "Tessaro/src/wizard/InstallSheet.h"
 #include "gdi/surface.h"
 #include "host/host.h"
 #include "host/program_options.h"
@@ -35,7 +38,6 @@ std::filesystem::path gDevice;
 bool gDeviceUp = false;
 DWORD gLastDeviceLook = 0;
 HWND gCancelled = nullptr;
-bool gPrintPages = false;
 std::wstring gShownCaption;
 
 std::string Printable(const std::wstring& text) {
@@ -44,12 +46,9 @@ std::string Printable(const std::wstring& text) {
   return narrow;
 }
 
-// The wizard's caption names the page it shows; each new one is printed once.
-void PrintShownPage() {
-  CWnd* wizard = AfxGetMainWnd();
-  if (!wizard || !wizard->m_hWnd) return;
-  wchar_t caption[512] = {};
-  ::GetWindowText(wizard->m_hWnd, caption, 511);
+// The wizard's caption names the page it shows; each new one is printed once, as the sheet
+// shows it, however quickly a script moves on.
+void PrintShownPage(const std::wstring& caption) {
   if (gShownCaption == caption) return;
   gShownCaption = caption;
   std::printf("Tessaro: page: %s\n", Printable(gShownCaption).c_str());
@@ -66,7 +65,6 @@ void LookForDevice() {
 }
 
 void ProgramTimer(HWND, UINT, UINT_PTR, DWORD) {
-  if (gPrintPages) PrintShownPage();
   if (GetTickCount() - gLastDeviceLook >= kDeviceLookMs) {
     gLastDeviceLook = GetTickCount();
     LookForDevice();
@@ -133,23 +131,29 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (host->IsHeadless() && hostOptions.script.empty()) platform::ui::SetMessageBoxFallback(&AnswerMessageBox);
-  gPrintPages = host->IsHeadless();
+  if (host->IsHeadless()) CInstallSheet::SetPageShownListener(&PrintShownPage);
   platform::host::CatchStopSignals();
   LookForDevice();
   ::SetTimer(nullptr, 0, kCheckEveryMs, &ProgramTimer);
 
   int result = -1;
   bool failed = false;
+  CInstDoc::Outcome outcome = CInstDoc::Outcome::Nothing;
   {
     CInstallerApp app;
     app.InitInstance();
     result = app.Result();
     failed = app.InstallFailed();
+    outcome = app.Outcome();
   }
   if (gDeviceUp) platform::rapi::DisconnectDevice();
   if (const int signal = platform::host::StopSignal(); signal != 0) return 128 + signal;
   if (host->ScriptFailed()) return 5;    // the reason is on standard error
   if (result < 0) return 1;              // the install document could not be read
-  if (result == ID_WIZFINISH) return 0;
+  if (result == ID_WIZFINISH) {
+    // Finishing the wizard is a success only when everything was installed.
+    if (outcome == CInstDoc::Outcome::Complete) return 0;
+    return outcome == CInstDoc::Outcome::Partial ? 7 : 6;
+  }
   return failed ? 4 : 3;  // 4: an install run failed and was given up; 3: the user cancelled
 }

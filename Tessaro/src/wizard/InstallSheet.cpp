@@ -13,6 +13,14 @@ std::wstring ReplaceProductName(std::wstring text, const std::wstring& product) 
   return text;
 }
 
+namespace {
+void (*gPageShownListener)(const std::wstring& caption) = nullptr;
+}  // namespace
+
+void CInstallSheet::SetPageShownListener(void (*listener)(const std::wstring& caption)) {
+  gPageShownListener = listener;
+}
+
 CInstallSheet::CInstallSheet(CInstDoc& doc)
     : CPropertySheet(L"TEST"), doc_(doc), icon_(::LoadIcon(nullptr, MAKEINTRESOURCE(IDI_INSTALLER))) {}
 
@@ -27,7 +35,9 @@ void CInstallSheet::UpdateCaption(bool blank) {
   if (caption.find(L"[ProductName]") == std::wstring::npos) return;
   const std::wstring product = platform::AnsiToWide(doc_.productName) + (blank ? L" (" : L"(") +
                                platform::AnsiToWide(doc_.version) + L")";
-  SetTitle(ReplaceProductName(caption, product).c_str());
+  const std::wstring title = ReplaceProductName(caption, product);
+  SetTitle(title.c_str());
+  if (gPageShownListener) gPageShownListener(title);
 }
 
 BOOL CInstallSheet::OnInitDialog() {

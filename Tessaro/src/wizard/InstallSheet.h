@@ -19,8 +19,10 @@ class CInstallSheet : public CPropertySheet {
   CInstDoc& Doc() { return doc_; }
   // Icon 128: the taskbar's and the title's, drawn when minimised, the drag image.
   HICON Icon() const { return icon_; }
-  // The caption of the active page with the product and version put in.
+  // The caption of the active page with the product and version put in; the listener (if
+  // any) then hears the sheet's caption, once for every page that became the active one.
   void UpdateCaption(bool blank);
+  static void SetPageShownListener(void (*listener)(const std::wstring& caption));
 
   BOOL OnInitDialog() override;
 

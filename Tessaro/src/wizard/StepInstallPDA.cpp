@@ -25,8 +25,6 @@ namespace {
 constexpr auto kPassPause = std::chrono::milliseconds(1000);
 constexpr DWORD kConnectWaitMs = 100;
 constexpr const char* kDeviceGone = "The device is no longer connected; nothing was installed.";
-// Shown for a store whose free space the device cannot tell, in place of a size.
-constexpr const char* kSizeUnknown = "size unknown";
 }  // namespace
 
 std::string FormatSize(unsigned long kb) {
@@ -173,8 +171,8 @@ void CStepInstallPDA::OnTargetsChanged() {
   for (size_t i = 0; i < targets.size(); ++i) {
     const DataTarget& t = targets[i];
     if (t.freeKB == 0 && !t.sizeUnknown) continue;
-    const std::wstring text =
-        platform::AnsiToWide(t.name + " (" + (t.sizeUnknown ? std::string(kSizeUnknown) : FormatSize(t.freeKB)) + ")");
+    const std::wstring size = t.sizeUnknown ? WizardText(IDS_SIZE_UNKNOWN) : platform::AnsiToWide(FormatSize(t.freeKB));
+    const std::wstring text = platform::AnsiToWide(t.name) + L" (" + size + L")";
     combo_.AddItem(text, i);
     // A store of unknown size is offered, but never proposed for being the largest.
     if (!t.sizeUnknown && t.freeKB > largest) {

@@ -271,6 +271,9 @@ LRESULT CStepInstallPC::OnWizardNext() {
 BOOL CStepFinish::OnInitDialog() {
   CInstallPage::OnInitDialog();
   StyleHeadline();
+  CString headline;
+  GetDlgItemText(1005, headline);
+  successHeadline_ = static_cast<LPCTSTR>(headline);
   GetDlgItem(1008)->ShowWindow(SW_HIDE);
   GetDlgItem(1010)->ShowWindow(SW_HIDE);
   return TRUE;
@@ -278,5 +281,18 @@ BOOL CStepFinish::OnInitDialog() {
 
 BOOL CStepFinish::OnSetActive() {
   sheet.SetWizardButtons(PSWIZB_FINISH);
+  const CInstDoc::Outcome outcome = doc.InstallOutcome();
+  const std::wstring headline = outcome == CInstDoc::Outcome::Complete ? successHeadline_
+                                : outcome == CInstDoc::Outcome::Partial ? WizardText(IDS_PARTLY_INSTALLED)
+                                                                        : WizardText(IDS_NOT_INSTALLED);
+  SetDlgItemText(1005, headline.c_str());
+  std::wstring parts;
+  if (doc.HasPCActions()) parts += WizardText(doc.pcInstalled ? IDS_PC_PART_INSTALLED : IDS_PC_PART_NOT_INSTALLED);
+  if (doc.HasPDAActions()) {
+    if (!parts.empty()) parts += L"\n";
+    parts += WizardText(doc.pdaInstalled ? IDS_PDA_PART_INSTALLED : IDS_PDA_PART_NOT_INSTALLED);
+  }
+  SetDlgItemText(1007, parts.c_str());
+  // The product goes into the texts just set.
   return CInstallPage::OnSetActive();
 }

@@ -71,12 +71,17 @@ class CStepInstallPC : public CInstallPage {
   LRESULT OnWizardNext() override;
 };
 
+// The last page says what the run installed: the headline only claims success when every
+// part of the install set was put in place, and a line per part names what was and was not.
 class CStepFinish : public CInstallPage {
  public:
   CStepFinish(CInstallSheet& sheet, CInstDoc& doc) : CInstallPage(134, sheet, doc) {}
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   BOOL OnWizardFinish() override { return TRUE; }
+
+ private:
+  std::wstring successHeadline_;  // the template's, before the product is put in
 };
 
 // Sets the text of the sheet's Next button.

@@ -104,6 +104,7 @@ void RegisterWizardResources() {
   platform::ui::RegisterDialogTemplate(IDD_STEP_FINISH, {page, 0, 0, 333, 210,
       Caption(IDD_STEP_FINISH, L"[ProductName] Setup: Installation abschlie\u00dfen"),
       Frame(L"[ProductName] wurde erfolgreich installiert.", {
+          Item(WC_STATIC, L"", 1007, SS_LEFT, 90, 34, 236, 20),
           Item(WC_BUTTON, L"[ProductName] auf dem PC jetzt starten.", 1008, BS_AUTOCHECKBOX, 90, 60, 236, 12),
           Item(WC_BUTTON, L"[ProductName] auf dem PDA jetzt starten.", 1010, BS_AUTOCHECKBOX, 90, 76, 236, 12)})});
   platform::ui::RegisterStrings({
@@ -116,7 +117,8 @@ void RegisterWizardResources() {
       {107, L"Lege Shortcut f\u00fcr %s an."},
       {108, L"Weiter"},
       {109, L"ActiveSync ist auf Ihrem Rechner nicht installiert, wird jedoch ben\u00f6tigt, um die Installation auf "
-            L"dem PDA durchzuf\u00fchren. Installieren Sie ActiveSync und f\u00fchren Sie die Installation erneut aus."},
+            L"dem PDA durchzuf\u00fchren. Installieren Sie ActiveSync und f\u00fchren Sie die Installation erneut aus. "
+            L"ActiveSync finden Sie auf den Internetseiten des Herstellers von Windows."},
       {110, L"Kopiere Datei %s auf PDA"},
       {111, L"Ihr PDA wird gerade aktualisiert, wollen Sie die Installation trotzdem beenden?"},
       {112, L"Erzeuge Shortcut %s auf PDA."},
@@ -129,6 +131,13 @@ void RegisterWizardResources() {
       {118, L"Die zu installierende Anwendung (%s) l\u00e4uft auf Ihrem PDA. Bitte beenden Sie diese und starten Sie "
             L"die Installation erneut."},
       {119, L"Suche abbrechen"},
+      {IDS_PARTLY_INSTALLED, L"[ProductName] wurde nur teilweise installiert."},
+      {IDS_NOT_INSTALLED, L"[ProductName] wurde nicht installiert."},
+      {IDS_PC_PART_INSTALLED, L"Der PC-Teil wurde installiert."},
+      {IDS_PC_PART_NOT_INSTALLED, L"Der PC-Teil wurde nicht installiert."},
+      {IDS_PDA_PART_INSTALLED, L"Der PDA-Teil wurde installiert."},
+      {IDS_PDA_PART_NOT_INSTALLED, L"Der PDA-Teil wurde nicht installiert."},
+      {IDS_SIZE_UNKNOWN, L"Gr\u00f6\u00dfe unbekannt"},
   });
   platform::ui::RegisterResource(IDR_LICENCE_RTF, L"RTF", kLicenceRtf, sizeof kLicenceRtf - 1);
 }

@@ -22,6 +22,15 @@ constexpr UINT IDD_STEP_INSTALL_PDA = 133;
 constexpr UINT IDD_STEP_FINISH = 134;
 constexpr UINT IDR_LICENCE_RTF = 134;
 constexpr UINT IDS_STOP_SEARCH = 119;
+// The finish page's headline when not everything was installed, and its lines on each part.
+constexpr UINT IDS_PARTLY_INSTALLED = 120;
+constexpr UINT IDS_NOT_INSTALLED = 121;
+constexpr UINT IDS_PC_PART_INSTALLED = 122;
+constexpr UINT IDS_PC_PART_NOT_INSTALLED = 123;
+constexpr UINT IDS_PDA_PART_INSTALLED = 124;
+constexpr UINT IDS_PDA_PART_NOT_INSTALLED = 125;
+// A data target whose free space the device cannot tell, in place of its size.
+constexpr UINT IDS_SIZE_UNKNOWN = 126;
 
 // Registers the pages, strings and licence, the texts in the language chosen by then
 // (SetInstallerLanguages).

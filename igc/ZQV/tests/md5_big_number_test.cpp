@@ -73,7 +73,7 @@ TEST(ZqvBigNumber, HexTextHasFixedWidthAndTakesEitherCase) {
 
 TEST(ZqvBigNumber, ZeroExponentGivesOne) {
   BigNumber big(512);
-  EXPECT_EQ(big.ModExpHex("1234", "0", "FFFF1"), std::string(131, '0') + "1");
+  EXPECT_EQ(big.ModExpHex("1234", "0", "FFFF1"), std::string(131, '0').append("1"));
 }
 
 TEST(ZqvBigNumber, ModMultOfZeroIsZero) {

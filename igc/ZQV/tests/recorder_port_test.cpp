@@ -78,7 +78,7 @@ TEST_F(ZqvPort, ZeroLinesSendNothing) {
 
 TEST_F(ZqvPort, EndlessTextReplyIsCappedAsBadFrame) {
   fake_.SetMutator([](const std::string&, const std::string&) {
-    return "@" + std::string(RecorderPort::kMaxTextReply + 10, 'x');
+    return std::string("@").append(RecorderPort::kMaxTextReply + 10, 'x');
   });
   std::string text;
   EXPECT_FALSE(port_.Transact("f0200000000Nn", text, 1, 10, 500, 'A'));

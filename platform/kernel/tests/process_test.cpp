@@ -50,6 +50,16 @@ class ProcessTest : public ::testing::Test {
     return code;
   }
 
+  // Starts the helper, which exits with 3 once `flag` exists; fails the test when it cannot.
+  PROCESS_INFORMATION StartWaitingFor(const fs::path& flag) {
+    std::wstring line = L"wait-for " + platform::Utf8ToWide(flag.string()) + L" 3";
+    PROCESS_INFORMATION pi{};
+    EXPECT_TRUE(CreateProcess(L"\\qv_Prog\\qv_child.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              nullptr, &pi))
+        << GetLastError();
+    return pi;
+  }
+
   static std::vector<std::string> ArgsWritten(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -117,11 +127,8 @@ TEST_F(ProcessTest, DesktopCommandLineStartsWithTheProgramsOwnName) {
 
 TEST_F(ProcessTest, HandleStaysUnsignalledWhileTheProgramRuns) {
   const fs::path flag = root_.path() / "qv_Data" / "go";
-  std::wstring line = L"wait-for " + platform::Utf8ToWide(flag.string()) + L" 3";
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcess(L"\\qv_Prog\\qv_child.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, nullptr, &pi))
-      << GetLastError();
+  const PROCESS_INFORMATION pi = StartWaitingFor(flag);
+  ASSERT_NE(pi.hProcess, nullptr);
   EXPECT_NE(pi.dwProcessId, 0u);
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
@@ -135,6 +142,24 @@ TEST_F(ProcessTest, HandleStaysUnsignalledWhileTheProgramRuns) {
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_OBJECT_0);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+}
+
+// A program asked to end gets SIGTERM (its default action ends this helper, whose exit then
+// reads 128 + 15); asking again once it has ended, and naming no program, are told apart.
+TEST_F(ProcessTest, AskingAProgramToEndEndsIt) {
+  const PROCESS_INFORMATION pi = StartWaitingFor(root_.path() / "qv_Data" / "never");
+  ASSERT_NE(pi.hProcess, nullptr);
+  EXPECT_TRUE(platform::AskProcessToEnd(pi.hProcess));
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, kGenerousForAProcess), WAIT_OBJECT_0);
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+  EXPECT_EQ(code, 128u + 15u);
+  EXPECT_TRUE(platform::AskProcessToEnd(pi.hProcess));  // ended already: nothing is signalled
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  SetLastError(0);
+  EXPECT_FALSE(platform::AskProcessToEnd(pi.hProcess));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 TEST_F(ProcessTest, WorkingFolderGoesThroughTheNamespace) {

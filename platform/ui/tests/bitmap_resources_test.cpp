@@ -19,7 +19,7 @@ class BmpBytes {
            uint32_t compression = 0)
       : width_(width), height_(height), bits_(bits) {
     if (fileHeader) {
-      Put("BM", 2);
+      Put16('B' | 'M' << 8);  // "BM"
       Put32(0);  // file size: readers do not need it
       Put32(0);
       Put32(14 + 40 + 4 * static_cast<uint32_t>(palette.size()));
@@ -56,7 +56,6 @@ class BmpBytes {
   std::vector<uint8_t> bytes;
 
  private:
-  void Put(const char* s, size_t n) { bytes.insert(bytes.end(), s, s + n); }
   void Put16(uint16_t v) { bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8)}); }
   void Put32(uint32_t v) { bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
   int width_, height_, bits_;

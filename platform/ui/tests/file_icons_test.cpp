@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "base/last_error.h"
@@ -96,7 +97,7 @@ TEST_F(FileIcons, FoldersByWhatTheyAreAndFilesByExtension) {
 
 TEST_F(FileIcons, EveryImageIsItsOwnPictureWithTransparentCorners) {
   HIMAGELIST list = SystemImageList(true);
-  std::set<std::vector<BYTE>> seen;
+  std::set<std::string> seen;  // each image's pixel bytes
   for (int i = 0; i < kSystemIconCount; ++i) {
     void* bits = nullptr;
     HBITMAP bitmap = platform::gdi::CreateDib24(16, 16, &bits);
@@ -108,7 +109,7 @@ TEST_F(FileIcons, EveryImageIsItsOwnPictureWithTransparentCorners) {
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0)) << "image " << i;
     const auto* p = static_cast<const BYTE*>(bits);
     const platform::DibPixels px = platform::gdi::PixelsOf(bitmap);
-    std::vector<BYTE> pixels(p, p + px.stride * px.height);
+    const std::string pixels(reinterpret_cast<const char*>(p), size_t(px.stride) * size_t(px.height));
     EXPECT_TRUE(seen.insert(pixels).second) << "image " << i << " repeats another";
     int ink = 0;
     for (int y = 0; y < 16; ++y)

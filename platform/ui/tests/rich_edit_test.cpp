@@ -99,6 +99,8 @@ TEST(RichText, RefusesTruncatedTooDeepAndMalformedStreams) {
   std::string deep = "{\\rtf1 ";
   for (int i = 0; i < platform::ui::kMaxRtfDepth + 5; ++i) deep += "{";
   std::string closedDeep = deep + std::string(platform::ui::kMaxRtfDepth + 6, '}');
+  std::string longWord = "{\\rtf1 \\";
+  longWord.append(40, 'a').append(" x}");
   struct Case {
     std::string rtf;
     RtfError error;
@@ -109,7 +111,7 @@ TEST(RichText, RefusesTruncatedTooDeepAndMalformedStreams) {
       {"{\\rtf1 Hello \\'4", RtfError::Truncated},
       {deep, RtfError::TooDeep},
       {closedDeep, RtfError::TooDeep},
-      {"{\\rtf1 \\" + std::string(40, 'a') + " x}", RtfError::BadControlWord},
+      {longWord, RtfError::BadControlWord},
       {"{\\rtf1 \\fs123456789012 x}", RtfError::BadControlWord},
       {"{\\rtf1 \\'zz x}", RtfError::BadControlWord},
   };

@@ -1,6 +1,7 @@
 // The tree view with children on demand, and tooltips.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "host/headless.h"
@@ -43,8 +44,9 @@ class TreeView : public ::testing::Test {
     return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&in)));
   }
   RECT Rect(HTREEITEM item, bool textOnly) {
+    // The message takes the item in the rectangle's first bytes.
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    std::memcpy(&r, &item, sizeof item);
     return SendMessage(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&r)) ? r : RECT{-1, -1, -1, -1};
   }
   HTREEITEM Next(HTREEITEM item, UINT code) {

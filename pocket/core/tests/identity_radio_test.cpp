@@ -44,7 +44,7 @@ TEST_F(IdentityTest, IdentityPiecesComeFromTheirHexPositions) {
   // 70-75 = bytes 35 to 37.
   EXPECT_EQ(GetDeviceId(), CString(L"14" L"61718191A" L"232425"));
   coretest::WriteBytes(root_ / "device.conf",
-                       "card=Storage Card\ndeviceid=" + std::string(76, 'a') + "\n");
+                       std::string("card=Storage Card\ndeviceid=").append(76, 'a').append("\n"));
   platform::SetDeviceIdForTests(nullptr, 0);
   EXPECT_EQ(GetDeviceId(), CString(L"AA" L"AAAAAAAAA" L"AAAAAA"));
 }

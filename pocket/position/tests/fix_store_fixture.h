@@ -86,6 +86,7 @@ struct ScriptedRecorderLinks : CRecorderLinksFake {
   std::vector<int> answers;
   std::vector<std::wstring> asked;
   std::vector<std::wstring> errors;
+  std::vector<std::wstring> told;
   int stops = 0, resets = 0, selections = 0;
   bool keptRecovered = false;
   std::vector<int> counts;
@@ -98,6 +99,7 @@ struct ScriptedRecorderLinks : CRecorderLinksFake {
     return a;
   }
   void ShowError(const CString& text) override { errors.push_back(text.Str()); }
+  void TellPilot(const CString& text) override { told.push_back(text.Str()); }
   void StopWorkerThreads() override { ++stops; }
   void ResetFlightData() override { ++resets; }
   void SelectSerialSource(bool keep) override {

@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cfloat>
 
 #include "fix_store_fixture.h"
@@ -189,7 +192,8 @@ TEST(IgcSecurity, OneDigestPer500CoveredLines) {
     std::string bytes;
     std::vector<std::string> lines;
     for (int i = 0; i < c.lines; ++i) {
-      const std::string line = "B" + std::to_string(100000 + i) + "4830000N01115000EA0050000510500500";
+      const std::string line =
+          std::string("B").append(std::to_string(100000 + i)).append("4830000N01115000EA0050000510500500");
       lines.push_back(line);
       bytes += line + "\r\n";
       if (i % 100 == 0) bytes += "LXJV comment\r\n\r\nG0123\r\n";  // not covered
@@ -267,18 +271,95 @@ TEST_F(IgcFileTest, AllNineNamesTakenIsReportedAndTheFlightKept) {
   const std::string id = Narrow(GetIgcLoggerId());
   fs::create_directories(scratch_ / "qv_Data");
   for (int n = 1; n <= 9; ++n) std::ofstream(scratch_ / "qv_Data" / ("9cvx" + id + std::to_string(n) + ".igc")) << "x";
+  const std::string flight = RecText();
   recorder_.answers = {IDNO};
   EXPECT_EQ(SaveIgcFile(rec_.get()), IgcSaveResult::Failed);
   ASSERT_EQ(recorder_.errors.size(), 1u);
+  EXPECT_NE(recorder_.errors[0].find(L"the nine flight numbers of the day are taken"), std::wstring::npos);
   EXPECT_EQ(ReadHost(scratch_ / "qv_Data" / ("9cvx" + id + "9.igc")), "x");
-  const auto lines = Lines(RecText());
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[lines.size() - 2].substr(0, 4), "LXJV");
-  EXPECT_EQ(lines.back()[0], 'G');
+  // The flight stays as it was: the L and G records of the store that failed would be
+  // there twice once a later store completes it.
+  EXPECT_EQ(RecText(), flight);
   EXPECT_NE(LogText().find("E: IGC file"), std::string::npos);
   // The second free number is taken when the first is used.
   fs::remove(scratch_ / "qv_Data" / ("9cvx" + id + "2.igc"));
   EXPECT_EQ(IgcFlightNumber(L"\\qv_Data", L"9cv", Wide(id)), 2);
+}
+
+// While it lives, no file of this process grows beyond `bytes`: the storage under the
+// recovery file is full there. (The file-size limit, with SIGXFSZ ignored so that a write
+// is refused, partly written, instead of ending the process.)
+class StorageFullAt {
+ public:
+  explicit StorageFullAt(size_t bytes) : previousSignal_(signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    const rlimit limit{rlim_t(bytes), previous_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~StorageFullAt() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousSignal_);
+  }
+  StorageFullAt(const StorageFullAt&) = delete;
+  StorageFullAt& operator=(const StorageFullAt&) = delete;
+
+ private:
+  sighandler_t previousSignal_;
+  rlimit previous_{};
+};
+
+TEST_F(IgcFileTest, RecordsTheStorageRefusesWaitWholeUntilItTakesThem) {
+  Fly(10);  // a header and the records of 10:00:05 to 10:00:09
+  const std::string before = RecText();
+  {
+    // Room for half a record: each is refused, and none is left torn.
+    StorageFullAt full(before.size() + 20);
+    for (int i = 10; i < 15; ++i) ASSERT_EQ(AddStep(i), 1);
+    EXPECT_EQ(RecText(), before);
+    EXPECT_EQ(rec_->KeptLines(), 5u);
+  }
+  ASSERT_EQ(recorder_.told.size(), 1u);  // told once, not at every record
+  EXPECT_NE(recorder_.told[0].find(L"cannot write the flight to"), std::wstring::npos);
+  // Room again: the kept records come first, in their order.
+  ASSERT_EQ(AddStep(15), 1);
+  const std::vector<std::string> lines = Lines(RecText());
+  ASSERT_EQ(lines.size(), Lines(before).size() + 6);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[Lines(before).size() + size_t(k)].substr(0, 7), "B10001" + std::to_string(k));
+  EXPECT_EQ(rec_->KeptLines(), 0u);
+  EXPECT_NE(LogText().find("is written again; records lost meanwhile: 0"), std::string::npos);
+}
+
+TEST_F(IgcFileTest, AFlightThatCannotBeCompletedIsNeitherStoredNorChanged) {
+  Fly(10);
+  const std::string before = RecText();
+  const struct {
+    const char* what;
+    size_t room;    // beyond the flight's records
+    int refused;    // records flown onto the full storage
+    const wchar_t* told;
+  } cases[] = {
+      {"records kept in memory", 20, 3, L"could not be stored: Rec.txt cannot be written (storage full or taken out?), "
+                                        L"and the last 3 records of the flight are lost"},
+      {"no room for the L record", 30, 0, L"could not be stored: its L and G records cannot be written"},
+      {"no room for the G record", 90, 0, L"could not be stored: its L and G records cannot be written"},
+  };
+  for (const auto& c : cases) {
+    recorder_.errors.clear();
+    recorder_.answers = {IDNO};
+    {
+      StorageFullAt full(before.size() + c.room);
+      for (int i = 0; i < c.refused; ++i) ASSERT_EQ(AddStep(10 + i), 1);
+      EXPECT_EQ(SaveIgcFile(rec_.get()), IgcSaveResult::Failed) << c.what;
+    }
+    ASSERT_EQ(recorder_.errors.size(), 1u) << c.what;
+    EXPECT_NE(recorder_.errors[0].find(c.told), std::wstring::npos) << c.what << ": " << Narrow(CString(recorder_.errors[0].c_str()));
+    EXPECT_EQ(RecText(), before) << c.what;
+    for (const auto& file : fs::recursive_directory_iterator(scratch_))
+      EXPECT_NE(file.path().extension(), ".igc") << c.what << ": " << file.path();
+    rec_->Empty();
+    ASSERT_TRUE(rec_->Open(CRecoveryFile::kOpenMode, TRUE));
+    std::ofstream(scratch_ / "qv_Prog" / "Rec.txt", std::ios::binary | std::ios::trunc) << before;
+  }
 }
 
 TEST_F(IgcFileTest, EmptyFileAsksNothing) {

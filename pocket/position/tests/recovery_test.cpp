@@ -2,6 +2,7 @@
 
 #include "fix_store_fixture.h"
 #include "pocket/flight/wind_store.h"
+#include "pocket/position/flight_date.h"
 
 namespace {
 using fixtest::FixStoreTest;
@@ -175,6 +176,47 @@ TEST_F(RecoveryTest, ARecoveredFlightHeldAtStartUpGoesOnWithoutASecondHeader) {
   for (const std::string& line : Lines(after)) headers += line[0] == 'A';
   EXPECT_EQ(headers, 1);
   EXPECT_EQ(Lines(after).back().substr(0, 7), "B100029");
+}
+
+TEST_F(RecoveryTest, ARestoredFlightCountsAsFlownOnItsOwnDay) {
+  Fly(40);  // 10:00:05 to 10:00:39 recorded; 18.5 m a second, 2 m higher each second
+  RecoverYes();
+  ASSERT_EQ(fixes_->iLastFix, 8);  // 10:00:05, :09, ... :37
+  // The figures that decide at QUIT whether a flight was flown are those of the records.
+  EXPECT_EQ(fixes_->shAltBaroMin, 510);
+  EXPECT_EQ(fixes_->shAltBaroMax, 574);
+  EXPECT_EQ(fixes_->shAltGpsMin, 520);
+  EXPECT_EQ(fixes_->shAltGpsMax, 584);
+  EXPECT_NEAR(fixes_->fGsMax, 0.010 * 1.852 * 3600, 0.5);
+  // The header's day, not the clock's, names and dates the flight.
+  int day = 0, month = 0, year = 0;
+  FlightDateParts(fixes_->tFlightDate, day, month, year);
+  EXPECT_EQ(day * 10000 + month * 100 + year % 100, 311209);
+  // The flight goes on from the last restored fix: its next fix is no leap.
+  ASSERT_EQ(AddStep(41), 1);
+  EXPECT_NEAR(fixes_->fGsMax, 0.010 * 1.852 * 3600, 0.5);
+}
+
+TEST_F(RecoveryTest, TheRecordsOfAStoreThatDidNotEndAreNotPartOfTheFlight) {
+  Fly(12);  // a header and seven B records
+  const std::string flight = RecText();
+  const std::string stored = "LXJV pocket*Sorvane V4.00c; IGC file stored 12-31-2009 18:30:00\r\n";
+  const std::string security = "G0123456789ABCDEF0123456789ABCDEF\r\n";
+  const struct {
+    const char* what;
+    std::string tail;
+  } cases[] = {
+      {"L and G records", stored + security},
+      {"L record only", stored},
+      {"cut in the G record", stored + security.substr(0, 20)},
+      {"cut between CR and LF", stored + security.substr(0, security.size() - 1)},
+  };
+  for (const auto& c : cases) {
+    Restart(flight + c.tail);
+    RecoverYes();
+    ContinueFlight();
+    EXPECT_TRUE(ContinuedAfter(Lines(flight))) << c.what;
+  }
 }
 
 TEST_F(RecoveryTest, BothClimbFieldsComeBackAsWritten) {

@@ -25,7 +25,11 @@ TEST_F(DemoDeviceTest, MapsAndTerrainLoadAndTerrainGivesTheDemoHeights) {
   gProjections.Load(FALSE);
   const std::string log = LogText();
   for (int level = 0; level < 4; ++level)
-    EXPECT_NE(log.find("ZL" + std::to_string(level) + " -> \\qv_Data\\pSorvane" + std::to_string(level) + ".map"),
+    EXPECT_NE(log.find(std::string("ZL")
+                           .append(std::to_string(level))
+                           .append(" -> \\qv_Data\\pSorvane")
+                           .append(std::to_string(level))
+                           .append(".map")),
               std::string::npos)
         << log;
   EXPECT_NE(log.find("pSorvaneRA.map -> \\qv_Data\\pSorvaneRA.map"), std::string::npos) << log;

@@ -25,8 +25,7 @@ constexpr double kDegPerRad = 180.0 / kPi;
 using demotest::DistanceKm;
 
 std::string RealFlight() {
-  std::ifstream file(std::string(SORVANE_SOURCE_DIR) + "/tests/data/flights/alps-paraglider-2019-06-08.igc",
-                     std::ios::binary);
+  std::ifstream file(SORVANE_SOURCE_DIR "/tests/data/flights/alps-paraglider-2019-06-08.igc", std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 

@@ -121,26 +121,43 @@ TEST(TessaroProgram, ScriptedRunPutsTheCardFilesOnAChosenRemovableDriveOfThePc) 
 
 // A PC without the handheld link software can never reach a device: the device page is
 // refused with the warning, instead of waiting for a device with Install greyed, and nothing
-// is copied anywhere.
+// is copied anywhere. The last page (its script waits for the words) and the exit status say
+// that nothing was installed.
 TEST(TessaroProgram, WithoutTheLinkSoftwareTheDevicePageWarnsAndIsRefused) {
   const WizardRun run("no_rapi", "SET=device PLUG_AFTER=0 RAPI=absent", "wizard-run-no-link-software.txt");
+  EXPECT_EQ(run.exitCode, 6) << run.output << run.errors;
   EXPECT_EQ(Count(run.log, "rapi.dll not loaded, device page refused"), 1);
   EXPECT_EQ(Count(run.log, "START copy files"), 0);
+  EXPECT_EQ(Count(run.log, "PC part none, PDA part not installed"), 1);
   EXPECT_EQ(PagesShown(run.output), (std::vector<std::string>{"welcome", "agreement", "finish"}));
   EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
   run.ExpectShots({"3_no_link_software.png", "4_after_warning.png"});
 }
 
+// The whole set on the same PC: the PC part is installed, the device page is refused, and the
+// last page and the exit status say that only the PC part was installed.
+TEST(TessaroProgram, WithoutTheLinkSoftwareOnlyThePcPartIsInstalledAndSaidSo) {
+  const WizardRun run("pc_part_only", "PLUG_AFTER=0 RAPI=absent", "wizard-run-pc-part-only.txt");
+  EXPECT_EQ(run.exitCode, 7) << run.output << run.errors;
+  EXPECT_TRUE(fs::exists(run.Pc() / "Program Files" / "Sorvane" / "Sorvane.ini"));
+  EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
+  EXPECT_EQ(Count(run.log, "PC part installed, PDA part not installed"), 1);
+  EXPECT_EQ(PagesShown(run.output),
+            (std::vector<std::string>{"welcome", "agreement", "folder", "install PC", "finish"}));
+  run.ExpectShots({"finish.png"});
+}
+
 // The device's main memory has more room than the helper can tell in 32 bits: it is offered
-// with its size unknown, never as "4.00 GB", and the card, whose size is known, is proposed.
+// with its size unknown in the page's language (the script waits for the German words in the
+// opened list), never as "4.00 GB", and the card, whose size is known, is proposed.
 TEST(TessaroProgram, MainMemoryOfUnknownSizeIsNotProposedForItsSize) {
   const WizardRun run("unknown_size", "SET=device PLUG_AFTER=0 CARD='Storage Card' MAIN_FREE=8589934592",
-                      "wizard-run-device.txt");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+                      "wizard-run-unknown-size.txt");
+  ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
   EXPECT_EQ(Count(run.log, "memory status \\=unknown"), 1);
   EXPECT_TRUE(fs::exists(run.Device() / "Storage Card" / "qv_Data" / "demo-flight.igc"));
   EXPECT_FALSE(fs::exists(run.Device() / "qv_Data"));
-  run.ExpectShots({"3_device_ready.png", "4_finish.png"});
+  run.ExpectShots({"3_targets_open.png", "4_finish.png"});
 }
 
 // No device at all, but a card in the PC's reader: the reader is offered, Next is open and

@@ -52,7 +52,7 @@ class WritingDriver : public FakeDriver {
       if (index == escAtFlight && block == 5) ::PostMessage(::GetActiveWindow(), WM_CHAR, 27, 0);
       progress->StepIt();
       if (progress->IsCancelled()) return SER_ERR_Cancelled;
-      igc += "B" + std::to_string(block) + "\r\n";
+      igc.append("B").append(std::to_string(block)).append("\r\n");
     }
     CFile out;
     if (!out.Open(path, CFile::modeCreate | CFile::modeWrite)) return SER_ERR_Write;

@@ -152,7 +152,7 @@ TEST_F(IniStoreTest, SharedItemsComeFromTheGlideComputersFile) {
   std::string value;
   EXPECT_TRUE(FindSharedValue("pilot_name2=x\n", "pilot_name", &value));  // a plain prefix test
   EXPECT_EQ(value, "x");
-  EXPECT_FALSE(FindSharedValue(std::string(1030, 'a') + "\nkey=v\n", "key", &value));  // a long line ends it
+  EXPECT_FALSE(FindSharedValue(std::string(1030, 'a').append("\nkey=v\n"), "key", &value));  // a long line ends it
 }
 
 }  // namespace

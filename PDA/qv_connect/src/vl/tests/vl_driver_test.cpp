@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "PDA/qv_connect/src/common/testing/null_progress.h"
 #include "PDA/qv_connect/src/common/tests/qv_test_device.h"
@@ -22,7 +23,7 @@ namespace {
 
 VlaWaypoint Wpt(const char* name, float lat, float lon, uint8_t attributes = 0) {
   VlaWaypoint w;
-  std::strncpy(w.name, name, sizeof w.name - 1);
+  std::string_view(name).copy(w.name, sizeof w.name - 1);  // the zeroed array keeps the terminator
   w.latitude = lat;
   w.longitude = lon;
   w.attributes = attributes;

@@ -35,6 +35,7 @@
 #include "pocket/flight/waypoint_store.h"
 #include "pocket/flight/wind_store.h"
 #include "pocket/map/map_files.h"
+#include "pocket/map/tile_layers.h"
 #include "pocket/position/recovery_file.h"
 
 IMPLEMENT_DYNCREATE(CVeltarview, CView)
@@ -144,6 +145,8 @@ void CVeltarview::OnLoadData() {
     gWaypoint.SortAndMerge();
     gAirspace.Load(L"airspace.txt");
     gAirspace.AddMaxAltitudeAirspace(gMaxAltitude);
+    // The classes the file styles are drawn so from the tiles invalidated below on.
+    ApplyAirspaceClassStyles(gAirspace);
     RecoverInterruptedFlight();
     SetStartupCountWindow(nullptr);
     // The window stays at least 8 s, so the pilot can read what was loaded.

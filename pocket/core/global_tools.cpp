@@ -99,13 +99,25 @@ const FontEntry kFonts[] = {
     {&gBoldFont12, 12, 700},    {&gBoldFont16, 16, 700},     {&gBoldFont24, 24, 700},
 };
 
-// Airspace class pens: width and colour per class slot 0..14 (slot 15 has none).
+// Airspace class pens: width and colour per class slot 0..14 (slot 15 has none); brushes
+// of slots 5 and 10 only.
 const int kClassPenWidth[15] = {3, 3, 3, 3, 3, 2, 2, 2, 3, 2, 2, 2, 3, 2, 3};
 const COLORREF kClassPenColour[15] = {0xFFFF00, 0xFFFF00, 0x00FF00, 0x00FF00, 0x0000FF, 0, 0, 0x808000,
                                       0,        0x8080FF, 0,        0xFF0000, 0x0000FF, 0, 0x00FFFF};
+constexpr int kNoPen = -1;
+
+COLORREF ClassBrushColour(int slot) { return slot == 5 ? 0xE8E097 : slot == 10 ? 0x8080FF : kAirspaceNoFill; }
 
 void Release(CGdiObject& object) {
   if (object.GetSafeHandle() != nullptr) object.DeleteObject();
+}
+
+void MakeClassTools(int slot, int penWidth, COLORREF penColour, COLORREF brushColour) {
+  if (slot < 0 || slot >= kAirspaceClassTools) return;
+  Release(gAirspaceClassPens[slot]);
+  Release(gAirspaceClassBrushes[slot]);
+  if (penWidth != kNoPen) gAirspaceClassPens[slot].CreatePen(PS_SOLID, penWidth, penColour);
+  if (brushColour < kAirspaceNoFill) gAirspaceClassBrushes[slot].CreateSolidBrush(brushColour);
 }
 
 }  // namespace
@@ -134,14 +146,18 @@ void CreateFixedFonts() {
   for (const FontEntry& entry : kFonts) CreateSimpleFont(*entry.font, entry.height, entry.weight, L"Tahoma");
 }
 
+void SetAirspaceClassTools(int slot, int penWidth, COLORREF penColour, COLORREF brushColour) {
+  MakeClassTools(slot, penWidth < 0 ? 0 : penWidth, penColour, brushColour);
+}
+
+void ResetAirspaceClassTools(int slot) {
+  if (slot < 0 || slot >= kAirspaceClassTools) return;
+  const bool pen = slot < 15;
+  MakeClassTools(slot, pen ? kClassPenWidth[slot] : kNoPen, pen ? kClassPenColour[slot] : 0, ClassBrushColour(slot));
+}
+
 void CreateAirspaceTools() {
-  for (int slot = 0; slot < kAirspaceClassTools; ++slot) {
-    Release(gAirspaceClassPens[slot]);
-    Release(gAirspaceClassBrushes[slot]);
-    if (slot < 15) gAirspaceClassPens[slot].CreatePen(PS_SOLID, kClassPenWidth[slot], kClassPenColour[slot]);
-  }
-  gAirspaceClassBrushes[5].CreateSolidBrush(0xE8E097);
-  gAirspaceClassBrushes[10].CreateSolidBrush(0x8080FF);
+  for (int slot = 0; slot < kAirspaceClassTools; ++slot) ResetAirspaceClassTools(slot);
   const COLORREF alarm[5] = {0x0000FF, 0x00FFFF, 0x00FF00, 0, 0xC0C0C0};
   for (int i = 0; i < 5; ++i) {
     Release(gAirspaceAlarmPens[i]);

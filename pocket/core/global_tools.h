@@ -25,10 +25,13 @@ extern CFont gInfoFont, gOverlayFont, gButtonFont, gTextFont, gMenuFonts[3], gFi
 extern CFont gThumbTitleFont, gThumbTitleThinFont, gThumbValueFont, gThumbUnitFont, gThumbRowFont,
     gThumbLetterFont;
 
-// Airspace drawing tools, one per airspace class; brush slots 5 and 10 only, pen slot 15 none.
+// Airspace drawing tools, one per airspace class; built in: brush slots 5 and 10 only, pen
+// slot 15 none. The airspace file may style a class (SetAirspaceClassTools).
 inline constexpr int kAirspaceClassTools = 16;
 extern CPen gAirspaceClassPens[kAirspaceClassTools];
 extern CBrush gAirspaceClassBrushes[kAirspaceClassTools];
+// A class brush colour from this value on means no brush (the airspace is not filled).
+inline constexpr COLORREF kAirspaceNoFill = 0xff000000;
 // Nearest-airspace box: red, yellow, green, none, silver (inside).
 extern CPen gAirspaceAlarmPens[5];
 
@@ -63,6 +66,12 @@ void CreateGlobalPensAndBrushes();
 void CreateFixedFonts();
 // Creates the airspace class and alarm tools.
 void CreateAirspaceTools();
+// Makes a class's pen a solid pen of that width and colour, and its brush a solid brush of
+// the brush colour, or none from kAirspaceNoFill on. The caller sees to it that nothing
+// draws with the class's tools meanwhile.
+void SetAirspaceClassTools(int slot, int penWidth, COLORREF penColour, COLORREF brushColour);
+// Gives a class its built-in pen and brush back, on the same terms.
+void ResetAirspaceClassTools(int slot);
 // Creates one font from a zeroed description with only height, weight and face set.
 BOOL CreateSimpleFont(CFont& font, int height, int weight, LPCTSTR face);
 // Releases every GDI object of the tables above; the objects stay, empty, and may be

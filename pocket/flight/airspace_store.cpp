@@ -69,6 +69,8 @@ void CAirspace::Clear() {
   m_lastAirspace = -1;
   m_lastVertex = -1;
   m_vertexCount = 0;
+  // A class keeps a style only while the file read last gives it one.
+  for (AirspaceClassStyle& style : m_styles) style = AirspaceClassStyle();
   m_badCoordinates = 0;
   m_centreValid = FALSE;
   m_centreAdded = FALSE;

@@ -182,6 +182,17 @@ void CTile::RenderAirspaces() {
   dc.SetROP2(R2_COPYPEN);
 }
 
+void ApplyAirspaceClassStyles(const CAirspace& store) {
+  CSingleLock lock(&gTilesLock, TRUE);
+  for (int cls = 0; cls < kAirspaceClassCount; ++cls) {
+    const AirspaceClassStyle& style = store.ClassStyle(cls);
+    if (style.set)
+      SetAirspaceClassTools(cls, style.penWidth, style.penColour, style.brushColour);
+    else
+      ResetAirspaceClassTools(cls);
+  }
+}
+
 void CTile::RenderWaypoints() {
   CDC& dc = dcBmp;
   if (dc.m_hDC == nullptr) return;

@@ -21,6 +21,12 @@ struct TilePlacement {
 // the outline needs NUM_VERTICES points or more and is not drawn at all.
 int BuildAirspaceOutline(const CAirspace& store, int index, const TilePlacement& at, POINT* points);
 
+// Gives every airspace class the pen and brush the airspace layer draws it with: those the
+// store's file set for the class, the built-in ones for every other class. It takes the tiles
+// lock, under which alone the tile thread draws with them, so no tile draws with a tool
+// while it is replaced. Tiles drawn before keep their look until they are invalidated.
+void ApplyAirspaceClassStyles(const CAirspace& store);
+
 // The tile thread gives the tiles lock up for a moment every 30 airspaces; tests and tools
 // that render tiles on their own thread without holding the lock leave this false.
 extern thread_local bool tgTileRenderYields;

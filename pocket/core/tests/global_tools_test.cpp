@@ -34,4 +34,43 @@ TEST(GlobalTools, ValuesBeforeStartUpAndTheToolTables) {
   DeleteGlobalTools();
 }
 
+// The pen and brush a class gets from a style, and its built-in tools given back.
+TEST(GlobalTools, AirspaceClassToolsFromAStyleAndBack) {
+  CreateAirspaceTools();
+  struct Case {
+    int slot, width;
+    COLORREF pen, brush;
+    bool filled;
+  } cases[] = {
+      {8, 3, 0xFF0000, 0xFFFF00, true},      // R: a blue pen and a cyan brush where it had none
+      {10, 1, 0x0000FF, 0xffffffff, false},  // CTR: -1 takes its built-in brush away
+      {5, 0, 0x000000, kAirspaceNoFill, false},
+      {15, 255, 0x00FF00, 0xFFFFFF, true},  // Max: a pen where it had none
+  };
+  for (const Case& c : cases) {
+    SetAirspaceClassTools(c.slot, c.width, c.pen, c.brush);
+    LOGPEN pen{};
+    ASSERT_EQ(gAirspaceClassPens[c.slot].GetLogPen(&pen), int(sizeof pen)) << c.slot;
+    EXPECT_EQ(pen.lopnStyle, UINT(PS_SOLID)) << c.slot;
+    EXPECT_EQ(pen.lopnWidth.x, c.width) << c.slot;
+    EXPECT_EQ(pen.lopnColor, c.pen) << c.slot;
+    LOGBRUSH brush{};
+    EXPECT_EQ(gAirspaceClassBrushes[c.slot].GetLogBrush(&brush) == int(sizeof brush), c.filled) << c.slot;
+    EXPECT_EQ(brush.lbColor, c.filled ? c.brush : 0u) << c.slot;
+  }
+  for (const Case& c : cases) ResetAirspaceClassTools(c.slot);
+  LOGPEN pen{};
+  ASSERT_EQ(gAirspaceClassPens[8].GetLogPen(&pen), int(sizeof pen));
+  EXPECT_EQ(pen.lopnWidth.x, 3);
+  EXPECT_EQ(pen.lopnColor, 0x000000u);
+  EXPECT_EQ(gAirspaceClassBrushes[8].GetSafeHandle(), nullptr);
+  LOGBRUSH brush{};
+  ASSERT_EQ(gAirspaceClassBrushes[10].GetLogBrush(&brush), int(sizeof brush));
+  EXPECT_EQ(brush.lbColor, 0x8080FFu);
+  ASSERT_EQ(gAirspaceClassBrushes[5].GetLogBrush(&brush), int(sizeof brush));
+  EXPECT_EQ(brush.lbColor, 0xE8E097u);
+  EXPECT_EQ(gAirspaceClassPens[15].GetSafeHandle(), nullptr);
+  DeleteGlobalTools();
+}
+
 }  // namespace

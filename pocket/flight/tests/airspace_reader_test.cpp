@@ -179,6 +179,14 @@ TEST_F(AirspaceReaderTest, StyleBlocksAndOnePointBlocksAreNotAirspaces) {
   EXPECT_FALSE(store->ClassStyle(kClassC).set);
 }
 
+// A class keeps a style only while the file read last gives it one.
+TEST_F(AirspaceReaderTest, AFileWithoutStylesLeavesNoClassStyled) {
+  Load("AC R\r\nSP 0,3,0,0,255\r\nSB -1,-1,-1\r\n");
+  ASSERT_TRUE(store->ClassStyle(kClassR).set);
+  Load("AC D\r\nDP 48:00:00 N 011:00:00 E\r\nDP 48:10:00 N 011:00:00 E\r\n");
+  EXPECT_FALSE(store->ClassStyle(kClassR).set);
+}
+
 // A style line sets the class's pen or brush; one with a figure no colour or width can
 // have (the red, green and blue figures and the width run 0..255; a hex colour fits 32
 // bits) is ignored with a log line, and the style set before it stays.

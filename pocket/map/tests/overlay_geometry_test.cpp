@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "overlay_fixture.h"
 #include "pocket/core/geodesy.h"
@@ -128,6 +129,41 @@ TEST_F(AirspaceOutline, AnOutlineOf2000PointsOrMoreIsNotDrawnAtAll) {
       EXPECT_EQ(n, -1) << c.arcs;
     }
   }
+}
+
+// The airspace layer draws a class with the pen and brush the store's file set for it;
+// a class the file leaves alone, and every class after a file without styles, with its
+// built-in tools.
+TEST_F(OverlayTest, TheFilesClassStylesBecomeTheAirspaceLayersTools) {
+  const auto penOf = [](int cls) {
+    LOGPEN pen{};
+    EXPECT_EQ(gAirspaceClassPens[cls].GetLogPen(&pen), int(sizeof pen)) << cls;
+    return std::make_pair(int(pen.lopnWidth.x), pen.lopnColor);
+  };
+  const auto brushOf = [](int cls) {
+    LOGBRUSH brush{};
+    return gAirspaceClassBrushes[cls].GetLogBrush(&brush) == int(sizeof brush) ? brush.lbColor : kAirspaceNoFill;
+  };
+  CAirspace styled;
+  for (const wchar_t* line : {L"AC R", L"SP 0,3,0,0,255", L"SB 0,255,255", L"AC CTR", L"SP 0,1,255,0,0",
+                              L"SB -1,-1,-1", L"AC C", L"DP 50:00:00 N 010:00:00 E", L"DP 50:10:00 N 010:00:00 E"})
+    styled.ParseLine(line);
+  styled.FinishAirspace();
+  ApplyAirspaceClassStyles(styled);
+  EXPECT_EQ(penOf(kClassR), std::make_pair(3, COLORREF(0xFF0000)));
+  EXPECT_EQ(brushOf(kClassR), COLORREF(0xFFFF00));
+  EXPECT_EQ(penOf(kClassCtr), std::make_pair(1, COLORREF(0x0000FF)));
+  EXPECT_EQ(brushOf(kClassCtr), kAirspaceNoFill);  // its built-in fill taken away
+  // Class C has an airspace but no style: its built-in pen, no brush.
+  EXPECT_EQ(penOf(kClassC), std::make_pair(3, COLORREF(0x00FF00)));
+  EXPECT_EQ(brushOf(kClassC), kAirspaceNoFill);
+
+  const CAirspace plain;
+  ApplyAirspaceClassStyles(plain);
+  EXPECT_EQ(penOf(kClassR), std::make_pair(3, COLORREF(0x000000)));
+  EXPECT_EQ(brushOf(kClassR), kAirspaceNoFill);
+  EXPECT_EQ(penOf(kClassCtr), std::make_pair(2, COLORREF(0x000000)));
+  EXPECT_EQ(brushOf(kClassCtr), COLORREF(0x8080FF));
 }
 
 class TileLayers : public OverlayTest {
